@@ -1,0 +1,92 @@
+// The compiler's single working state for one run, shared by every unit of the core.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace irtl {
+
+inline constexpr size_t kBufferSize = 1024;       // input and output buffers
+inline constexpr size_t kTokenLimit = 256;        // bytes a token may collect
+inline constexpr size_t kWordTextSize = kTokenLimit;  // the longest word (255) and its NUL
+inline constexpr uint16_t kMaxOpenDirectiveFiles = 32;
+
+// Flags of the current token, in tokenFlags.
+enum TokenFlag : uint16_t {
+  BetweenWords = 0x8000,  // no word is open
+  Foreground = 0x4000,    // a colour stood as word 1
+  Unrecognised = 0x2000,  // the token is echoed with a warning at its end
+  Group16 = 0x1000,
+  PlainCode = 0x0800,  // the code byte goes out alone (plain keywords and numbers)
+  Group06 = 0x0400,
+  Group0F = 0x0200,
+  Group10 = 0x0100,
+  Group10L = 0x0080,
+  Group10B = 0x0040,
+  Group10Q = 0x0020,
+  OnPending = 0x0010,    // "on" was word 2; the background colour has not come yet
+  CommentMode = 0x0004,  // the token is a comment
+  DefineMark = 0x0002,   // a "/" was read outside comment mode
+  Directive = 0x0001,    // word 1 was a directive; later words are its file name
+};
+
+// Flags of the current token, in tokenFlags2.
+enum TokenFlag2 : uint16_t {
+  Group10X = 0x0004,
+  GroupPercent = 0x0002,
+};
+
+// Labels live in blocks taken from the platform; the index is a fixed table of chain heads.
+struct LabelStore {
+  static constexpr size_t kBucketCount = 65536;
+  std::vector<uint8_t*> blocks;  // in the order taken; the last one receives new entries
+  uint32_t nextFree = 0;         // offset of the next entry in the last block
+  uint32_t buckets[kBucketCount] = {};  // reference of the newest entry of each chain; 0 = none
+};
+
+struct CompilerState {
+  explicit CompilerState(Platform& p) : platform(p) {}
+  ~CompilerState();
+  CompilerState(const CompilerState&) = delete;
+  CompilerState& operator=(const CompilerState&) = delete;
+
+  Platform& platform;
+
+  // Driver.
+  Handle inputHandle = kStdinHandle;
+  Handle outputHandle = kStdoutHandle;
+  uint8_t passFlag = 1;  // not 0: sizing pass; 0: writing pass
+  bool twoPassRun = true;  // false when the input is read once (console, pipe)
+  uint16_t includeDepth = 0;
+  int fatalExit = -1;  // the exit code once a fatal error has ended the run
+
+  // Reader.
+  uint8_t inputBuffer[kBufferSize];
+  uint16_t inputCount = 0;     // valid bytes in the buffer; 0 = refill on the next read
+  uint16_t inputPosition = 0;  // next byte to deliver
+
+  // Output writer.
+  uint8_t outputBuffer[kBufferSize];
+  uint16_t outputFill = 0;
+  // Every byte handed to the byte emitter since the start, both passes. 64 bits wide, so that a
+  // position in an output beyond 4 GiB never wraps back into the range of label values.
+  uint64_t outputByteCounter = 0;
+
+  // Token state.
+  uint16_t tokenFlags = 0;
+  uint16_t tokenFlags2 = 0;
+  uint16_t wordStart = 0;  // position of the current word's first byte in tokenText, from 1
+  uint8_t codeByte = 0;
+  uint8_t tokenText[kTokenLimit];
+  uint8_t wordText[kWordTextSize];  // the last word, A to Z lower-cased, NUL-terminated
+  uint16_t wordSize = 0;            // length of that word plus one
+
+  LabelStore labels;
+
+  bool failed() const { return fatalExit >= 0; }
+};
+
+}  // namespace irtl

@@ -1,0 +1,119 @@
+#include "compiler/directives.h"
+
+#include <cstring>
+
+#include "compiler/input_reader.h"
+#include "compiler/keyword_table.h"
+#include "compiler/messages.h"
+#include "compiler/output_writer.h"
+#include "compiler/scan_loop.h"
+
+namespace irtl {
+
+namespace {
+
+constexpr char kCannotOpen[] = "\a: Cannot open INCLUDE file.\r\n\n";
+
+// The outer file's reader state, kept while another file is read through the same buffer. Its
+// read-ahead is kept too, so that reading goes on with the byte right after the directive token
+// without repositioning the outer file: console input and pipes lose nothing either.
+struct SavedInput {
+  Handle handle;
+  uint16_t count;
+  uint16_t position;
+  uint8_t readAhead[kBufferSize];
+};
+
+void saveInput(const CompilerState& state, SavedInput& saved) {
+  saved.handle = state.inputHandle;
+  saved.count = state.inputCount;
+  saved.position = state.inputPosition;
+  if (saved.count != 0) {
+    std::memcpy(saved.readAhead + saved.position, state.inputBuffer + saved.position,
+                saved.count - saved.position);
+  }
+}
+
+void restoreInput(CompilerState& state, const SavedInput& saved) {
+  state.inputHandle = saved.handle;
+  state.inputCount = state.failed() ? 0 : saved.count;
+  state.inputPosition = saved.position;
+  if (state.inputCount != 0) {
+    std::memcpy(state.inputBuffer + saved.position, saved.readAhead + saved.position,
+                saved.count - saved.position);
+  }
+}
+
+// Opens the file named in wordText for a directive, or reports that it cannot be opened. A
+// bounded number of directive files may be open at once, so that a file including itself ends.
+bool openDirectiveFile(CompilerState& state, Handle* handle) {
+  const uint8_t* name = state.wordText;
+  size_t length = state.wordSize - 1u;
+  if (state.includeDepth < kMaxOpenDirectiveFiles) {
+    OpenResult opened = state.platform.openForReading(name, length, OpenMode::kRegularOnly);
+    if (opened.ok()) {
+      *handle = opened.handle;
+      return true;
+    }
+  }
+  uint8_t message[kWordTextSize + sizeof kCannotOpen];
+  std::memcpy(message, name, length);
+  std::memcpy(message + length, kCannotOpen, sizeof kCannotOpen - 1);
+  writeDiagnostic(state, message, length + sizeof kCannotOpen - 1);
+  return false;
+}
+
+// Makes `handle` the current input for the time of `body`, then puts the outer file back.
+template <typename Body>
+void readOtherFile(CompilerState& state, Handle handle, Body body) {
+  SavedInput saved;
+  saveInput(state, saved);
+  state.inputHandle = handle;
+  state.inputCount = 0;
+  ++state.includeDepth;
+  body();
+  --state.includeDepth;
+  state.platform.close(handle);
+  restoreInput(state, saved);
+}
+
+void includeDirective(CompilerState& state) {
+  Handle handle;
+  if (!openDirectiveFile(state, &handle)) return;
+  readOtherFile(state, handle, [&] { scanLoop(state); });
+}
+
+void copyDirective(CompilerState& state) {
+  Handle handle;
+  if (!openDirectiveFile(state, &handle)) return;
+  readOtherFile(state, handle, [&] {
+    SeekResult end = state.platform.seekToEnd(handle);
+    state.platform.seekFromStart(handle, 0);
+    uint64_t size = end.ok ? end.position : 0;
+    // The bytes bypass the run encoding and the token scanner.
+    for (uint64_t i = 0; i < size; ++i) {
+      int next = readByte(state);
+      if (next == kEndOfInput) break;
+      emitByte(state, static_cast<uint8_t>(next));
+    }
+    state.inputCount = 0;
+  });
+}
+
+}  // namespace
+
+void runDirective(CompilerState& state, uint8_t selector) {
+  if (state.failed()) return;
+  switch (selector) {
+    case kInclude:
+      includeDirective(state);
+      break;
+    case kCopy:
+      copyDirective(state);
+      break;
+    default:  // link: accepted, does nothing
+      break;
+  }
+}
+
+}  // namespace irtl

@@ -1,0 +1,23 @@
+#include "compiler/input_reader.h"
+
+#include "compiler/irtc.h"
+#include "compiler/messages.h"
+
+namespace irtl {
+
+bool refillInput(CompilerState& state) {
+  if (state.failed()) return false;
+  ReadResult result = state.platform.read(state.inputHandle, state.inputBuffer, kBufferSize);
+  if (result.failed) {
+    // A failed read is never taken for the end of the input: that would report a truncated
+    // output as a completed compilation.
+    fatalError(state, kExitReadError);
+    return false;
+  }
+  if (result.count == 0) return false;
+  state.inputCount = static_cast<uint16_t>(result.count);
+  state.inputPosition = 0;
+  return true;
+}
+
+}  // namespace irtl

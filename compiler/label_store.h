@@ -1,0 +1,20 @@
+// The label store: named byte positions of the output, written as five decimal digits.
+#pragma once
+
+#include <cstdint>
+
+#include "compiler/compiler_state.h"
+
+namespace irtl {
+
+// The word in wordText (wordSize bytes with its NUL) is a label: with DefineMark set it is
+// defined at the current output position, otherwise its five-byte value is emitted at once.
+void useLabel(CompilerState& state);
+
+// Gives the label blocks back to the platform.
+void releaseLabels(CompilerState& state);
+
+// The position as five zero-padded digits; false when it does not fit in five digits.
+bool formatPosition(uint64_t position, uint8_t digits[5]);
+
+}  // namespace irtl

@@ -1,0 +1,23 @@
+// The compiler's fixed messages, and the only ways its text reaches the standard error stream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "compiler/compiler_state.h"
+
+namespace irtl {
+
+// Writes bytes to standard error at once, unbuffered. Nothing is written once a fatal error has
+// ended the run: the fatal message is always the last word.
+void writeDiagnostic(CompilerState& state, const uint8_t* bytes, size_t length);
+
+// Writes the fatal message of `exitCode` (1, 2, 3 or 5) in a single write and ends the run: from
+// here on the reader delivers only the end of input and nothing more is written anywhere.
+void fatalError(CompilerState& state, int exitCode);
+
+void writeBanner(CompilerState& state);
+void writeUsage(CompilerState& state);
+void writeCompleted(CompilerState& state);
+
+}  // namespace irtl

@@ -1,0 +1,25 @@
+// The byte emitter, the run emitter and the output flush: the only way into the output.
+#pragma once
+
+#include "compiler/compiler_state.h"
+
+namespace irtl {
+
+inline constexpr uint8_t kRepeatByte = 0x19;
+
+// Writes the first `count` bytes of the output buffer in the writing pass; in the sizing pass it
+// only empties the buffer. A failed or short write on a named output is fatal.
+void flushOutput(CompilerState& state, uint16_t count);
+
+// Buffers one byte and counts it, in both passes.
+inline void emitByte(CompilerState& state, uint8_t byte) {
+  state.outputBuffer[state.outputFill++] = byte;
+  ++state.outputByteCounter;
+  if (state.outputFill == kBufferSize) flushOutput(state, kBufferSize);
+}
+
+// Emits `count` (1 to 127) copies of `byte`: as they are up to three, otherwise as a repeat
+// sequence, whose count byte is never 26.
+void emitRun(CompilerState& state, uint8_t byte, unsigned count);
+
+}  // namespace irtl

@@ -1,0 +1,193 @@
+#include "platform/memory_platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace irtl {
+
+namespace {
+
+std::string toName(const uint8_t* name, size_t length) {
+  return std::string(reinterpret_cast<const char*>(name), length);
+}
+
+std::string parentOf(const std::string& name) {
+  size_t slash = name.rfind('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash);
+}
+
+}  // namespace
+
+MemoryPlatform::~MemoryPlatform() {
+  for (uint8_t* block : liveBlocks_) delete[] block;
+}
+
+void MemoryPlatform::addFile(const std::string& name, std::string bytes) {
+  files_[name] = std::move(bytes);
+}
+
+void MemoryPlatform::addDirectory(const std::string& name) { directories_.insert(name); }
+
+const std::string* MemoryPlatform::file(const std::string& name) const {
+  auto it = files_.find(name);
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+void MemoryPlatform::setStdin(std::string bytes, bool seekable) {
+  stdin_ = std::move(bytes);
+  stdinSeekable_ = seekable;
+  stdinPosition_ = 0;
+}
+
+void MemoryPlatform::failOpen(const std::string& name, uint16_t code) { openFaults_[name] = code; }
+
+void MemoryPlatform::failWrite(const std::string& target, uint64_t afterBytes, bool error) {
+  writeFaults_[target] = WriteFault{afterBytes, error};
+}
+
+void MemoryPlatform::failRead(const std::string& target, uint64_t afterBytes) {
+  readFaults_[target] = afterBytes;
+}
+
+void MemoryPlatform::failAllocationsAfter(size_t count) { allocationsLeft_ = count; }
+
+uint16_t MemoryPlatform::lookupError(const std::string& name) const {
+  if (name.empty() || name.find('\0') != std::string::npos) return kFileNotFound;
+  auto fault = openFaults_.find(name);
+  if (fault != openFaults_.end()) return fault->second;
+  std::string parent = parentOf(name);
+  if (!parent.empty() && directories_.count(parent) == 0) return kPathNotFound;
+  return kOpenOk;
+}
+
+OpenResult MemoryPlatform::openForReading(const uint8_t* name, size_t length, OpenMode mode) {
+  std::string key = toName(name, length);
+  openLog_.push_back(key);
+  if (uint16_t error = lookupError(key)) return {-1, error};
+  if (directories_.count(key) != 0) return {-1, kAccessDenied};
+  (void)mode;  // every in-memory file is a regular file
+  if (files_.count(key) == 0) return {-1, kFileNotFound};
+  Handle handle = nextHandle_++;
+  handles_[handle] = OpenFile{key, 0, false};
+  return {handle, kOpenOk};
+}
+
+OpenResult MemoryPlatform::createFile(const uint8_t* name, size_t length) {
+  std::string key = toName(name, length);
+  if (uint16_t error = lookupError(key)) return {-1, error == kFileNotFound ? kAccessDenied : error};
+  if (directories_.count(key) != 0) return {-1, kAccessDenied};
+  files_[key].clear();
+  bytesWritten_[key] = 0;
+  Handle handle = nextHandle_++;
+  handles_[handle] = OpenFile{key, 0, true};
+  return {handle, kOpenOk};
+}
+
+bool MemoryPlatform::namesOpenFile(Handle handle, const uint8_t* name, size_t length) {
+  auto it = handles_.find(handle);
+  return it != handles_.end() && it->second.name == toName(name, length);
+}
+
+std::string* MemoryPlatform::streamFor(Handle handle, std::string* name) {
+  switch (handle) {
+    case kStdinHandle:
+      *name = kStdinName;
+      return &stdin_;
+    case kStdoutHandle:
+      *name = kStdoutName;
+      return &stdout_;
+    case kStderrHandle:
+      *name = kStderrName;
+      return &stderr_;
+    default:
+      break;
+  }
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return nullptr;
+  *name = it->second.name;
+  return &files_[it->second.name];
+}
+
+ReadResult MemoryPlatform::read(Handle handle, uint8_t* buffer, size_t size) {
+  std::string name;
+  std::string* bytes = streamFor(handle, &name);
+  if (bytes == nullptr || handle == kStdoutHandle || handle == kStderrHandle) return {0, true};
+  uint64_t* position = handle == kStdinHandle ? &stdinPosition_ : &handles_[handle].position;
+  if (readLimit_ != 0) size = std::min(size, readLimit_);
+  uint64_t end = std::min<uint64_t>(*position + size, bytes->size());
+  auto fault = readFaults_.find(name);
+  if (fault != readFaults_.end() && end > fault->second) return {0, true};
+  size_t count = *position < end ? static_cast<size_t>(end - *position) : 0;
+  if (count != 0) std::memcpy(buffer, bytes->data() + *position, count);
+  *position += count;
+  return {count, false};
+}
+
+WriteResult MemoryPlatform::write(Handle handle, const uint8_t* data, size_t size) {
+  ++writeCalls_;
+  std::string name;
+  std::string* bytes = streamFor(handle, &name);
+  if (bytes == nullptr || handle == kStdinHandle) return {0, true};
+  if (handle > kStderrHandle && !handles_[handle].writable) return {0, true};
+  uint64_t& written = bytesWritten_[name];
+  size_t count = size;
+  auto fault = writeFaults_.find(name);
+  if (fault != writeFaults_.end() && written + size > fault->second.afterBytes) {
+    if (fault->second.error) return {0, true};
+    count = written >= fault->second.afterBytes
+                ? 0
+                : static_cast<size_t>(fault->second.afterBytes - written);
+  }
+  if (handle > kStderrHandle) {
+    OpenFile& open = handles_[handle];
+    if (bytes->size() < open.position + count) bytes->resize(open.position + count);
+    bytes->replace(open.position, count, reinterpret_cast<const char*>(data), count);
+    open.position += count;
+  } else {
+    bytes->append(reinterpret_cast<const char*>(data), count);
+  }
+  written += count;
+  return {count, false};
+}
+
+SeekResult MemoryPlatform::seekFromStart(Handle handle, uint64_t offset) {
+  if (handle == kStdinHandle) {
+    if (!stdinSeekable_) return {false, 0};
+    stdinPosition_ = offset;
+    return {true, offset};
+  }
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return {false, 0};
+  it->second.position = offset;
+  return {true, offset};
+}
+
+SeekResult MemoryPlatform::seekToEnd(Handle handle) {
+  if (handle == kStdinHandle) {
+    if (!stdinSeekable_) return {false, 0};
+    stdinPosition_ = stdin_.size();
+    return {true, stdinPosition_};
+  }
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return {false, 0};
+  it->second.position = files_[it->second.name].size();
+  return {true, it->second.position};
+}
+
+void MemoryPlatform::close(Handle handle) { handles_.erase(handle); }
+
+uint8_t* MemoryPlatform::allocateBlock() {
+  if (allocationsLeft_) {
+    if (*allocationsLeft_ == 0) return nullptr;
+    --*allocationsLeft_;
+  }
+  auto* block = new uint8_t[kBlockSize];
+  liveBlocks_.insert(block);
+  return block;
+}
+
+void MemoryPlatform::releaseBlock(uint8_t* block) {
+  if (liveBlocks_.erase(block) != 0) delete[] block;
+}
+
+}  // namespace irtl

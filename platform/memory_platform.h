@@ -1,0 +1,110 @@
+// An in-memory Platform for tests: files are byte strings held by name, the standard streams
+// are byte strings, and every fault the tools must survive can be injected.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace irtl {
+
+class MemoryPlatform final : public Platform {
+ public:
+  // Names of the standard streams in the fault functions.
+  static constexpr const char* kStdinName = "<stdin>";
+  static constexpr const char* kStdoutName = "<stdout>";
+  static constexpr const char* kStderrName = "<stderr>";
+
+  MemoryPlatform() = default;
+  ~MemoryPlatform() override;
+  MemoryPlatform(const MemoryPlatform&) = delete;
+  MemoryPlatform& operator=(const MemoryPlatform&) = delete;
+
+  // The file system. A name containing '/' lives in the directory before its last '/'; that
+  // directory must have been added (addDirectory) for the file to be reachable, otherwise opens
+  // fail with kPathNotFound.
+  void addFile(const std::string& name, std::string bytes);
+  void addDirectory(const std::string& name);
+  // nullptr when there is no such file.
+  const std::string* file(const std::string& name) const;
+  bool hasFile(const std::string& name) const { return file(name) != nullptr; }
+
+  // Standard input; a seekable standard input behaves like a redirected regular file.
+  void setStdin(std::string bytes, bool seekable = false);
+  const std::string& stdoutBytes() const { return stdout_; }
+  const std::string& stderrBytes() const { return stderr_; }
+
+  // Faults. `target` is a file name or one of the stream names above.
+  // Every open (for reading or creating) of `name` fails with `code`.
+  void failOpen(const std::string& name, uint16_t code);
+  // Once `afterBytes` bytes have been written to `target` in all, each further write takes only
+  // what still fits below the limit (short write), or fails outright when `error` is set.
+  void failWrite(const std::string& target, uint64_t afterBytes, bool error);
+  // Reading `target` beyond `afterBytes` bytes from its start fails.
+  void failRead(const std::string& target, uint64_t afterBytes);
+  // The first `count` block allocations succeed, every later one fails.
+  void failAllocationsAfter(size_t count);
+  // Reads deliver at most this many bytes at a time (short reads are not the end).
+  void limitReadSize(size_t bytes) { readLimit_ = bytes; }
+
+  // Every open for reading, in order, by name (the standard input as kStdinName).
+  const std::vector<std::string>& openLog() const { return openLog_; }
+  size_t openHandleCount() const { return handles_.size(); }
+  size_t liveBlockCount() const { return liveBlocks_.size(); }
+  size_t writeCallCount() const { return writeCalls_; }
+
+  // Platform
+  OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override;
+  OpenResult createFile(const uint8_t* name, size_t length) override;
+  bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) override;
+  ReadResult read(Handle handle, uint8_t* buffer, size_t size) override;
+  WriteResult write(Handle handle, const uint8_t* data, size_t size) override;
+  SeekResult seekFromStart(Handle handle, uint64_t offset) override;
+  SeekResult seekToEnd(Handle handle) override;
+  void close(Handle handle) override;
+  uint8_t* allocateBlock() override;
+  void releaseBlock(uint8_t* block) override;
+
+ private:
+  struct OpenFile {
+    std::string name;
+    uint64_t position = 0;
+    bool writable = false;
+  };
+  struct WriteFault {
+    uint64_t afterBytes = 0;
+    bool error = false;
+  };
+
+  std::string* streamFor(Handle handle, std::string* name);
+  uint16_t lookupError(const std::string& name) const;
+
+  std::map<std::string, std::string> files_;
+  std::set<std::string> directories_;
+  std::map<Handle, OpenFile> handles_;
+  Handle nextHandle_ = 5;
+
+  std::string stdin_;
+  bool stdinSeekable_ = false;
+  uint64_t stdinPosition_ = 0;
+  std::string stdout_;
+  std::string stderr_;
+
+  std::map<std::string, uint16_t> openFaults_;
+  std::map<std::string, WriteFault> writeFaults_;
+  std::map<std::string, uint64_t> readFaults_;
+  std::map<std::string, uint64_t> bytesWritten_;
+  std::optional<size_t> allocationsLeft_;
+  size_t readLimit_ = 0;
+
+  std::vector<std::string> openLog_;
+  std::set<uint8_t*> liveBlocks_;
+  size_t writeCalls_ = 0;
+};
+
+}  // namespace irtl

@@ -1,0 +1,85 @@
+// The narrow interface between the tools and the operating system.
+//
+// Everything the programs need from the system goes through a Platform: opening, creating,
+// reading, writing, positioning and closing files, the standard streams, and the 65,536-byte
+// memory blocks. Results are values, never exceptions. Two implementations exist: the real one
+// over POSIX (posix_platform.h) and an in-memory one for tests that can inject every fault
+// (memory_platform.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace irtl {
+
+using Handle = int32_t;
+
+inline constexpr Handle kStdinHandle = 0;
+inline constexpr Handle kStdoutHandle = 1;
+inline constexpr Handle kStderrHandle = 2;
+
+// Error codes of a failed open, in the classic numbering that display-file tools tell apart.
+enum OpenError : uint16_t {
+  kOpenOk = 0,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kNoHandle = 4,
+  kAccessDenied = 5,
+};
+
+struct OpenResult {
+  Handle handle = -1;
+  uint16_t error = kOpenOk;  // kOpenOk on success
+  bool ok() const { return error == kOpenOk; }
+};
+
+// A read delivers 1 to `size` bytes, or 0 bytes at the end, or reports a failure.
+struct ReadResult {
+  size_t count = 0;
+  bool failed = false;
+};
+
+// A write takes `count` bytes. A count short of the size handed without `failed` means the
+// medium is full; `failed` is any other error.
+struct WriteResult {
+  size_t count = 0;
+  bool failed = false;
+};
+
+struct SeekResult {
+  bool ok = false;
+  uint64_t position = 0;  // the new position; after seekToEnd, the size of the file
+};
+
+// What an open for reading accepts.
+enum class OpenMode {
+  kAnyReadable,  // anything that can be read but a directory (pipes and devices included)
+  kRegularOnly,  // regular files only
+};
+
+inline constexpr size_t kBlockSize = 65536;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Names are byte strings with an explicit length; a name holding a NUL byte opens nothing.
+  virtual OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) = 0;
+  // Creates a new empty file or empties an existing one.
+  virtual OpenResult createFile(const uint8_t* name, size_t length) = 0;
+  // True when `name` denotes the very file that `handle` has open (same device and inode).
+  virtual bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) = 0;
+
+  virtual ReadResult read(Handle handle, uint8_t* buffer, size_t size) = 0;
+  // Writes all `size` bytes unless the medium fills up or an error occurs.
+  virtual WriteResult write(Handle handle, const uint8_t* data, size_t size) = 0;
+  virtual SeekResult seekFromStart(Handle handle, uint64_t offset) = 0;
+  virtual SeekResult seekToEnd(Handle handle) = 0;
+  virtual void close(Handle handle) = 0;
+
+  // A block of kBlockSize bytes, or nullptr when none can be had.
+  virtual uint8_t* allocateBlock() = 0;
+  virtual void releaseBlock(uint8_t* block) = 0;
+};
+
+}  // namespace irtl

@@ -1,0 +1,121 @@
+#include "platform/posix_platform.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace irtl {
+
+namespace {
+
+// A name as the system wants it: NUL-terminated. A name holding a NUL byte would silently open a
+// shorter name, so it opens nothing.
+bool toPath(const uint8_t* name, size_t length, std::string* path) {
+  path->assign(reinterpret_cast<const char*>(name), length);
+  return length != 0 && std::memchr(name, 0, length) == nullptr;
+}
+
+uint16_t openErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kNoHandle;
+    default:
+      return kAccessDenied;
+  }
+}
+
+}  // namespace
+
+PosixPlatform::PosixPlatform() { ::signal(SIGPIPE, SIG_IGN); }
+
+OpenResult PosixPlatform::openForReading(const uint8_t* name, size_t length, OpenMode mode) {
+  std::string path;
+  if (!toPath(name, length, &path)) return {-1, kFileNotFound};
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return {-1, openErrorFromErrno(errno)};
+  struct stat info;
+  bool accepted = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode) &&
+                  (mode == OpenMode::kAnyReadable || S_ISREG(info.st_mode));
+  if (!accepted) {
+    ::close(fd);
+    return {-1, kAccessDenied};
+  }
+  return {fd, kOpenOk};
+}
+
+OpenResult PosixPlatform::createFile(const uint8_t* name, size_t length) {
+  std::string path;
+  if (!toPath(name, length, &path)) return {-1, kAccessDenied};
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return {-1, openErrorFromErrno(errno)};
+  return {fd, kOpenOk};
+}
+
+bool PosixPlatform::namesOpenFile(Handle handle, const uint8_t* name, size_t length) {
+  std::string path;
+  if (!toPath(name, length, &path)) return false;
+  struct stat named, open;
+  if (::stat(path.c_str(), &named) != 0 || ::fstat(handle, &open) != 0) return false;
+  return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+ReadResult PosixPlatform::read(Handle handle, uint8_t* buffer, size_t size) {
+  for (;;) {
+    ssize_t got = ::read(handle, buffer, size);
+    if (got >= 0) return {static_cast<size_t>(got), false};
+    if (errno != EINTR) return {0, true};
+  }
+}
+
+WriteResult PosixPlatform::write(Handle handle, const uint8_t* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t put = ::write(handle, data + done, size - done);
+    if (put > 0) {
+      done += static_cast<size_t>(put);
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    // A full medium takes fewer bytes than it was handed; any other failure is an error.
+    if (put == 0 || errno == ENOSPC || errno == EDQUOT) return {done, false};
+    return {done, true};
+  }
+  return {done, false};
+}
+
+SeekResult PosixPlatform::seekFromStart(Handle handle, uint64_t offset) {
+  off_t position = ::lseek(handle, static_cast<off_t>(offset), SEEK_SET);
+  if (position < 0) return {false, 0};
+  return {true, static_cast<uint64_t>(position)};
+}
+
+SeekResult PosixPlatform::seekToEnd(Handle handle) {
+  off_t position = ::lseek(handle, 0, SEEK_END);
+  if (position < 0) return {false, 0};
+  return {true, static_cast<uint64_t>(position)};
+}
+
+void PosixPlatform::close(Handle handle) { ::close(handle); }
+
+uint8_t* PosixPlatform::allocateBlock() { return new (std::nothrow) uint8_t[kBlockSize]; }
+
+void PosixPlatform::releaseBlock(uint8_t* block) { delete[] block; }
+
+}  // namespace irtl

@@ -1,0 +1,663 @@
+// End-to-end runner: every *.case file under the case directory is one test. A case names a
+// program and its arguments, the files to make before the run, and the exact bytes the run must
+// leave behind (exit code, standard output, standard error, files). The program runs as a real
+// process in a fresh temporary directory. tests/e2e/README.md describes the case format.
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Byte strings. std::string holds every byte value, NUL included; nothing here is text.
+using Bytes = std::string;
+
+constexpr std::string_view kIrtcBanner =
+    "\r\nIRTC: Kite Compiler. Version 1.06.\r\n\n"
+    "Copyright (C) 2026 the IRTL tools developers.\r\n"
+    "Compiles IRTL source into display files.\r\n";
+constexpr std::string_view kBin2irtlBanner =
+    "Binary to IRTC Translator. Version 1.00\r\n"
+    "Copyright (C) 2026 the IRTL tools developers.\r\n"
+    "Turns any file into IRTL source.\r\n\r\n";
+
+constexpr size_t kMaxValueSize = size_t{1} << 24;  // guards against a mistyped repeat count
+
+// ---------------------------------------------------------------------------------------------
+// Case files
+
+struct Run {
+  int line = 0;
+  std::string source;              // the run line as written, for messages
+  std::vector<std::string> argv;   // argv[0] is the program name: irtc or bin2irtl
+};
+
+struct SetupStep {
+  enum Kind { kFile, kDir, kMode } kind = kFile;
+  std::string name;
+  Bytes content;   // kFile
+  mode_t mode = 0; // kMode
+};
+
+struct Case {
+  std::vector<Run> runs;
+  bool asNobody = false;
+  Bytes stdinBytes;
+  std::vector<SetupStep> setup;
+  std::optional<int> exitCode;
+  Bytes expectedStdout;
+  Bytes expectedStderr;
+  std::vector<std::pair<std::string, Bytes>> outputs;
+  std::vector<std::string> absent;
+};
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Decodes the escape whose backslash stands at text[i]; appends its bytes to `out` and moves `i`
+// past it. Returns an error message, empty on success.
+std::string decodeEscape(std::string_view text, size_t& i, Bytes& out) {
+  if (i + 1 >= text.size()) return "a backslash ends the line";
+  char c = text[i + 1];
+  i += 2;
+  switch (c) {
+    case 'r': out += '\r'; return {};
+    case 'n': out += '\n'; return {};
+    case 't': out += '\t'; return {};
+    case '0': out += '\0'; return {};
+    case '\\': out += '\\'; return {};
+    case '"': out += '"'; return {};
+    case '@': out += '@'; return {};
+    case 'x': {
+      int high = i < text.size() ? hexDigit(text[i]) : -1;
+      int low = i + 1 < text.size() ? hexDigit(text[i + 1]) : -1;
+      if (high < 0 || low < 0) return "\\x needs two hex digits";
+      out += static_cast<char>(high * 16 + low);
+      i += 2;
+      return {};
+    }
+    case '{': {  // \{COUNT*HEX}: COUNT copies of the bytes spelled by HEX
+      size_t count = 0;
+      size_t start = i;
+      while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        count = count * 10 + static_cast<size_t>(text[i] - '0');
+        if (count > kMaxValueSize) return "repeat count too large";
+        ++i;
+      }
+      if (i == start || i >= text.size() || text[i] != '*') return "\\{ needs COUNT*HEX}";
+      ++i;
+      Bytes unit;
+      while (i + 1 < text.size() && hexDigit(text[i]) >= 0 && hexDigit(text[i + 1]) >= 0) {
+        unit += static_cast<char>(hexDigit(text[i]) * 16 + hexDigit(text[i + 1]));
+        i += 2;
+      }
+      if (unit.empty() || i >= text.size() || text[i] != '}') {
+        return "\\{COUNT*HEX} needs pairs of hex digits and a closing }";
+      }
+      ++i;
+      if (count * unit.size() + out.size() > kMaxValueSize) return "value too large";
+      for (size_t k = 0; k < count; ++k) out += unit;
+      return {};
+    }
+    default:
+      return std::string("unknown escape \\") + c;
+  }
+}
+
+// Decodes a value: escapes and the banner macros; every other byte stands for itself.
+std::string decodeValue(std::string_view text, Bytes& out) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\\') {
+      std::string error = decodeEscape(text, i, out);
+      if (!error.empty()) return error;
+    } else if (text[i] == '@') {
+      size_t end = text.find('@', i + 1);
+      std::string_view name = end == text.npos ? text.substr(i) : text.substr(i, end - i + 1);
+      if (name == "@IRTC_BANNER@") {
+        out += kIrtcBanner;
+      } else if (name == "@BIN2IRTL_BANNER@") {
+        out += kBin2irtlBanner;
+      } else {
+        return "unknown macro " + std::string(name) + " (write a literal @ as \\@)";
+      }
+      i += name.size();
+    } else {
+      out += text[i++];
+    }
+    if (out.size() > kMaxValueSize) return "value too large";
+  }
+  return {};
+}
+
+// Splits a run line into arguments: blanks and TABs separate, "..." keeps blanks in one
+// argument ("" is an empty argument), escapes stand for their bytes and never separate.
+std::string splitArguments(std::string_view text, std::vector<std::string>& argv) {
+  Bytes current;
+  bool inArgument = false;
+  bool inQuotes = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (!inQuotes && (c == ' ' || c == '\t')) {
+      if (inArgument) argv.push_back(current);
+      current.clear();
+      inArgument = false;
+      ++i;
+      continue;
+    }
+    inArgument = true;
+    if (c == '"') {
+      inQuotes = !inQuotes;
+      ++i;
+    } else if (c == '\\') {
+      std::string error = decodeEscape(text, i, current);
+      if (!error.empty()) return error;
+    } else {
+      current += c;
+      ++i;
+    }
+  }
+  if (inQuotes) return "unterminated quote";
+  if (inArgument) argv.push_back(current);
+  return {};
+}
+
+// A name inside the run directory: relative, and never climbing out of it.
+bool isLocalName(const std::string& name) {
+  if (name.empty() || name[0] == '/') return false;
+  for (const auto& part : fs::path(name)) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// Parses a whole case file. Returns an error message ("LINE: what"), empty on success.
+std::string parseCase(const Bytes& source, Case& result) {
+  Bytes* continued = nullptr;  // the value that a '+' line extends
+  bool sawStdin = false, sawStdout = false, sawStderr = false;
+  int lineNumber = 0;
+  size_t position = 0;
+  while (position < source.size()) {
+    size_t end = source.find('\n', position);
+    if (end == source.npos) end = source.size();
+    std::string_view line(source.data() + position, end - position);
+    position = end + 1;
+    ++lineNumber;
+    auto fail = [&](const std::string& what) { return std::to_string(lineNumber) + ": " + what; };
+
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
+      line.remove_suffix(1);
+    }
+    if (line.empty() || line[0] == '#') continue;
+
+    auto skipBlanks = [](std::string_view text) {
+      while (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.remove_prefix(1);
+      return text;
+    };
+    if (line[0] == '+') {
+      if (continued == nullptr) return fail("'+' line without a value before it");
+      std::string error = decodeValue(skipBlanks(line.substr(1)), *continued);
+      if (!error.empty()) return fail(error);
+      continue;
+    }
+
+    size_t colon = line.find(':');
+    if (colon == line.npos) return fail("expected 'directive: value'");
+    std::string key(line.substr(0, colon));
+    std::string_view rest = skipBlanks(line.substr(colon + 1));
+    continued = nullptr;
+
+    auto value = [&](Bytes& target) {
+      target.clear();
+      continued = &target;
+      return decodeValue(rest, target);
+    };
+    auto localName = [&](const std::string& name, std::string& error) {
+      if (!isLocalName(name)) error = "bad name '" + name + "' (relative, no ..)";
+      return name;
+    };
+
+    std::string error;
+    if (key == "run") {
+      Run run{lineNumber, std::string(line), {}};
+      error = splitArguments(rest, run.argv);
+      if (error.empty() && (run.argv.empty() || (run.argv[0] != "irtc" && run.argv[0] != "bin2irtl"))) {
+        error = "run: needs the program irtc or bin2irtl first";
+      }
+      result.runs.push_back(std::move(run));
+    } else if (key == "user") {
+      if (rest != "nobody") error = "user: only nobody is supported";
+      result.asNobody = true;
+    } else if (key == "stdin" && !std::exchange(sawStdin, true)) {
+      error = value(result.stdinBytes);
+    } else if (key == "stdout" && !std::exchange(sawStdout, true)) {
+      error = value(result.expectedStdout);
+    } else if (key == "stderr" && !std::exchange(sawStderr, true)) {
+      error = value(result.expectedStderr);
+    } else if (startsWith(key, "file ")) {
+      SetupStep step{SetupStep::kFile, localName(key.substr(5), error), {}, 0};
+      if (error.empty()) error = value(step.content);
+      result.setup.push_back(std::move(step));
+      continued = &result.setup.back().content;
+    } else if (key == "dir") {
+      result.setup.push_back({SetupStep::kDir, localName(std::string(rest), error), {}, 0});
+    } else if (startsWith(key, "mode ")) {
+      char* stop = nullptr;
+      std::string digits(rest);
+      unsigned long mode = std::strtoul(digits.c_str(), &stop, 8);
+      if (digits.empty() || *stop != '\0' || mode > 07777) error = "mode: needs octal digits";
+      result.setup.push_back(
+          {SetupStep::kMode, localName(key.substr(5), error), {}, static_cast<mode_t>(mode)});
+    } else if (key == "exit" && !result.exitCode) {
+      char* stop = nullptr;
+      std::string digits(rest);
+      long code = std::strtol(digits.c_str(), &stop, 10);
+      if (digits.empty() || *stop != '\0' || code < 0 || code > 255) error = "exit: needs 0 to 255";
+      result.exitCode = static_cast<int>(code);
+    } else if (startsWith(key, "output ")) {
+      result.outputs.emplace_back(localName(key.substr(7), error), Bytes());
+      if (error.empty()) error = value(result.outputs.back().second);
+    } else if (key == "no-file") {
+      result.absent.push_back(localName(std::string(rest), error));
+    } else {
+      error = "unknown or repeated directive '" + key + "'";
+    }
+    if (!error.empty()) return fail(error);
+  }
+  if (result.runs.empty()) return "the case has no run: line";
+  if (!result.exitCode) return "the case has no exit: line";
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing bytes
+
+// Bytes in the notation of the case files: printable ASCII as is, other bytes escaped, runs of
+// eight or more equal bytes as \{N*HH}, and a new '+' line after every LF.
+std::string show(std::string_view bytes) {
+  std::string text;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    size_t run = 1;
+    while (i + run < bytes.size() && bytes[i + run] == bytes[i]) ++run;
+    char hex[8];
+    if (run >= 8) {
+      std::snprintf(hex, sizeof hex, "%02X", c);
+      text += "\\{" + std::to_string(run) + "*" + hex + "}";
+      i += run;
+      continue;
+    }
+    switch (c) {
+      case '\r': text += "\\r"; break;
+      case '\n': text += "\\n\n    + "; break;
+      case '\t': text += "\\t"; break;
+      case '\0': text += "\\0"; break;
+      case '\\': text += "\\\\"; break;
+      case '@': text += "\\@"; break;
+      default:
+        if (c >= 0x20 && c < 0x7F) {
+          text += static_cast<char>(c);
+        } else {
+          std::snprintf(hex, sizeof hex, "\\x%02X", c);
+          text += hex;
+        }
+    }
+    ++i;
+  }
+  return text;
+}
+
+// Empty when equal; otherwise both sides and where they first differ. Long values are shown
+// as a window around the first difference.
+std::string compare(std::string_view what, std::string_view expected, std::string_view actual) {
+  if (expected == actual) return {};
+  size_t offset = static_cast<size_t>(
+      std::mismatch(expected.begin(), expected.begin() + std::min(expected.size(), actual.size()),
+                    actual.begin())
+          .first -
+      expected.begin());
+  auto byteAt = [offset](std::string_view bytes) {
+    if (offset >= bytes.size()) return std::string("(end)");
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[offset]));
+    return std::string(hex);
+  };
+  std::string text = std::string(what) + " differs at offset " + std::to_string(offset) +
+                     ": expected " + byteAt(expected) + ", actual " + byteAt(actual) + " (" +
+                     std::to_string(expected.size()) + " vs " + std::to_string(actual.size()) +
+                     " bytes)\n";
+  constexpr size_t kWhole = 1024, kContext = 96;
+  size_t from = 0;
+  if (std::max(expected.size(), actual.size()) > kWhole) {
+    from = offset > kContext ? offset - kContext : 0;
+    text += "  (bytes from offset " + std::to_string(from) + ", up to " +
+            std::to_string(2 * kContext) + ")\n";
+  }
+  auto part = [from](std::string_view bytes) {
+    return from >= bytes.size() ? std::string_view() : bytes.substr(from, 2 * kContext);
+  };
+  bool windowed = from > 0 || std::max(expected.size(), actual.size()) > kWhole;
+  text += "  expected: " + show(windowed ? part(expected) : expected) + "\n";
+  text += "  actual:   " + show(windowed ? part(actual) : actual) + "\n";
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Running
+
+bool readFile(const fs::path& path, Bytes& out) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+bool writeFile(const fs::path& path, const Bytes& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file);
+}
+
+// A fresh directory for one run; removed afterwards unless IRTL_KEEP_E2E=1.
+class RunDirectory {
+ public:
+  RunDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "irtl-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~RunDirectory() {
+    if (path_.empty()) return;
+    const char* keep = std::getenv("IRTL_KEEP_E2E");
+    if (keep != nullptr && std::string_view(keep) == "1") {
+      std::fprintf(stderr, "kept run directory %s\n", path_.c_str());
+      return;
+    }
+    makeRemovable(path_);
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  RunDirectory(const RunDirectory&) = delete;
+  RunDirectory& operator=(const RunDirectory&) = delete;
+
+  const fs::path& path() const { return path_; }
+
+ private:
+  // Undoes read-only and unreadable modes so that the tree can be removed without root.
+  static void makeRemovable(const fs::path& dir) {
+    chmod(dir.c_str(), 0700);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+      if (entry.is_directory(error) && !entry.is_symlink(error)) makeRemovable(entry.path());
+    }
+  }
+  fs::path path_;
+};
+
+struct Outcome {
+  std::string failure;  // why the program could not be run; empty when it ran
+  int status = 0;       // as from waitpid
+  Bytes out, err;
+};
+
+struct Account {
+  uid_t uid;
+  gid_t gid;
+};
+
+// Runs `path` with `argv` in `dir`, without a shell: standard input is a pipe fed with
+// `input`, standard output and standard error are pipes read to their ends.
+Outcome runProgram(const std::string& path, const std::vector<std::string>& argv,
+                   const fs::path& dir, const Bytes& input, std::optional<Account> account) {
+  Outcome outcome;
+  int in[2], out[2], err[2], exec[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 ||
+      pipe2(exec, O_CLOEXEC) != 0) {
+    outcome.failure = std::string("pipe: ") + std::strerror(errno);
+    return outcome;
+  }
+  std::vector<char*> args;
+  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    // The child: only async-signal-safe calls from here to exec.
+    if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0 ||
+        chdir(dir.c_str()) != 0 ||
+        (account && (setgroups(0, nullptr) != 0 || setgid(account->gid) != 0 ||
+                     setuid(account->uid) != 0))) {
+      int error = errno;
+      (void)!write(exec[1], &error, sizeof error);
+      _exit(127);
+    }
+    signal(SIGPIPE, SIG_DFL);
+    umask(022);
+    execve(path.c_str(), args.data(), environ);
+    int error = errno;
+    (void)!write(exec[1], &error, sizeof error);
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  close(exec[1]);
+  if (pid < 0) {
+    outcome.failure = std::string("fork: ") + std::strerror(errno);
+    close(in[1]);
+    close(out[0]);
+    close(err[0]);
+    close(exec[0]);
+    return outcome;
+  }
+
+  // Feed standard input and drain both outputs together, so that no pipe can fill up and
+  // block the program. A program that stops reading early just drops the rest of its input.
+  fcntl(in[1], F_SETFL, O_NONBLOCK);
+  size_t written = 0;
+  int inFd = in[1];
+  if (input.empty()) {
+    close(inFd);
+    inFd = -1;
+  }
+  int outFds[2] = {out[0], err[0]};
+  Bytes* sinks[2] = {&outcome.out, &outcome.err};
+  while (outFds[0] >= 0 || outFds[1] >= 0) {
+    pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFds[0], POLLIN, 0}, {outFds[1], POLLIN, 0}};
+    if (poll(fds, 3, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (inFd >= 0 && fds[0].revents != 0) {
+      ssize_t n = write(inFd, input.data() + written, input.size() - written);
+      if (n > 0) written += static_cast<size_t>(n);
+      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
+        close(inFd);
+        inFd = -1;
+      }
+    }
+    for (int k = 0; k < 2; ++k) {
+      if (outFds[k] < 0 || fds[k + 1].revents == 0) continue;
+      char buffer[4096];
+      ssize_t n = read(outFds[k], buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[k]->append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(outFds[k]);
+        outFds[k] = -1;
+      }
+    }
+  }
+  if (inFd >= 0) close(inFd);
+  while (waitpid(pid, &outcome.status, 0) < 0 && errno == EINTR) {
+  }
+  int execError = 0;
+  if (read(exec[0], &execError, sizeof execError) == static_cast<ssize_t>(sizeof execError)) {
+    outcome.failure = "cannot start " + path + ": " + std::strerror(execError);
+  }
+  close(exec[0]);
+  return outcome;
+}
+
+std::string programPath(const std::string& name) {
+  return name == "irtc" ? IRTL_IRTC_PATH : IRTL_BIN2IRTL_PATH;
+}
+
+// Makes the files, directories and modes of a case in `dir`. Returns an error, empty if none.
+std::string prepare(const Case& c, const fs::path& dir, std::optional<Account> account) {
+  for (const auto& step : c.setup) {
+    fs::path path = dir / step.name;
+    if (step.kind == SetupStep::kFile && !writeFile(path, step.content)) {
+      return "cannot make file " + step.name;
+    }
+    if (step.kind == SetupStep::kDir && mkdir(path.c_str(), 0755) != 0) {
+      return "cannot make dir " + step.name + ": " + std::strerror(errno);
+    }
+  }
+  if (account) {  // the program must own its directory to work in it
+    std::error_code error;
+    lchown(dir.c_str(), account->uid, account->gid);
+    for (const auto& entry : fs::recursive_directory_iterator(dir, error)) {
+      lchown(entry.path().c_str(), account->uid, account->gid);
+    }
+  }
+  for (const auto& step : c.setup) {
+    if (step.kind == SetupStep::kMode && chmod((dir / step.name).c_str(), step.mode) != 0) {
+      return "cannot change mode of " + step.name + ": " + std::strerror(errno);
+    }
+  }
+  return {};
+}
+
+std::string describeStatus(int status) {
+  if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+void runOnce(const Case& c, const Run& run, std::optional<Account> account) {
+  RunDirectory dir;
+  ASSERT_FALSE(dir.path().empty()) << "cannot make a temporary directory";
+  std::string error = prepare(c, dir.path(), account);
+  ASSERT_TRUE(error.empty()) << error;
+
+  Outcome outcome = runProgram(programPath(run.argv[0]), run.argv, dir.path(), c.stdinBytes,
+                               account);
+  ASSERT_TRUE(outcome.failure.empty()) << outcome.failure;
+
+  std::string report;
+  if (!WIFEXITED(outcome.status) || WEXITSTATUS(outcome.status) != *c.exitCode) {
+    report += "expected exit code " + std::to_string(*c.exitCode) + ", got " +
+              describeStatus(outcome.status) + "\n";
+  }
+  report += compare("stdout", c.expectedStdout, outcome.out);
+  report += compare("stderr", c.expectedStderr, outcome.err);
+  for (const auto& [name, expected] : c.outputs) {
+    Bytes actual;
+    if (!readFile(dir.path() / name, actual)) {
+      report += "output file " + name + " cannot be read (missing?)\n";
+    } else {
+      report += compare("file " + name, expected, actual);
+    }
+  }
+  for (const auto& name : c.absent) {
+    struct stat info;
+    if (lstat((dir.path() / name).c_str(), &info) == 0 || errno != ENOENT) {
+      report += "file " + name + " exists but must not\n";
+    }
+  }
+  EXPECT_TRUE(report.empty()) << report;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One test per case file
+
+struct CaseFile {
+  std::string name;  // the path below the case directory, as a test name
+  fs::path path;
+};
+
+void PrintTo(const CaseFile& file, std::ostream* out) { *out << file.path.string(); }
+
+std::vector<CaseFile> findCaseFiles() {
+  std::vector<CaseFile> files;
+  std::error_code error;
+  fs::path root = IRTL_E2E_CASE_DIR;
+  for (const auto& entry : fs::recursive_directory_iterator(root, error)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".case") continue;
+    std::string name = entry.path().lexically_relative(root).replace_extension().string();
+    for (char& c : name) {
+      bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      if (!keep) c = '_';
+    }
+    files.push_back({name, entry.path()});
+  }
+  std::sort(files.begin(), files.end(),
+            [](const CaseFile& a, const CaseFile& b) { return a.name < b.name; });
+  return files;
+}
+
+class CaseTest : public testing::TestWithParam<CaseFile> {};
+
+TEST_P(CaseTest, Run) {
+  const fs::path& path = GetParam().path;
+  Bytes source;
+  ASSERT_TRUE(readFile(path, source)) << "cannot read " << path;
+  Case c;
+  std::string error = parseCase(source, c);
+  ASSERT_TRUE(error.empty()) << path.string() << ":" << error;
+
+  std::optional<Account> account;
+  if (c.asNobody) {
+    if (geteuid() != 0) GTEST_SKIP() << "running as nobody needs root";
+    const passwd* entry = getpwnam("nobody");
+    ASSERT_NE(entry, nullptr) << "no user nobody";
+    account = Account{entry->pw_uid, entry->pw_gid};
+  }
+  signal(SIGPIPE, SIG_IGN);  // a program that does not read its input must not kill the runner
+  for (const Run& run : c.runs) {
+    SCOPED_TRACE(path.string() + ":" + std::to_string(run.line) + ": " + run.source);
+    runOnce(c, run, account);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(e2e, CaseTest, testing::ValuesIn(findCaseFiles()),
+                         [](const testing::TestParamInfo<CaseFile>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace

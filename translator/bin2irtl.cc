@@ -1,0 +1,133 @@
+#include "translator/bin2irtl.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "translator/display_name.h"
+#include "translator/input_reader.h"
+#include "translator/messages.h"
+#include "translator/output_sink.h"
+#include "translator/translation.h"
+
+namespace irtl {
+
+namespace {
+
+using translator::InputReader;
+using translator::OutputSink;
+using translator::ReadOutcome;
+
+constexpr std::string_view kStdoutName = "standard output";
+// Shown in the usage message when the system passes no program name at all.
+constexpr std::string_view kFallbackProgramName = "bin2irtl";
+
+// One run's working state. The two blocks make it large, so a run keeps exactly one.
+struct TranslatorRun {
+  Platform* platform = nullptr;
+  std::string_view inputName;
+  bool hasOutput = false;  // without an output file the translation goes to the standard output
+  std::string_view outputName;
+  Handle input = -1;
+  Handle output = kStdoutHandle;
+  InputReader reader;
+  OutputSink sink;
+  translator::Layout layout;
+};
+
+std::string_view outputLabel(const TranslatorRun& run) {
+  return run.hasOutput ? run.outputName : kStdoutName;
+}
+
+void closeFiles(TranslatorRun& run) {
+  run.platform->close(run.input);
+  if (run.hasOutput) run.platform->close(run.output);
+}
+
+int failOpen(TranslatorRun& run, std::string_view name, int code) {
+  if (run.input >= 0) run.platform->close(run.input);
+  translator::writeCantOpen(*run.platform, name);
+  return code;
+}
+
+// Opens the input and reads its first block before the output is touched, so that an input
+// that cannot be read leaves no output file behind.
+int openFiles(TranslatorRun& run, ReadOutcome* first) {
+  Platform& platform = *run.platform;
+  OpenResult input =
+      platform.openForReading(reinterpret_cast<const uint8_t*>(run.inputName.data()),
+                              run.inputName.size(), OpenMode::kRegularOnly);
+  if (!input.ok()) return failOpen(run, run.inputName, kTranslatorInputNotOpened);
+  run.input = input.handle;
+  translator::startReader(run.reader, platform, run.input);
+  *first = translator::readBlock(run.reader);
+  if (*first == ReadOutcome::kFailed) {
+    return failOpen(run, run.inputName, kTranslatorInputNotOpened);
+  }
+
+  if (run.hasOutput) {
+    const auto* name = reinterpret_cast<const uint8_t*>(run.outputName.data());
+    // Creating the input's own file would empty it before it is read.
+    if (platform.namesOpenFile(run.input, name, run.outputName.size())) {
+      return failOpen(run, run.outputName, kTranslatorOutputNotOpened);
+    }
+    OpenResult output = platform.createFile(name, run.outputName.size());
+    if (!output.ok()) return failOpen(run, run.outputName, kTranslatorOutputNotOpened);
+    run.output = output.handle;
+  }
+  return kTranslatorDone;
+}
+
+int translate(TranslatorRun& run, ReadOutcome outcome) {
+  OutputSink& sink = run.sink;
+  translator::startSink(sink, *run.platform, run.output);
+  std::string name = translator::displayName(run.inputName);
+
+  translator::writeHeader(sink, name, run.layout);
+  while (outcome == ReadOutcome::kBytes && !sink.failed) {
+    translator::writeByteTokens(sink, run.layout, run.reader.bytes, run.reader.count);
+    outcome = translator::readBlock(run.reader);
+  }
+  if (!sink.failed && outcome == ReadOutcome::kFailed) {
+    // Keep what was translated; without its trailer the output is plainly incomplete.
+    translator::flushSink(sink);
+    closeFiles(run);
+    translator::writeReadError(*run.platform, run.inputName);
+    return kTranslatorReadError;
+  }
+  if (!sink.failed) translator::writeTrailer(sink, name, run.layout);
+  if (!translator::flushSink(sink)) {
+    closeFiles(run);
+    translator::writeWriteError(*run.platform, outputLabel(run));
+    return kTranslatorWriteError;
+  }
+  closeFiles(run);
+  return kTranslatorDone;
+}
+
+}  // namespace
+
+int runTranslator(Platform& platform, int argc, const char* const* argv) {
+  // The first fault met decides the exit code, and the run stops there.
+  if (!translator::writeBanner(platform)) {
+    translator::writeWriteError(platform, kStdoutName);
+    return kTranslatorWriteError;
+  }
+  if (argc < 2) {
+    bool named = argc >= 1 && argv[0] != nullptr;
+    translator::writeUsage(platform, named ? std::string_view(argv[0]) : kFallbackProgramName);
+    return kTranslatorUsage;
+  }
+
+  TranslatorRun run;
+  run.platform = &platform;
+  run.inputName = argv[1];
+  run.hasOutput = argc >= 3;
+  if (run.hasOutput) run.outputName = argv[2];
+  ReadOutcome first = ReadOutcome::kEnd;
+  int code = openFiles(run, &first);
+  if (code != kTranslatorDone) return code;
+  return translate(run, first);
+}
+
+}  // namespace irtl

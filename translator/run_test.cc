@@ -1,0 +1,256 @@
+// A whole run from the command line: where the text goes, what fails and with which code.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "translator/test_support.h"
+
+namespace irtl {
+namespace {
+
+using testing::kBanner;
+using testing::runWith;
+
+const std::string kSample =
+    "[comment\r\n\r\n\t* * * * * abc.txt * * * * *\r\n\r\n"
+    "Converted from binary into IRTL code.\r\n][ 65][ 66][ 67][\r\n"
+    "comment - end of binary file. Use in an IRTL program.\r\n"
+    "Compile with IRTC, version 1.04 or later.\r\n\r\n"
+    "Size of binary file abc.txt: 3 (hex 3) bytes]";
+
+TEST(Run, UsageWithoutArguments) {
+  struct UsageCase {
+    std::vector<std::string> args;
+    const char* usage;
+  };
+  const UsageCase cases[] = {
+      {{"bin2irtl"}, "Usage: bin2irtl inpfile [outpfile]\r\n"},
+      {{"C:\\TOOLS\\BIN2IRTL.EXE"}, "Usage: C:\\TOOLS\\BIN2IRTL.EXE inpfile [outpfile]\r\n"},
+      {{"./build/bin2irtl"}, "Usage: ./build/bin2irtl inpfile [outpfile]\r\n"},
+      // A system may pass no program name at all.
+      {{}, "Usage: bin2irtl inpfile [outpfile]\r\n"},
+  };
+  for (const UsageCase& c : cases) {
+    SCOPED_TRACE(c.usage);
+    MemoryPlatform platform;
+    EXPECT_EQ(runWith(platform, c.args), 1);
+    EXPECT_EQ(platform.stdoutBytes(), kBanner + c.usage);
+    EXPECT_TRUE(platform.openLog().empty());
+  }
+}
+
+TEST(Run, TranslationGoesRightBehindTheBannerOnStandardOutput) {
+  MemoryPlatform platform;
+  platform.addFile("C:\\X\\ABC.TXT", "ABC");
+  EXPECT_EQ(runWith(platform, {"bin2irtl", "C:\\X\\ABC.TXT"}), 0);
+  EXPECT_EQ(platform.stdoutBytes(), kBanner + kSample);
+  EXPECT_TRUE(platform.stderrBytes().empty());
+}
+
+TEST(Run, NamedOutputGetsTheTranslationAndLaterArgumentsChangeNothing) {
+  const std::vector<std::vector<std::string>> argLists = {
+      {"bin2irtl", "C:\\X\\ABC.TXT", "OUT.IRT"},
+      {"bin2irtl", "C:\\X\\ABC.TXT", "OUT.IRT", "EXTRA"},
+      {"bin2irtl", "C:\\X\\ABC.TXT", "OUT.IRT", "NODIR/X.IRT", "C:\\X\\ABC.TXT"},
+  };
+  for (const std::vector<std::string>& args : argLists) {
+    SCOPED_TRACE(args.size());
+    MemoryPlatform platform;
+    platform.addFile("C:\\X\\ABC.TXT", "ABC");
+    EXPECT_EQ(runWith(platform, args), 0);
+    EXPECT_EQ(platform.stdoutBytes(), kBanner);
+    ASSERT_TRUE(platform.hasFile("OUT.IRT"));
+    EXPECT_EQ(*platform.file("OUT.IRT"), kSample);
+    EXPECT_EQ(*platform.file("C:\\X\\ABC.TXT"), "ABC");
+  }
+}
+
+// How an input argument is made unusable in a case.
+enum class InputFault { kMissing, kDirectory, kAccessDenied, kFirstReadFails, kEmptyName };
+
+TEST(Run, InputThatCannotBeReadLeavesNoOutputBehind) {
+  struct InputCase {
+    InputFault fault;
+    std::string name;
+  };
+  const InputCase cases[] = {
+      {InputFault::kMissing, "MISSING.BIN"},
+      {InputFault::kDirectory, "ART"},
+      {InputFault::kAccessDenied, "LOCKED.BIN"},
+      {InputFault::kFirstReadFails, "BAD.BIN"},
+      {InputFault::kEmptyName, ""},
+  };
+  for (const InputCase& c : cases) {
+    for (bool namedOutput : {true, false}) {
+      SCOPED_TRACE(c.name + (namedOutput ? " to OUT.IRT" : " to standard output"));
+      MemoryPlatform platform;
+      switch (c.fault) {
+        case InputFault::kMissing:
+        case InputFault::kEmptyName:
+          break;
+        case InputFault::kDirectory:
+          platform.addDirectory(c.name);
+          break;
+        case InputFault::kAccessDenied:
+          platform.addFile(c.name, "ABC");
+          platform.failOpen(c.name, kAccessDenied);
+          break;
+        case InputFault::kFirstReadFails:
+          platform.addFile(c.name, "ABC");
+          platform.failRead(c.name, 0);
+          break;
+      }
+      std::vector<std::string> args = {"bin2irtl", c.name};
+      if (namedOutput) args.push_back("OUT.IRT");
+      EXPECT_EQ(runWith(platform, args), 2);
+      EXPECT_EQ(platform.stdoutBytes(), kBanner + "Can't open " + c.name);
+      EXPECT_FALSE(platform.hasFile("OUT.IRT"));
+    }
+  }
+}
+
+TEST(Run, OutputThatCannotBeCreated) {
+  struct OutputCase {
+    const char* label;
+    std::string output;
+  };
+  const OutputCase cases[] = {
+      {"in a missing directory", "NODIR/OUT.IRT"},
+      {"a directory", "OUTDIR"},
+      {"refused by the system", "LOCKED.IRT"},
+      {"an empty name", ""},
+      // Creating it would empty the input before it is read.
+      {"the input itself", "IN.BIN"},
+  };
+  for (const OutputCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    MemoryPlatform platform;
+    platform.addFile("IN.BIN", "ABC");
+    platform.addDirectory("OUTDIR");
+    platform.failOpen("LOCKED.IRT", kAccessDenied);
+    EXPECT_EQ(runWith(platform, {"bin2irtl", "IN.BIN", c.output}), 3);
+    EXPECT_EQ(platform.stdoutBytes(), kBanner + "Can't open " + c.output);
+    EXPECT_EQ(*platform.file("IN.BIN"), "ABC");
+  }
+}
+
+// What the translation of `input` held as IN.BIN looks like when nothing goes wrong.
+std::string cleanTranslation(const std::string& input) {
+  MemoryPlatform platform;
+  platform.addFile("IN.BIN", input);
+  EXPECT_EQ(runWith(platform, {"bin2irtl", "IN.BIN", "OUT.IRT"}), 0);
+  return *platform.file("OUT.IRT");
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+TEST(Run, ReadErrorMidInputKeepsWhatWasTranslatedAndEndsWithCode4) {
+  const std::string input = testing::pseudoRandomBytes(300000, 11);
+  const std::string complete = cleanTranslation(input);
+  const std::string message = "\r\nRead error on IN.BIN\r\n";
+  // Past the first block, and past several.
+  for (uint64_t failAfter : {uint64_t{70000}, uint64_t{250000}}) {
+    for (bool namedOutput : {true, false}) {
+      SCOPED_TRACE(std::to_string(failAfter) + (namedOutput ? " to OUT.IRT" : " to stdout"));
+      MemoryPlatform platform;
+      platform.addFile("IN.BIN", input);
+      platform.failRead("IN.BIN", failAfter);
+      std::vector<std::string> args = {"bin2irtl", "IN.BIN"};
+      if (namedOutput) args.push_back("OUT.IRT");
+      EXPECT_EQ(runWith(platform, args), 4);
+
+      std::string partial;
+      if (namedOutput) {
+        EXPECT_EQ(platform.stdoutBytes(), kBanner + message);
+        ASSERT_TRUE(platform.hasFile("OUT.IRT"));
+        partial = *platform.file("OUT.IRT");
+      } else {
+        const std::string& out = platform.stdoutBytes();
+        ASSERT_GT(out.size(), kBanner.size() + message.size());
+        EXPECT_TRUE(startsWith(out, kBanner));
+        EXPECT_EQ(out.substr(out.size() - message.size()), message);
+        partial = out.substr(kBanner.size(), out.size() - kBanner.size() - message.size());
+      }
+      // A true beginning of the translation, far from all of it, and no trailer.
+      EXPECT_TRUE(startsWith(complete, partial));
+      EXPECT_GT(partial.size(), 60000u);
+      EXPECT_LT(partial.size(), complete.size() / 2 + complete.size() / 3);
+      EXPECT_EQ(partial.find("end of binary file"), std::string::npos);
+    }
+  }
+}
+
+TEST(Run, WriteErrorOrShortWriteEndsWithCode5) {
+  struct WriteCase {
+    const char* label;
+    size_t inputSize;
+    bool namedOutput;
+    uint64_t failAfter;  // bytes that still go to the output; for stdout, past the banner
+    bool error;          // an outright failure rather than a full medium
+    std::string shown;   // what stdout holds after the banner
+  };
+  const std::string fileMessage = "\r\nWrite error on OUT.IRT\r\n";
+  const WriteCase cases[] = {
+      {"first write fails", 3, true, 0, true, fileMessage},
+      {"full disk at the only write", 3, true, 100, false, fileMessage},
+      {"full disk within a large input", 300000, true, 100000, false, fileMessage},
+      {"write error within a large input", 300000, true, 200000, true, fileMessage},
+      {"full disk at the end of an exact block", 300000, true, 65536, false, fileMessage},
+      // The message about standard output can no longer be shown there.
+      {"standard output fills up", 300000, false, 10, false, ""},
+  };
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string input = testing::pseudoRandomBytes(c.inputSize, 3);
+    const std::string complete = cleanTranslation(input);
+    MemoryPlatform platform;
+    platform.addFile("IN.BIN", input);
+    std::vector<std::string> args = {"bin2irtl", "IN.BIN"};
+    if (c.namedOutput) {
+      args.push_back("OUT.IRT");
+      platform.failWrite("OUT.IRT", c.failAfter, c.error);
+    } else {
+      platform.failWrite(MemoryPlatform::kStdoutName, kBanner.size() + c.failAfter, c.error);
+    }
+    EXPECT_EQ(runWith(platform, args), 5);
+    std::string written;
+    if (c.namedOutput) {
+      EXPECT_EQ(platform.stdoutBytes(), kBanner + c.shown);
+      ASSERT_TRUE(platform.hasFile("OUT.IRT"));
+      written = *platform.file("OUT.IRT");
+    } else {
+      ASSERT_TRUE(startsWith(platform.stdoutBytes(), kBanner));
+      written = platform.stdoutBytes().substr(kBanner.size());
+    }
+    EXPECT_LE(written.size(), c.failAfter);
+    EXPECT_TRUE(startsWith(complete, written));
+  }
+}
+
+TEST(Run, MessagesAboutStandardOutputName) {
+  // A short write to stdout that still leaves room for the message.
+  MemoryPlatform platform;
+  platform.addFile("IN.BIN", testing::pseudoRandomBytes(100000, 5));
+  platform.failWrite(MemoryPlatform::kStdoutName, kBanner.size() + 100, false);
+  EXPECT_EQ(runWith(platform, {"bin2irtl", "IN.BIN"}), 5);
+  // Nothing past the limit reaches stdout, the message included.
+  EXPECT_EQ(platform.stdoutBytes().size(), kBanner.size() + 100);
+}
+
+TEST(Run, BannerThatCannotBeWrittenStopsTheRun) {
+  for (bool error : {true, false}) {
+    SCOPED_TRACE(error ? "write error" : "full medium");
+    MemoryPlatform platform;
+    platform.addFile("IN.BIN", "ABC");
+    platform.failWrite(MemoryPlatform::kStdoutName, 10, error);
+    EXPECT_EQ(runWith(platform, {"bin2irtl", "IN.BIN", "OUT.IRT"}), 5);
+    EXPECT_FALSE(platform.hasFile("OUT.IRT"));
+    EXPECT_TRUE(platform.openLog().empty());
+  }
+}
+
+}  // namespace
+}  // namespace irtl
