@@ -30,8 +30,8 @@ int openFiles(CompilerState& state, const CommandWords& words) {
     }
     state.inputHandle = input.handle;
   }
-  // An input that cannot be repositioned (the console, a pipe) gets a single writing pass.
-  if (!platform.seekFromStart(state.inputHandle, 0).ok) {
+  // The console, and an input that cannot be repositioned (a pipe), get a single writing pass.
+  if (state.inputHandle == kStdinHandle || !platform.seekFromStart(state.inputHandle, 0).ok) {
     state.passFlag = 0;
     state.twoPassRun = false;
   }
@@ -67,8 +67,8 @@ int compile(CompilerState& state, const uint8_t* tail, size_t length) {
   for (;;) {
     scanLoop(state);
     if (state.failed()) return state.fatalExit;
-    state.platform.seekFromStart(state.inputHandle, 0);
     if (state.passFlag == 0) break;
+    state.platform.seekFromStart(state.inputHandle, 0);
     state.passFlag = 0;
   }
   state.platform.close(state.inputHandle);
