@@ -1,6 +1,7 @@
-// The driver: start-up, opening the files, the two passes and the end of the run.
 #include <memory>
 #include <new>
+
+#include "compiler/driver.h"
 
 #include "compiler/command_tail.h"
 #include "compiler/compiler_state.h"
@@ -54,37 +55,45 @@ int openFiles(CompilerState& state, const CommandWords& words) {
   return -1;
 }
 
-int compile(CompilerState& state, const uint8_t* tail, size_t length) {
+}  // namespace
+
+int startRun(CompilerState& state, const uint8_t* tail, size_t length) {
   writeBanner(state);
   CommandWords words = splitCommandTail(tail, length);
   if (!words.input.present()) {
     writeUsage(state);
     return kExitUsage;
   }
-  int failure = openFiles(state, words);
-  if (failure >= 0) return failure;
+  return openFiles(state, words);
+}
 
-  for (;;) {
-    scanLoop(state);
-    if (state.failed()) return state.fatalExit;
-    if (state.passFlag == 0) break;
-    state.platform.seekFromStart(state.inputHandle, 0);
-    state.passFlag = 0;
-  }
+bool runPass(CompilerState& state) {
+  scanLoop(state);
+  if (state.failed() || state.passFlag == 0) return false;
+  // The sizing pass has ended: the writing pass compiles the input again from its first byte.
+  state.platform.seekFromStart(state.inputHandle, 0);
+  state.passFlag = 0;
+  return true;
+}
+
+int endRun(CompilerState& state) {
+  if (state.failed()) return state.fatalExit;
   state.platform.close(state.inputHandle);
   state.platform.close(state.outputHandle);
   writeCompleted(state);
   return kExitCompleted;
 }
 
-}  // namespace
-
 CompilerState::~CompilerState() { releaseLabels(*this); }
 
 int runCompiler(Platform& platform, const uint8_t* tail, size_t length) {
   auto state = std::unique_ptr<CompilerState>(new (std::nothrow) CompilerState(platform));
   if (!state) return kExitAccessDenied;
-  return compile(*state, tail, length);
+  int early = startRun(*state, tail, length);
+  if (early >= 0) return early;
+  while (runPass(*state)) {
+  }
+  return endRun(*state);
 }
 
 }  // namespace irtl

@@ -1,0 +1,24 @@
+// The steps of a compiler run, for the driver and for tools that watch a run pass by pass.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "compiler/compiler_state.h"
+
+namespace irtl {
+
+// Writes the banner, takes the names from the command tail, opens the input and creates the
+// output. Returns -1 when the passes can start, otherwise the exit code of the run (after the
+// usage text or a fatal message).
+int startRun(CompilerState& state, const uint8_t* tail, size_t length);
+
+// Compiles the main input once. Returns true when the run goes on with the writing pass, false
+// when the pass just run was the last one (or a fatal error ended the run).
+bool runPass(CompilerState& state);
+
+// Ends the run after its last pass: closes the files and writes the closing message. Returns
+// the exit code.
+int endRun(CompilerState& state);
+
+}  // namespace irtl
