@@ -63,6 +63,10 @@ uint16_t MemoryPlatform::lookupError(const std::string& name) const {
 OpenResult MemoryPlatform::openForReading(const uint8_t* name, size_t length, OpenMode mode) {
   std::string key = toName(name, length);
   openLog_.push_back(key);
+  if (opensLeft_) {
+    if (*opensLeft_ == 0) return {-1, kNoHandle};
+    --*opensLeft_;
+  }
   if (uint16_t error = lookupError(key)) return {-1, error};
   if (directories_.count(key) != 0) return {-1, kAccessDenied};
   (void)mode;  // every in-memory file is a regular file
@@ -74,7 +78,9 @@ OpenResult MemoryPlatform::openForReading(const uint8_t* name, size_t length, Op
 
 OpenResult MemoryPlatform::createFile(const uint8_t* name, size_t length) {
   std::string key = toName(name, length);
-  if (uint16_t error = lookupError(key)) return {-1, error == kFileNotFound ? kAccessDenied : error};
+  if (uint16_t error = lookupError(key)) {
+    return {-1, static_cast<uint16_t>(error == kFileNotFound ? kAccessDenied : error)};
+  }
   if (directories_.count(key) != 0) return {-1, kAccessDenied};
   files_[key].clear();
   bytesWritten_[key] = 0;

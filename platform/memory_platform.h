@@ -49,6 +49,10 @@ class MemoryPlatform final : public Platform {
   void failRead(const std::string& target, uint64_t afterBytes);
   // The first `count` block allocations succeed, every later one fails.
   void failAllocationsAfter(size_t count);
+  // After `count` opens for reading, every further open fails with kNoHandle (keeps runs that
+  // include files many times over bounded).
+  void limitOpens(size_t count) { opensLeft_ = count; }
+  bool openLimitReached() const { return opensLeft_ && *opensLeft_ == 0; }
   // Reads deliver at most this many bytes at a time (short reads are not the end).
   void limitReadSize(size_t bytes) { readLimit_ = bytes; }
 
@@ -100,6 +104,7 @@ class MemoryPlatform final : public Platform {
   std::map<std::string, uint64_t> readFaults_;
   std::map<std::string, uint64_t> bytesWritten_;
   std::optional<size_t> allocationsLeft_;
+  std::optional<size_t> opensLeft_;
   size_t readLimit_ = 0;
 
   std::vector<std::string> openLog_;

@@ -1,0 +1,55 @@
+// Runs the compiler over a MemoryPlatform pass by pass, keeping what each pass wrote to the
+// standard error stream, for the fuzzers' checks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compiler/compiler_state.h"
+#include "compiler/driver.h"
+#include "platform/memory_platform.h"
+
+namespace irtl {
+
+struct WatchedRun {
+  int exitCode = -1;
+  std::vector<std::string> passDiagnostics;  // stderr of each pass, in order
+  uint64_t bytesCounted = 0;                 // the output byte counter at the end
+  bool usedLabels = false;
+};
+
+inline WatchedRun compileWatched(MemoryPlatform& platform, std::string_view tail) {
+  WatchedRun run;
+  auto state = std::make_unique<CompilerState>(platform);
+  run.exitCode = startRun(*state, reinterpret_cast<const uint8_t*>(tail.data()), tail.size());
+  if (run.exitCode >= 0) return run;
+  bool more = true;
+  while (more) {
+    size_t before = platform.stderrBytes().size();
+    more = runPass(*state);
+    run.passDiagnostics.push_back(platform.stderrBytes().substr(before));
+  }
+  run.exitCode = endRun(*state);
+  run.bytesCounted = state->outputByteCounter;
+  run.usedLabels = !state->labels.blocks.empty();
+  return run;
+}
+
+// Splits fuzz data into at most `most` pieces at each "@@@\n".
+inline std::vector<std::string> splitPieces(const uint8_t* data, size_t size, size_t most) {
+  std::string_view all(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> pieces;
+  while (pieces.size() + 1 < most) {
+    size_t at = all.find("@@@\n");
+    if (at == std::string_view::npos) break;
+    pieces.emplace_back(all.substr(0, at));
+    all.remove_prefix(at + 4);
+  }
+  pieces.emplace_back(all);
+  return pieces;
+}
+
+}  // namespace irtl
