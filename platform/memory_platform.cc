@@ -79,7 +79,7 @@ OpenResult MemoryPlatform::openForReading(const uint8_t* name, size_t length, Op
 OpenResult MemoryPlatform::createFile(const uint8_t* name, size_t length) {
   std::string key = toName(name, length);
   if (uint16_t error = lookupError(key)) {
-    return {-1, static_cast<uint16_t>(error == kFileNotFound ? kAccessDenied : error)};
+    return {-1, error == kFileNotFound ? static_cast<uint16_t>(kAccessDenied) : error};
   }
   if (directories_.count(key) != 0) return {-1, kAccessDenied};
   files_[key].clear();
