@@ -4,6 +4,7 @@
 // process in a fresh temporary directory. tests/e2e/README.md describes the case format.
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
@@ -25,8 +26,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -51,21 +50,21 @@ constexpr size_t kMaxValueSize = size_t{1} << 24;  // guards against a mistyped 
 // ---------------------------------------------------------------------------------------------
 // Case files
 
-struct Run {
+struct RunLine {
   int line = 0;
-  std::string source;              // the run line as written, for messages
-  std::vector<std::string> argv;   // argv[0] is the program name: irtc or bin2irtl
+  std::string source;             // the run line as written, for messages
+  std::vector<std::string> argv;  // argv[0] is the program name: irtc or bin2irtl
 };
 
 struct SetupStep {
   enum Kind { kFile, kDir, kMode } kind = kFile;
   std::string name;
-  Bytes content;   // kFile
-  mode_t mode = 0; // kMode
+  Bytes content;    // kFile
+  mode_t mode = 0;  // kMode
 };
 
 struct Case {
-  std::vector<Run> runs;
+  std::vector<RunLine> runs;
   bool asNobody = false;
   Bytes stdinBytes;
   std::vector<SetupStep> setup;
@@ -75,6 +74,19 @@ struct Case {
   std::vector<std::pair<std::string, Bytes>> outputs;
   std::vector<std::string> absent;
 };
+
+// The escapes that stand for one byte: \r, \n, \t, \0, \\, \" and \@.
+constexpr std::pair<char, char> kSimpleEscapes[] = {
+    {'r', '\r'}, {'n', '\n'}, {'t', '\t'}, {'0', '\0'}, {'\\', '\\'}, {'"', '"'}, {'@', '@'}};
+
+// The letter of the one-byte escape that stands for `byte`, or 0 when there is none. A double
+// quote needs its escape on run lines only.
+char escapeLetter(char byte) {
+  for (auto [letter, value] : kSimpleEscapes) {
+    if (value == byte && byte != '"') return letter;
+  }
+  return 0;
+}
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -89,14 +101,13 @@ std::string decodeEscape(std::string_view text, size_t& i, Bytes& out) {
   if (i + 1 >= text.size()) return "a backslash ends the line";
   char c = text[i + 1];
   i += 2;
+  for (auto [letter, byte] : kSimpleEscapes) {
+    if (c == letter) {
+      out += byte;
+      return {};
+    }
+  }
   switch (c) {
-    case 'r': out += '\r'; return {};
-    case 'n': out += '\n'; return {};
-    case 't': out += '\t'; return {};
-    case '0': out += '\0'; return {};
-    case '\\': out += '\\'; return {};
-    case '"': out += '"'; return {};
-    case '@': out += '@'; return {};
     case 'x': {
       int high = i < text.size() ? hexDigit(text[i]) : -1;
       int low = i + 1 < text.size() ? hexDigit(text[i + 1]) : -1;
@@ -133,14 +144,15 @@ std::string decodeEscape(std::string_view text, size_t& i, Bytes& out) {
   }
 }
 
-// Decodes a value: escapes and the banner macros; every other byte stands for itself.
-std::string decodeValue(std::string_view text, Bytes& out) {
+// Decodes a value: escapes, and with `macros` the banner macros; every other byte stands for
+// itself.
+std::string decodeText(std::string_view text, Bytes& out, bool macros = true) {
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '\\') {
       std::string error = decodeEscape(text, i, out);
       if (!error.empty()) return error;
-    } else if (text[i] == '@') {
+    } else if (text[i] == '@' && macros) {
       size_t end = text.find('@', i + 1);
       std::string_view name = end == text.npos ? text.substr(i) : text.substr(i, end - i + 1);
       if (name == "@IRTC_BANNER@") {
@@ -194,7 +206,7 @@ std::string splitArguments(std::string_view text, std::vector<std::string>& argv
 
 // A name inside the run directory: relative, and never climbing out of it.
 bool isLocalName(const std::string& name) {
-  if (name.empty() || name[0] == '/') return false;
+  if (name.empty() || name[0] == '/' || name.find('\0') != name.npos) return false;
   for (const auto& part : fs::path(name)) {
     if (part == "..") return false;
   }
@@ -205,7 +217,8 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// Parses a whole case file. Returns an error message ("LINE: what"), empty on success.
+// Parses a whole case file. Returns an error message to stand after the file name and a colon
+// ("12: what" for a line, " what" for the whole file), empty on success.
 std::string parseCase(const Bytes& source, Case& result) {
   Bytes* continued = nullptr;  // the value that a '+' line extends
   bool sawStdin = false, sawStdout = false, sawStderr = false;
@@ -230,7 +243,7 @@ std::string parseCase(const Bytes& source, Case& result) {
     };
     if (line[0] == '+') {
       if (continued == nullptr) return fail("'+' line without a value before it");
-      std::string error = decodeValue(skipBlanks(line.substr(1)), *continued);
+      std::string error = decodeText(skipBlanks(line.substr(1)), *continued);
       if (!error.empty()) return fail(error);
       continue;
     }
@@ -244,18 +257,23 @@ std::string parseCase(const Bytes& source, Case& result) {
     auto value = [&](Bytes& target) {
       target.clear();
       continued = &target;
-      return decodeValue(rest, target);
+      return decodeText(rest, target);
     };
-    auto localName = [&](const std::string& name, std::string& error) {
-      if (!isLocalName(name)) error = "bad name '" + name + "' (relative, no ..)";
+    // A file name: escapes allowed, no macros; relative and never climbing out of the run
+    // directory.
+    auto localName = [&](std::string_view text, std::string& error) {
+      Bytes name;
+      error = decodeText(text, name, false);
+      if (error.empty() && !isLocalName(name)) error = "bad name '" + name + "' (relative, no ..)";
       return name;
     };
 
     std::string error;
     if (key == "run") {
-      Run run{lineNumber, std::string(line), {}};
+      RunLine run{lineNumber, std::string(line), {}};
       error = splitArguments(rest, run.argv);
-      if (error.empty() && (run.argv.empty() || (run.argv[0] != "irtc" && run.argv[0] != "bin2irtl"))) {
+      if (error.empty() &&
+          (run.argv.empty() || (run.argv[0] != "irtc" && run.argv[0] != "bin2irtl"))) {
         error = "run: needs the program irtc or bin2irtl first";
       }
       result.runs.push_back(std::move(run));
@@ -269,19 +287,19 @@ std::string parseCase(const Bytes& source, Case& result) {
     } else if (key == "stderr" && !std::exchange(sawStderr, true)) {
       error = value(result.expectedStderr);
     } else if (startsWith(key, "file ")) {
-      SetupStep step{SetupStep::kFile, localName(key.substr(5), error), {}, 0};
+      SetupStep step{SetupStep::kFile, localName(std::string_view(key).substr(5), error), {}, 0};
       if (error.empty()) error = value(step.content);
       result.setup.push_back(std::move(step));
       continued = &result.setup.back().content;
     } else if (key == "dir") {
-      result.setup.push_back({SetupStep::kDir, localName(std::string(rest), error), {}, 0});
+      result.setup.push_back({SetupStep::kDir, localName(rest, error), {}, 0});
     } else if (startsWith(key, "mode ")) {
-      char* stop = nullptr;
+      std::string name = localName(std::string_view(key).substr(5), error);
       std::string digits(rest);
+      char* stop = nullptr;
       unsigned long mode = std::strtoul(digits.c_str(), &stop, 8);
       if (digits.empty() || *stop != '\0' || mode > 07777) error = "mode: needs octal digits";
-      result.setup.push_back(
-          {SetupStep::kMode, localName(key.substr(5), error), {}, static_cast<mode_t>(mode)});
+      result.setup.push_back({SetupStep::kMode, name, {}, static_cast<mode_t>(mode)});
     } else if (key == "exit" && !result.exitCode) {
       char* stop = nullptr;
       std::string digits(rest);
@@ -289,17 +307,17 @@ std::string parseCase(const Bytes& source, Case& result) {
       if (digits.empty() || *stop != '\0' || code < 0 || code > 255) error = "exit: needs 0 to 255";
       result.exitCode = static_cast<int>(code);
     } else if (startsWith(key, "output ")) {
-      result.outputs.emplace_back(localName(key.substr(7), error), Bytes());
+      result.outputs.emplace_back(localName(std::string_view(key).substr(7), error), Bytes());
       if (error.empty()) error = value(result.outputs.back().second);
     } else if (key == "no-file") {
-      result.absent.push_back(localName(std::string(rest), error));
+      result.absent.push_back(localName(rest, error));
     } else {
       error = "unknown or repeated directive '" + key + "'";
     }
     if (!error.empty()) return fail(error);
   }
-  if (result.runs.empty()) return "the case has no run: line";
-  if (!result.exitCode) return "the case has no exit: line";
+  if (result.runs.empty()) return " the case has no run: line";
+  if (!result.exitCode) return " the case has no exit: line";
   return {};
 }
 
@@ -322,20 +340,15 @@ std::string show(std::string_view bytes) {
       i += run;
       continue;
     }
-    switch (c) {
-      case '\r': text += "\\r"; break;
-      case '\n': text += "\\n\n    + "; break;
-      case '\t': text += "\\t"; break;
-      case '\0': text += "\\0"; break;
-      case '\\': text += "\\\\"; break;
-      case '@': text += "\\@"; break;
-      default:
-        if (c >= 0x20 && c < 0x7F) {
-          text += static_cast<char>(c);
-        } else {
-          std::snprintf(hex, sizeof hex, "\\x%02X", c);
-          text += hex;
-        }
+    if (char letter = escapeLetter(static_cast<char>(c))) {
+      text += '\\';
+      text += letter;
+      if (c == '\n' && i + 1 < bytes.size()) text += "\n          + ";
+    } else if (c >= 0x20 && c < 0x7F) {
+      text += static_cast<char>(c);
+    } else {
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      text += hex;
     }
     ++i;
   }
@@ -346,11 +359,10 @@ std::string show(std::string_view bytes) {
 // as a window around the first difference.
 std::string compare(std::string_view what, std::string_view expected, std::string_view actual) {
   if (expected == actual) return {};
-  size_t offset = static_cast<size_t>(
-      std::mismatch(expected.begin(), expected.begin() + std::min(expected.size(), actual.size()),
-                    actual.begin())
-          .first -
-      expected.begin());
+  size_t offset = 0;
+  while (offset < expected.size() && offset < actual.size() && expected[offset] == actual[offset]) {
+    ++offset;
+  }
   auto byteAt = [offset](std::string_view bytes) {
     if (offset >= bytes.size()) return std::string("(end)");
     char hex[8];
@@ -362,18 +374,18 @@ std::string compare(std::string_view what, std::string_view expected, std::strin
                      std::to_string(expected.size()) + " vs " + std::to_string(actual.size()) +
                      " bytes)\n";
   constexpr size_t kWhole = 1024, kContext = 96;
-  size_t from = 0;
   if (std::max(expected.size(), actual.size()) > kWhole) {
-    from = offset > kContext ? offset - kContext : 0;
-    text += "  (bytes from offset " + std::to_string(from) + ", up to " +
-            std::to_string(2 * kContext) + ")\n";
+    size_t from = offset > kContext ? offset - kContext : 0;
+    auto window = [from](std::string_view bytes) {
+      return from >= bytes.size() ? std::string_view() : bytes.substr(from, 2 * kContext);
+    };
+    expected = window(expected);
+    actual = window(actual);
+    text += "  (showing up to " + std::to_string(2 * kContext) + " bytes from offset " +
+            std::to_string(from) + ")\n";
   }
-  auto part = [from](std::string_view bytes) {
-    return from >= bytes.size() ? std::string_view() : bytes.substr(from, 2 * kContext);
-  };
-  bool windowed = from > 0 || std::max(expected.size(), actual.size()) > kWhole;
-  text += "  expected: " + show(windowed ? part(expected) : expected) + "\n";
-  text += "  actual:   " + show(windowed ? part(actual) : actual) + "\n";
+  text += "  expected: " + show(expected) + "\n";
+  text += "  actual:   " + show(actual) + "\n";
   return text;
 }
 
@@ -459,8 +471,8 @@ Outcome runProgram(const std::string& path, const std::vector<std::string>& argv
     // The child: only async-signal-safe calls from here to exec.
     if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0 ||
         chdir(dir.c_str()) != 0 ||
-        (account && (setgroups(0, nullptr) != 0 || setgid(account->gid) != 0 ||
-                     setuid(account->uid) != 0))) {
+        (account &&
+         (setgroups(0, nullptr) != 0 || setgid(account->gid) != 0 || setuid(account->uid) != 0))) {
       int error = errno;
       (void)!write(exec[1], &error, sizeof error);
       _exit(127);
@@ -549,10 +561,15 @@ std::string prepare(const Case& c, const fs::path& dir, std::optional<Account> a
     }
   }
   if (account) {  // the program must own its directory to work in it
+    std::vector<fs::path> paths = {dir};
     std::error_code error;
-    lchown(dir.c_str(), account->uid, account->gid);
     for (const auto& entry : fs::recursive_directory_iterator(dir, error)) {
-      lchown(entry.path().c_str(), account->uid, account->gid);
+      paths.push_back(entry.path());
+    }
+    for (const auto& path : paths) {
+      if (lchown(path.c_str(), account->uid, account->gid) != 0) {
+        return "cannot hand " + path.string() + " to nobody: " + std::strerror(errno);
+      }
     }
   }
   for (const auto& step : c.setup) {
@@ -569,15 +586,15 @@ std::string describeStatus(int status) {
   return "status " + std::to_string(status);
 }
 
-void runOnce(const Case& c, const Run& run, std::optional<Account> account) {
+void runOnce(const Case& c, const RunLine& run, std::optional<Account> account) {
   RunDirectory dir;
-  ASSERT_FALSE(dir.path().empty()) << "cannot make a temporary directory";
+  if (dir.path().empty()) FAIL() << "cannot make a temporary directory";
   std::string error = prepare(c, dir.path(), account);
-  ASSERT_TRUE(error.empty()) << error;
+  if (!error.empty()) FAIL() << error;
 
-  Outcome outcome = runProgram(programPath(run.argv[0]), run.argv, dir.path(), c.stdinBytes,
-                               account);
-  ASSERT_TRUE(outcome.failure.empty()) << outcome.failure;
+  Outcome outcome =
+      runProgram(programPath(run.argv[0]), run.argv, dir.path(), c.stdinBytes, account);
+  if (!outcome.failure.empty()) FAIL() << outcome.failure;
 
   std::string report;
   if (!WIFEXITED(outcome.status) || WEXITSTATUS(outcome.status) != *c.exitCode) {
@@ -600,7 +617,7 @@ void runOnce(const Case& c, const Run& run, std::optional<Account> account) {
       report += "file " + name + " exists but must not\n";
     }
   }
-  EXPECT_TRUE(report.empty()) << report;
+  if (!report.empty()) ADD_FAILURE() << report;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -611,7 +628,9 @@ struct CaseFile {
   fs::path path;
 };
 
-void PrintTo(const CaseFile& file, std::ostream* out) { *out << file.path.string(); }
+void PrintTo(const CaseFile& file, std::ostream* out) {
+  *out << file.path.string();
+}
 
 std::vector<CaseFile> findCaseFiles() {
   std::vector<CaseFile> files;
@@ -636,10 +655,10 @@ class CaseTest : public testing::TestWithParam<CaseFile> {};
 TEST_P(CaseTest, Run) {
   const fs::path& path = GetParam().path;
   Bytes source;
-  ASSERT_TRUE(readFile(path, source)) << "cannot read " << path;
+  if (!readFile(path, source)) FAIL() << "cannot read " << path;
   Case c;
   std::string error = parseCase(source, c);
-  ASSERT_TRUE(error.empty()) << path.string() << ":" << error;
+  if (!error.empty()) FAIL() << path.string() << ":" << error;
 
   std::optional<Account> account;
   if (c.asNobody) {
@@ -649,15 +668,15 @@ TEST_P(CaseTest, Run) {
     account = Account{entry->pw_uid, entry->pw_gid};
   }
   signal(SIGPIPE, SIG_IGN);  // a program that does not read its input must not kill the runner
-  for (const Run& run : c.runs) {
+  for (const RunLine& run : c.runs) {
     SCOPED_TRACE(path.string() + ":" + std::to_string(run.line) + ": " + run.source);
     runOnce(c, run, account);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(e2e, CaseTest, testing::ValuesIn(findCaseFiles()),
-                         [](const testing::TestParamInfo<CaseFile>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<CaseFile>& param) {
+                           return param.param.name;
                          });
 
 }  // namespace
