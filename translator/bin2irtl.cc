@@ -1,6 +1,5 @@
 #include "translator/bin2irtl.h"
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -54,9 +53,8 @@ int failOpen(TranslatorRun& run, std::string_view name, int code) {
 // that cannot be read leaves no output file behind.
 int openFiles(TranslatorRun& run, ReadOutcome* first) {
   Platform& platform = *run.platform;
-  OpenResult input =
-      platform.openForReading(reinterpret_cast<const uint8_t*>(run.inputName.data()),
-                              run.inputName.size(), OpenMode::kRegularOnly);
+  OpenResult input = platform.openForReading(reinterpret_cast<const uint8_t*>(run.inputName.data()),
+                                             run.inputName.size(), OpenMode::kRegularOnly);
   if (!input.ok()) return failOpen(run, run.inputName, kTranslatorInputNotOpened);
   run.input = input.handle;
   translator::startReader(run.reader, platform, run.input);

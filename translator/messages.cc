@@ -13,12 +13,12 @@ bool show(Platform& platform, std::string_view text) {
   return !result.failed && result.count == text.size();
 }
 
-bool showAround(Platform& platform, std::string_view before, std::string_view name,
+void showAround(Platform& platform, std::string_view before, std::string_view name,
                 std::string_view after) {
   std::string text;
   text.reserve(before.size() + name.size() + after.size());
   text.append(before).append(name).append(after);
-  return show(platform, text);
+  show(platform, text);
 }
 
 }  // namespace
@@ -31,21 +31,21 @@ bool writeBanner(Platform& platform) {
               "\r\n");
 }
 
-bool writeUsage(Platform& platform, std::string_view programName) {
-  return showAround(platform, "Usage: ", programName, " inpfile [outpfile]\r\n");
+void writeUsage(Platform& platform, std::string_view programName) {
+  showAround(platform, "Usage: ", programName, " inpfile [outpfile]\r\n");
 }
 
-bool writeCantOpen(Platform& platform, std::string_view name) {
-  return showAround(platform, "Can't open ", name, "");
+void writeCantOpen(Platform& platform, std::string_view name) {
+  showAround(platform, "Can't open ", name, "");
 }
 
 // The leading line end puts the message on a line of its own even behind a partial translation.
-bool writeReadError(Platform& platform, std::string_view name) {
-  return showAround(platform, "\r\nRead error on ", name, "\r\n");
+void writeReadError(Platform& platform, std::string_view name) {
+  showAround(platform, "\r\nRead error on ", name, "\r\n");
 }
 
-bool writeWriteError(Platform& platform, std::string_view name) {
-  return showAround(platform, "\r\nWrite error on ", name, "\r\n");
+void writeWriteError(Platform& platform, std::string_view name) {
+  showAround(platform, "\r\nWrite error on ", name, "\r\n");
 }
 
 }  // namespace irtl::translator

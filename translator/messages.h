@@ -7,12 +7,13 @@
 
 namespace irtl::translator {
 
-// Each writes its text to the standard output in one write and returns whether all of it went.
+// Each writes its text to the standard output in one write. Only the banner reports whether it
+// went: every other message is the run's last word, shown as well as it can be.
 bool writeBanner(Platform& platform);
-bool writeUsage(Platform& platform, std::string_view programName);
+void writeUsage(Platform& platform, std::string_view programName);
 // No line end follows: the message is the last thing the run shows.
-bool writeCantOpen(Platform& platform, std::string_view name);
-bool writeReadError(Platform& platform, std::string_view name);
-bool writeWriteError(Platform& platform, std::string_view name);
+void writeCantOpen(Platform& platform, std::string_view name);
+void writeReadError(Platform& platform, std::string_view name);
+void writeWriteError(Platform& platform, std::string_view name);
 
 }  // namespace irtl::translator

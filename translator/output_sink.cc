@@ -1,5 +1,6 @@
 #include "translator/output_sink.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace irtl::translator {

@@ -149,36 +149,36 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 
 TEST(Run, ReadErrorMidInputKeepsWhatWasTranslatedAndEndsWithCode4) {
   const std::string input = testing::pseudoRandomBytes(300000, 11);
-  const std::string complete = cleanTranslation(input);
   const std::string message = "\r\nRead error on IN.BIN\r\n";
-  // Past the first block, and past several.
-  for (uint64_t failAfter : {uint64_t{70000}, uint64_t{250000}}) {
+  struct ReadCase {
+    uint64_t failAfter;  // reads of 1000 bytes reach exactly this far, the next one fails
+    const char* hex;
+  };
+  // Within the second block of the reader, and several blocks on.
+  for (const ReadCase& c : {ReadCase{70000, "11170"}, ReadCase{250000, "3D090"}}) {
+    const std::string size = std::to_string(c.failAfter);
+    // The translation of what was read, without its trailer.
+    const std::string trailer = testing::trailerToken("in.bin", size, c.hex);
+    std::string translated = cleanTranslation(input.substr(0, c.failAfter));
+    ASSERT_GT(translated.size(), trailer.size());
+    ASSERT_EQ(translated.substr(translated.size() - trailer.size()), trailer);
+    translated.resize(translated.size() - trailer.size());
     for (bool namedOutput : {true, false}) {
-      SCOPED_TRACE(std::to_string(failAfter) + (namedOutput ? " to OUT.IRT" : " to stdout"));
+      SCOPED_TRACE(size + (namedOutput ? " to OUT.IRT" : " to stdout"));
       MemoryPlatform platform;
       platform.addFile("IN.BIN", input);
-      platform.failRead("IN.BIN", failAfter);
+      platform.limitReadSize(1000);
+      platform.failRead("IN.BIN", c.failAfter);
       std::vector<std::string> args = {"bin2irtl", "IN.BIN"};
       if (namedOutput) args.push_back("OUT.IRT");
       EXPECT_EQ(runWith(platform, args), 4);
-
-      std::string partial;
       if (namedOutput) {
         EXPECT_EQ(platform.stdoutBytes(), kBanner + message);
         ASSERT_TRUE(platform.hasFile("OUT.IRT"));
-        partial = *platform.file("OUT.IRT");
+        EXPECT_EQ(*platform.file("OUT.IRT"), translated);
       } else {
-        const std::string& out = platform.stdoutBytes();
-        ASSERT_GT(out.size(), kBanner.size() + message.size());
-        EXPECT_TRUE(startsWith(out, kBanner));
-        EXPECT_EQ(out.substr(out.size() - message.size()), message);
-        partial = out.substr(kBanner.size(), out.size() - kBanner.size() - message.size());
+        EXPECT_EQ(platform.stdoutBytes(), kBanner + translated + message);
       }
-      // A true beginning of the translation, far from all of it, and no trailer.
-      EXPECT_TRUE(startsWith(complete, partial));
-      EXPECT_GT(partial.size(), 60000u);
-      EXPECT_LT(partial.size(), complete.size() / 2 + complete.size() / 3);
-      EXPECT_EQ(partial.find("end of binary file"), std::string::npos);
     }
   }
 }
@@ -199,7 +199,10 @@ TEST(Run, WriteErrorOrShortWriteEndsWithCode5) {
       {"full disk within a large input", 300000, true, 100000, false, fileMessage},
       {"write error within a large input", 300000, true, 200000, true, fileMessage},
       {"full disk at the end of an exact block", 300000, true, 65536, false, fileMessage},
-      // The message about standard output can no longer be shown there.
+      // A failed block takes nothing, so the message still fits below the limit.
+      {"standard output fails", 300000, false, 1000, true,
+       "\r\nWrite error on standard output\r\n"},
+      // Here the message can no longer be shown there.
       {"standard output fills up", 300000, false, 10, false, ""},
   };
   for (const WriteCase& c : cases) {
@@ -222,22 +225,15 @@ TEST(Run, WriteErrorOrShortWriteEndsWithCode5) {
       ASSERT_TRUE(platform.hasFile("OUT.IRT"));
       written = *platform.file("OUT.IRT");
     } else {
-      ASSERT_TRUE(startsWith(platform.stdoutBytes(), kBanner));
-      written = platform.stdoutBytes().substr(kBanner.size());
+      const std::string& out = platform.stdoutBytes();
+      ASSERT_GE(out.size(), kBanner.size() + c.shown.size());
+      EXPECT_TRUE(startsWith(out, kBanner));
+      EXPECT_EQ(out.substr(out.size() - c.shown.size()), c.shown);
+      written = out.substr(kBanner.size(), out.size() - kBanner.size() - c.shown.size());
     }
     EXPECT_LE(written.size(), c.failAfter);
     EXPECT_TRUE(startsWith(complete, written));
   }
-}
-
-TEST(Run, MessagesAboutStandardOutputName) {
-  // A short write to stdout that still leaves room for the message.
-  MemoryPlatform platform;
-  platform.addFile("IN.BIN", testing::pseudoRandomBytes(100000, 5));
-  platform.failWrite(MemoryPlatform::kStdoutName, kBanner.size() + 100, false);
-  EXPECT_EQ(runWith(platform, {"bin2irtl", "IN.BIN"}), 5);
-  // Nothing past the limit reaches stdout, the message included.
-  EXPECT_EQ(platform.stdoutBytes().size(), kBanner.size() + 100);
 }
 
 TEST(Run, BannerThatCannotBeWrittenStopsTheRun) {

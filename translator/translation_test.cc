@@ -1,4 +1,6 @@
 // What a translation looks like, byte for byte: the tokens, their lines and the size line.
+#include "translator/translation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "translator/output_sink.h"
 #include "translator/test_support.h"
-#include "translator/translation.h"
 
 namespace irtl {
 namespace {
@@ -16,8 +17,7 @@ using testing::runWith;
 using testing::trailerToken;
 
 // Translates `bytes`, held as `name`, into a named output file and returns that file.
-std::string translateFile(const std::string& name, const std::string& bytes,
-                          size_t readLimit = 0) {
+std::string translateFile(const std::string& name, const std::string& bytes, size_t readLimit = 0) {
   MemoryPlatform platform;
   platform.addFile(name, bytes);
   platform.limitReadSize(readLimit);
@@ -76,10 +76,7 @@ TEST(Translation, ByteLinesAndSplitTokens) {
       {"15 bytes", bytesFrom1To(15), first15, {77}},
       {"16 bytes", bytesFrom1To(16), first15 + "[\r\n 16]", {77, 5}},
       {"30 bytes", bytesFrom1To(30), first15 + "[\r\n 16]" + from17To30, {77, 75}},
-      {"31 bytes",
-       bytesFrom1To(31),
-       first15 + "[\r\n 16]" + from17To30 + "[\r\n 31]",
-       {77, 75, 5}},
+      {"31 bytes", bytesFrom1To(31), first15 + "[\r\n 16]" + from17To30 + "[\r\n 31]", {77, 75, 5}},
       {"bytes that end lines or files elsewhere",
        std::string("\x00\x0D\x0A\x1A\xFF", 5),
        "[  0][ 13][ 10][ 26][255]",
@@ -111,8 +108,12 @@ TEST(Translation, SizeLineInDecimalAndUpperCaseHex) {
     const char* hex;
   };
   const SizeCase cases[] = {
-      {0, "0", "0"},           {3, "3", "3"},           {255, "255", "FF"},
-      {256, "256", "100"},     {65536, "65536", "10000"}, {703710, "703710", "ABCDE"},
+      {0, "0", "0"},
+      {3, "3", "3"},
+      {255, "255", "FF"},
+      {256, "256", "100"},
+      {65536, "65536", "10000"},
+      {703710, "703710", "ABCDE"},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.size);
@@ -181,8 +182,7 @@ TEST(Translation, LargeInputKeepsItsLineLayout) {
     ASSERT_GT(out.size(), header.size() + trailer.size());
     ASSERT_EQ(out.substr(0, header.size()), header);
     ASSERT_EQ(out.substr(out.size() - trailer.size()), trailer);
-    std::string tokens =
-        out.substr(header.size(), out.size() - header.size() - trailer.size());
+    std::string tokens = out.substr(header.size(), out.size() - header.size() - trailer.size());
 
     std::string bytes;
     std::vector<size_t> splits;  // 1-based numbers of the bytes whose token is split
