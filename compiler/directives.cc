@@ -1,5 +1,6 @@
 #include "compiler/directives.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "compiler/input_reader.h"
@@ -21,7 +22,7 @@ struct SavedInput {
   Handle handle;
   uint16_t count;
   uint16_t position;
-  uint8_t readAhead[kBufferSize];
+  uint8_t readAhead[kInputBufferSize];
 };
 
 void saveInput(const CompilerState& state, SavedInput& saved) {
@@ -90,11 +91,13 @@ void copyDirective(CompilerState& state) {
     SeekResult end = state.platform.seekToEnd(handle);
     state.platform.seekFromStart(handle, 0);
     uint64_t size = end.ok ? end.position : 0;
-    // The bytes bypass the run encoding and the token scanner.
-    for (uint64_t i = 0; i < size; ++i) {
-      int next = readByte(state);
-      if (next == kEndOfInput) break;
-      emitByte(state, static_cast<uint8_t>(next));
+    // The bytes bypass the run encoding and the token scanner, a buffer at a time.
+    while (size != 0 && (state.inputCount != 0 || refillInput(state))) {
+      size_t take = std::min<uint64_t>(size, state.inputCount - state.inputPosition);
+      emitBytes(state, state.inputBuffer + state.inputPosition, take);
+      size -= take;
+      state.inputPosition = static_cast<uint16_t>(state.inputPosition + take);
+      if (state.inputPosition == state.inputCount) state.inputCount = 0;
     }
     state.inputCount = 0;
   });

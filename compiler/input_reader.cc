@@ -7,7 +7,7 @@ namespace irtl {
 
 bool refillInput(CompilerState& state) {
   if (state.failed()) return false;
-  ReadResult result = state.platform.read(state.inputHandle, state.inputBuffer, kBufferSize);
+  ReadResult result = state.platform.read(state.inputHandle, state.inputBuffer, kInputBufferSize);
   if (result.failed) {
     // A failed read is never taken for the end of the input: that would report a truncated
     // output as a completed compilation.

@@ -1,5 +1,8 @@
 #include "compiler/output_writer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "compiler/irtc.h"
 #include "compiler/messages.h"
 
@@ -14,6 +17,20 @@ void flushOutput(CompilerState& state, uint16_t count) {
   } else if (result.count < count && state.outputHandle != kStdoutHandle) {
     // On the standard output the bytes not taken are lost; a named output is full.
     fatalError(state, kExitDiskFull);
+  }
+}
+
+void emitBytes(CompilerState& state, const uint8_t* bytes, size_t count) {
+  state.outputByteCounter += count;
+  // The sizing pass writes nothing, so its buffer needs no content.
+  if (state.passFlag != 0) return;
+  while (count != 0) {
+    size_t take = std::min<size_t>(count, kOutputBufferSize - state.outputFill);
+    std::memcpy(state.outputBuffer + state.outputFill, bytes, take);
+    state.outputFill = static_cast<uint16_t>(state.outputFill + take);
+    bytes += take;
+    count -= take;
+    if (state.outputFill == kOutputBufferSize) flushOutput(state, kOutputBufferSize);
   }
 }
 

@@ -15,8 +15,11 @@ void flushOutput(CompilerState& state, uint16_t count);
 inline void emitByte(CompilerState& state, uint8_t byte) {
   state.outputBuffer[state.outputFill++] = byte;
   ++state.outputByteCounter;
-  if (state.outputFill == kBufferSize) flushOutput(state, kBufferSize);
+  if (state.outputFill == kOutputBufferSize) flushOutput(state, kOutputBufferSize);
 }
+
+// Buffers and counts `count` bytes at once, exactly as that many calls of emitByte would.
+void emitBytes(CompilerState& state, const uint8_t* bytes, size_t count);
 
 // Emits `count` (1 to 127) copies of `byte`: as they are up to three, otherwise as a repeat
 // sequence, whose count byte is never 26.

@@ -9,6 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace irtl;
   std::vector<std::string> pieces = splitPieces(data, size, 4);
   MemoryPlatform platform;
+  // Short reads put buffer ends anywhere in the text: runs and tokens must reach across them.
+  platform.limitReadSize(1 + size % 97);
   platform.addFile("main", pieces[0]);
   const char* names[] = {"a", "b", "c"};
   for (size_t i = 1; i < pieces.size(); ++i) platform.addFile(names[i - 1], pieces[i]);

@@ -1,20 +1,66 @@
 // Console input against file input: for a source without labels or directives, one console
-// pass gives the same output and the same warnings as a two-pass file run.
+// pass gives the same output and the same warnings as a two-pass file run. A source without any
+// token must also give exactly what a byte-by-byte model of the run encoding gives.
 #include <cstdlib>
 
 #include "fuzz/compile_watch.h"
+
+namespace {
+
+// Plain text as the run encoding defines it, one byte at a time.
+std::string encodeRuns(const std::string& text) {
+  std::string out;
+  auto emit = [&out](char byte, unsigned count) {
+    if (count <= 3) {
+      out.append(count, byte);
+      return;
+    }
+    if (count == 26) {
+      out += byte;
+      count = 25;
+    }
+    out += '\x19';
+    out += byte;
+    out += static_cast<char>(count);
+  };
+  char runByte = 0;
+  unsigned runCount = 0;
+  for (char byte : text) {
+    if (runCount != 0 && byte == runByte) {
+      if (++runCount == 127) {
+        emit(runByte, runCount);
+        runCount = 0;
+      }
+      continue;
+    }
+    if (runCount != 0) emit(runByte, runCount);
+    runByte = byte;
+    runCount = 1;
+  }
+  if (runCount != 0) emit(runByte, runCount);
+  return out;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace irtl;
   std::string source(reinterpret_cast<const char*>(data), size);
 
+  // Short reads put buffer ends anywhere in the text: runs and tokens must reach across them.
+  size_t readSize = 1 + size % 61;
   MemoryPlatform fromFile;
+  fromFile.limitReadSize(readSize);
   fromFile.addFile("main", source);
   WatchedRun fileRun = compileWatched(fromFile, "main out");
   if (fileRun.exitCode != 0) std::abort();
+  if (source.find('[') == std::string::npos && *fromFile.file("out") != encodeRuns(source)) {
+    std::abort();
+  }
   if (fileRun.usedLabels || fromFile.openLog().size() != 1) return 0;
 
   MemoryPlatform fromConsole;
+  fromConsole.limitReadSize(readSize + 1);
   fromConsole.setStdin(source);
   WatchedRun consoleRun = compileWatched(fromConsole, "con out");
   if (consoleRun.exitCode != 0 || consoleRun.passDiagnostics.size() != 1) std::abort();

@@ -1,0 +1,54 @@
+// Searches over the input buffer that the scan loop uses to move through plain text many bytes
+// at a time. Each gives the same answer as the byte-by-byte loop it replaces.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace irtl {
+
+// The first position from `at` on that holds a byte other than `byte`, or `end`.
+inline size_t skipRun(const uint8_t* buffer, size_t at, size_t end, uint8_t byte) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
+  while (at + 16 <= end) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + at));
+    unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+    if (same != 0xFFFF) return at + static_cast<size_t>(__builtin_ctz(~same));
+    at += 16;
+  }
+#endif
+  while (at < end && buffer[at] == byte) ++at;
+  return at;
+}
+
+// A position from `at` on, at or before the first "[" and the first start of four equal bytes
+// in a row: every byte before it is plain text that goes out as it stands. It stops short of
+// the last bytes of the buffer, which the caller examines one by one.
+inline size_t skipPlainText(const uint8_t* buffer, size_t at, size_t end) {
+#if defined(__SSE2__)
+  const __m128i bracket = _mm_set1_epi8('[');
+  while (at + 19 <= end) {
+    const uint8_t* p = buffer + at;
+    __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
+    __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3));
+    __m128i runs = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(b0, b1), _mm_cmpeq_epi8(b1, b2)),
+                                 _mm_cmpeq_epi8(b2, b3));
+    __m128i hits = _mm_or_si128(runs, _mm_cmpeq_epi8(b0, bracket));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (mask != 0) return at + static_cast<size_t>(__builtin_ctz(mask));
+    at += 16;
+  }
+#endif
+  (void)buffer;
+  (void)end;
+  return at;
+}
+
+}  // namespace irtl
