@@ -106,11 +106,11 @@ int translate(TranslatorRun& run, ReadOutcome outcome) {
 }  // namespace
 
 int runTranslator(Platform& platform, int argc, const char* const* argv) {
-  // The first fault met decides the exit code, and the run stops there.
-  if (!translator::writeBanner(platform)) {
-    translator::writeWriteError(platform, kStdoutName);
-    return kTranslatorWriteError;
-  }
+  // The banner is information only: a standard output that takes nothing (closed, or a full
+  // medium) must not keep a translation to a named file from being written. A translation to the
+  // standard output meets the same fault when it writes, and reports it then.
+  translator::writeBanner(platform);
+  // From here the first fault met decides the exit code, and the run stops there.
   if (argc < 2) {
     bool named = argc >= 1 && argv[0] != nullptr;
     translator::writeUsage(platform, named ? std::string_view(argv[0]) : kFallbackProgramName);

@@ -9,7 +9,7 @@ namespace irtl::translator {
 
 // Each writes its text to the standard output in one write. Only the banner reports whether it
 // went: every other message is the run's last word, shown as well as it can be.
-bool writeBanner(Platform& platform);
+void writeBanner(Platform& platform);
 void writeUsage(Platform& platform, std::string_view programName);
 // No line end follows: the message is the last thing the run shows.
 void writeCantOpen(Platform& platform, std::string_view name);

@@ -236,15 +236,15 @@ TEST(Run, WriteErrorOrShortWriteEndsWithCode5) {
   }
 }
 
-TEST(Run, BannerThatCannotBeWrittenStopsTheRun) {
+TEST(Run, BannerThatCannotBeWrittenDoesNotStopANamedTranslation) {
   for (bool error : {true, false}) {
     SCOPED_TRACE(error ? "write error" : "full medium");
     MemoryPlatform platform;
     platform.addFile("IN.BIN", "ABC");
     platform.failWrite(MemoryPlatform::kStdoutName, 10, error);
-    EXPECT_EQ(runWith(platform, {"bin2irtl", "IN.BIN", "OUT.IRT"}), 5);
-    EXPECT_FALSE(platform.hasFile("OUT.IRT"));
-    EXPECT_TRUE(platform.openLog().empty());
+    EXPECT_EQ(runWith(platform, {"bin2irtl", "IN.BIN", "OUT.IRT"}), 0);
+    ASSERT_TRUE(platform.hasFile("OUT.IRT"));
+    EXPECT_EQ(*platform.file("OUT.IRT"), cleanTranslation("ABC"));
   }
 }
 
