@@ -7,8 +7,8 @@
 
 namespace irtl::translator {
 
-// Each writes its text to the standard output in one write. Only the banner reports whether it
-// went: every other message is the run's last word, shown as well as it can be.
+// Each writes its text to the standard output in one write, shown as well as it can be: none
+// of them decides the outcome of the run.
 void writeBanner(Platform& platform);
 void writeUsage(Platform& platform, std::string_view programName);
 // No line end follows: the message is the last thing the run shows.
