@@ -63,6 +63,7 @@ struct CompilerState {
   // Driver.
   Handle inputHandle = kStdinHandle;
   Handle outputHandle = kStdoutHandle;
+  bool outputNamed = false;  // the output is a file named on the command line
   uint8_t passFlag = 1;  // not 0: sizing pass; 0: writing pass
   bool twoPassRun = true;  // false when the input is read once (console, pipe)
   uint16_t includeDepth = 0;

@@ -18,8 +18,9 @@ namespace {
 // of the failure, or -1 when both handles are set.
 int openFiles(CompilerState& state, const CommandWords& words) {
   Platform& platform = state.platform;
-  if (namesConsole(words.input)) {
-    // The console is the standard input, read once; such a name touches no file.
+  // The console is the standard input, read once; such a name touches no file.
+  bool console = namesConsole(words.input);
+  if (console) {
     state.inputHandle = kStdinHandle;
   } else {
     OpenResult input =
@@ -32,7 +33,7 @@ int openFiles(CompilerState& state, const CommandWords& words) {
     state.inputHandle = input.handle;
   }
   // The console, and an input that cannot be repositioned (a pipe), get a single writing pass.
-  if (state.inputHandle == kStdinHandle || !platform.seekFromStart(state.inputHandle, 0).ok) {
+  if (console || !platform.seekFromStart(state.inputHandle, 0).ok) {
     state.passFlag = 0;
     state.twoPassRun = false;
   }
@@ -42,9 +43,8 @@ int openFiles(CompilerState& state, const CommandWords& words) {
     return -1;
   }
   // Emptying the input itself would destroy the source.
-  bool sameAsInput = state.inputHandle != kStdinHandle &&
-                     platform.namesOpenFile(state.inputHandle, words.output.bytes,
-                                            words.output.length);
+  bool sameAsInput =
+      !console && platform.namesOpenFile(state.inputHandle, words.output.bytes, words.output.length);
   OpenResult output = sameAsInput ? OpenResult{-1, kAccessDenied}
                                   : platform.createFile(words.output.bytes, words.output.length);
   if (!output.ok()) {
@@ -52,6 +52,7 @@ int openFiles(CompilerState& state, const CommandWords& words) {
     return kExitAccessDenied;
   }
   state.outputHandle = output.handle;
+  state.outputNamed = true;
   return -1;
 }
 

@@ -14,7 +14,7 @@ void flushOutput(CompilerState& state, uint16_t count) {
   WriteResult result = state.platform.write(state.outputHandle, state.outputBuffer, count);
   if (result.failed) {
     fatalError(state, kExitAccessDenied);
-  } else if (result.count < count && state.outputHandle != kStdoutHandle) {
+  } else if (result.count < count && state.outputNamed) {
     // On the standard output the bytes not taken are lost; a named output is full.
     fatalError(state, kExitDiskFull);
   }

@@ -37,7 +37,17 @@ uint16_t openErrorFromErrno(int error) {
 
 }  // namespace
 
-PosixPlatform::PosixPlatform() { ::signal(SIGPIPE, SIG_IGN); }
+PosixPlatform::PosixPlatform() {
+  ::signal(SIGPIPE, SIG_IGN);
+  // A closed standard descriptor would be handed out by the next open, and messages or output
+  // meant for a standard stream would land in that file. Each closed one is taken by a
+  // descriptor on which its standard use fails just as on a closed one.
+  for (int fd = kStdinHandle; fd <= kStderrHandle; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      ::open("/dev/null", (fd == kStdinHandle ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+    }
+  }
+}
 
 OpenResult PosixPlatform::openForReading(const uint8_t* name, size_t length, OpenMode mode) {
   std::string path;

@@ -7,7 +7,8 @@ namespace irtl {
 
 class PosixPlatform final : public Platform {
  public:
-  // Ignores SIGPIPE, so that writing to a closed pipe is an error the tools report.
+  // Ignores SIGPIPE, so that writing to a closed pipe is an error the tools report, and keeps
+  // closed standard descriptors from being reused by the files the tools open.
   PosixPlatform();
 
   OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override;

@@ -56,6 +56,28 @@ struct RunLine {
   std::vector<std::string> argv;  // argv[0] is the program name: irtc or bin2irtl
 };
 
+// Where the program's standard output goes. Only a pipe is read back and compared; the others
+// are faults the program must report.
+enum class StdoutTarget {
+  kPipe,        // a pipe that the runner reads to its end
+  kBrokenPipe,  // a pipe whose read end the runner has closed: every write fails with EPIPE
+  kClosed,      // descriptor 1 closed: the program's first open may land on it
+  kFull,        // /dev/full: every write fails with ENOSPC
+};
+
+constexpr std::pair<std::string_view, StdoutTarget> kStdoutTargets[] = {
+    {"broken-pipe", StdoutTarget::kBrokenPipe},
+    {"closed", StdoutTarget::kClosed},
+    {"/dev/full", StdoutTarget::kFull},
+};
+
+std::string_view targetName(StdoutTarget target) {
+  for (auto [name, value] : kStdoutTargets) {
+    if (value == target) return name;
+  }
+  return "pipe";
+}
+
 struct SetupStep {
   enum Kind { kFile, kDir, kMode } kind = kFile;
   std::string name;
@@ -67,6 +89,7 @@ struct Case {
   std::vector<RunLine> runs;
   bool asNobody = false;
   Bytes stdinBytes;
+  std::vector<StdoutTarget> stdoutTargets = {StdoutTarget::kPipe};  // each run line meets each
   std::vector<SetupStep> setup;
   std::optional<int> exitCode;
   Bytes expectedStdout;
@@ -221,7 +244,7 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 // ("12: what" for a line, " what" for the whole file), empty on success.
 std::string parseCase(const Bytes& source, Case& result) {
   Bytes* continued = nullptr;  // the value that a '+' line extends
-  bool sawStdin = false, sawStdout = false, sawStderr = false;
+  bool sawStdin = false, sawStdout = false, sawStderr = false, sawStdoutTo = false;
   int lineNumber = 0;
   size_t position = 0;
   while (position < source.size()) {
@@ -284,6 +307,20 @@ std::string parseCase(const Bytes& source, Case& result) {
       error = value(result.stdinBytes);
     } else if (key == "stdout" && !std::exchange(sawStdout, true)) {
       error = value(result.expectedStdout);
+    } else if (key == "stdout-to" && !std::exchange(sawStdoutTo, true)) {
+      std::vector<std::string> names;
+      error = splitArguments(rest, names);
+      result.stdoutTargets.clear();
+      for (const auto& name : names) {
+        auto known = std::find_if(std::begin(kStdoutTargets), std::end(kStdoutTargets),
+                                  [&](const auto& entry) { return entry.first == name; });
+        if (known == std::end(kStdoutTargets)) {
+          error = "stdout-to: needs broken-pipe, closed or /dev/full, not '" + name + "'";
+          break;
+        }
+        result.stdoutTargets.push_back(known->second);
+      }
+      if (names.empty()) error = "stdout-to: needs at least one of broken-pipe, closed, /dev/full";
     } else if (key == "stderr" && !std::exchange(sawStderr, true)) {
       error = value(result.expectedStderr);
     } else if (startsWith(key, "file ")) {
@@ -318,6 +355,7 @@ std::string parseCase(const Bytes& source, Case& result) {
   }
   if (result.runs.empty()) return " the case has no run: line";
   if (!result.exitCode) return " the case has no exit: line";
+  if (sawStdout && sawStdoutTo) return " stdout: cannot be compared when stdout-to: is given";
   return {};
 }
 
@@ -451,26 +489,73 @@ struct Account {
   gid_t gid;
 };
 
-// Runs `path` with `argv` in `dir`, without a shell: standard input is a pipe fed with
-// `input`, standard output and standard error are pipes read to their ends.
-Outcome runProgram(const std::string& path, const std::vector<std::string>& argv,
-                   const fs::path& dir, const Bytes& input, std::optional<Account> account) {
+// What to start for one run: the program itself, or the wrapper named by IRTL_E2E_WRAPPER
+// with the program's name and arguments after its own words.
+struct Command {
+  std::string path;                    // what execve starts
+  std::vector<std::string> argv;       // its argument vector
+  std::vector<std::string> extraPath;  // directories put in front of PATH; none: environ as is
+};
+
+// Runs `command` in `dir`, without a shell: standard input is a pipe fed with `input`,
+// standard error a pipe read to its end, standard output as `target` says (read to its end
+// when it is a pipe).
+Outcome runProgram(const Command& command, const fs::path& dir, const Bytes& input,
+                   std::optional<Account> account, StdoutTarget target) {
   Outcome outcome;
-  int in[2], out[2], err[2], exec[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 ||
-      pipe2(exec, O_CLOEXEC) != 0) {
+  int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1}, exec[2] = {-1, -1};
+  auto closeAll = [&] {
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], exec[0], exec[1]}) {
+      if (fd >= 0) close(fd);
+    }
+  };
+  bool stdoutIsPipe = target == StdoutTarget::kPipe || target == StdoutTarget::kBrokenPipe;
+  if (pipe2(in, O_CLOEXEC) != 0 || (stdoutIsPipe && pipe2(out, O_CLOEXEC) != 0) ||
+      pipe2(err, O_CLOEXEC) != 0 || pipe2(exec, O_CLOEXEC) != 0) {
     outcome.failure = std::string("pipe: ") + std::strerror(errno);
+    closeAll();
     return outcome;
   }
+  // The descriptor that becomes the program's standard output; -1 leaves descriptor 1 closed.
+  int childOut = out[1];
+  if (target == StdoutTarget::kBrokenPipe) {
+    // Closed before the program starts, so that no process holds the read end.
+    close(out[0]);
+    out[0] = -1;
+  } else if (target == StdoutTarget::kFull) {
+    out[1] = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (out[1] < 0) {
+      outcome.failure = std::string("/dev/full: ") + std::strerror(errno);
+      closeAll();
+      return outcome;
+    }
+    childOut = out[1];
+  }
   std::vector<char*> args;
-  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  for (const auto& arg : command.argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  std::vector<std::string> environment;
+  std::vector<char*> envp;
+  if (!command.extraPath.empty()) {
+    std::string path = "PATH=";
+    for (const auto& part : command.extraPath) path += part + ":";
+    const char* old = std::getenv("PATH");
+    path += old != nullptr ? old : "/usr/bin:/bin";
+    environment.push_back(path);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (!startsWith(*entry, "PATH=")) environment.emplace_back(*entry);
+    }
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+  }
+  char** env = envp.empty() ? environ : envp.data();
 
   pid_t pid = fork();
   if (pid == 0) {
     // The child: only async-signal-safe calls from here to exec.
-    if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0 ||
-        chdir(dir.c_str()) != 0 ||
+    if (dup2(in[0], 0) < 0 ||
+        (childOut >= 0 ? dup2(childOut, 1) < 0 : close(1) != 0 && errno != EBADF) ||
+        dup2(err[1], 2) < 0 || chdir(dir.c_str()) != 0 ||
         (account &&
          (setgroups(0, nullptr) != 0 || setgid(account->gid) != 0 || setuid(account->uid) != 0))) {
       int error = errno;
@@ -479,21 +564,18 @@ Outcome runProgram(const std::string& path, const std::vector<std::string>& argv
     }
     signal(SIGPIPE, SIG_DFL);
     umask(022);
-    execve(path.c_str(), args.data(), environ);
+    execve(command.path.c_str(), args.data(), env);
     int error = errno;
     (void)!write(exec[1], &error, sizeof error);
     _exit(127);
   }
-  close(in[0]);
-  close(out[1]);
-  close(err[1]);
-  close(exec[1]);
+  for (int* fd : {&in[0], &out[1], &err[1], &exec[1]}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
   if (pid < 0) {
     outcome.failure = std::string("fork: ") + std::strerror(errno);
-    close(in[1]);
-    close(out[0]);
-    close(err[0]);
-    close(exec[0]);
+    closeAll();
     return outcome;
   }
 
@@ -539,7 +621,7 @@ Outcome runProgram(const std::string& path, const std::vector<std::string>& argv
   }
   int execError = 0;
   if (read(exec[0], &execError, sizeof execError) == static_cast<ssize_t>(sizeof execError)) {
-    outcome.failure = "cannot start " + path + ": " + std::strerror(execError);
+    outcome.failure = "cannot start " + command.path + ": " + std::strerror(execError);
   }
   close(exec[0]);
   return outcome;
@@ -547,6 +629,60 @@ Outcome runProgram(const std::string& path, const std::vector<std::string>& argv
 
 std::string programPath(const std::string& name) {
   return name == "irtc" ? IRTL_IRTC_PATH : IRTL_BIN2IRTL_PATH;
+}
+
+// The words of IRTL_E2E_WRAPPER (split at blanks and TABs), such as
+// "valgrind --error-exitcode=99 -q"; empty when it is not set.
+const std::vector<std::string>& wrapperWords() {
+  static const std::vector<std::string> words = [] {
+    std::vector<std::string> result;
+    const char* text = std::getenv("IRTL_E2E_WRAPPER");
+    std::string word;
+    for (const char* c = text != nullptr ? text : "";; ++c) {
+      if (*c == ' ' || *c == '\t' || *c == '\0') {
+        if (!word.empty()) result.push_back(word);
+        word.clear();
+        if (*c == '\0') break;
+      } else {
+        word += *c;
+      }
+    }
+    return result;
+  }();
+  return words;
+}
+
+// `name` looked up in PATH, unless it holds a '/'; empty when nothing executable is found.
+std::string findExecutable(const std::string& name) {
+  if (name.find('/') != name.npos) return name;
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
+  while (true) {
+    size_t colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (colon == dirs.npos) return {};
+    dirs.remove_prefix(colon + 1);
+  }
+}
+
+// The program of `run` as it is started: directly, or behind the wrapper. Behind it the program
+// is named by its bare name and found through PATH, so that it still gets that bare name as
+// its first argument entry.
+std::string commandFor(const RunLine& run, Command& command) {
+  std::string program = programPath(run.argv[0]);
+  const std::vector<std::string>& wrapper = wrapperWords();
+  if (wrapper.empty()) {
+    command = {program, run.argv, {}};
+    return {};
+  }
+  command.path = findExecutable(wrapper[0]);
+  if (command.path.empty()) return "IRTL_E2E_WRAPPER: cannot find " + wrapper[0];
+  command.argv = wrapper;
+  command.argv.insert(command.argv.end(), run.argv.begin(), run.argv.end());
+  command.extraPath = {fs::path(program).parent_path().string()};
+  return {};
 }
 
 // Makes the files, directories and modes of a case in `dir`. Returns an error, empty if none.
@@ -586,14 +722,17 @@ std::string describeStatus(int status) {
   return "status " + std::to_string(status);
 }
 
-void runOnce(const Case& c, const RunLine& run, std::optional<Account> account) {
+void runOnce(const Case& c, const RunLine& run, std::optional<Account> account,
+             StdoutTarget target) {
   RunDirectory dir;
   if (dir.path().empty()) FAIL() << "cannot make a temporary directory";
   std::string error = prepare(c, dir.path(), account);
   if (!error.empty()) FAIL() << error;
+  Command command;
+  error = commandFor(run, command);
+  if (!error.empty()) FAIL() << error;
 
-  Outcome outcome =
-      runProgram(programPath(run.argv[0]), run.argv, dir.path(), c.stdinBytes, account);
+  Outcome outcome = runProgram(command, dir.path(), c.stdinBytes, account, target);
   if (!outcome.failure.empty()) FAIL() << outcome.failure;
 
   std::string report;
@@ -669,8 +808,14 @@ TEST_P(CaseTest, Run) {
   }
   signal(SIGPIPE, SIG_IGN);  // a program that does not read its input must not kill the runner
   for (const RunLine& run : c.runs) {
-    SCOPED_TRACE(path.string() + ":" + std::to_string(run.line) + ": " + run.source);
-    runOnce(c, run, account);
+    for (StdoutTarget target : c.stdoutTargets) {
+      std::string where = path.string() + ":" + std::to_string(run.line) + ": " + run.source;
+      if (target != StdoutTarget::kPipe) {
+        where += " (stdout to " + std::string(targetName(target)) + ")";
+      }
+      SCOPED_TRACE(where);
+      runOnce(c, run, account, target);
+    }
   }
 }
 
