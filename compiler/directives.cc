@@ -47,10 +47,14 @@ void restoreInput(CompilerState& state, const SavedInput& saved) {
 
 // Opens the file named in wordText for a directive, or reports that it cannot be opened. A
 // bounded number of directive files may be open at once, so that a file including itself ends.
+// The output being written is never read back: the sizing pass would see it empty and the
+// writing pass half written, and the display file would not hold what its labels say.
 bool openDirectiveFile(CompilerState& state, Handle* handle) {
   const uint8_t* name = state.wordText;
   size_t length = state.wordSize - 1u;
-  if (state.includeDepth < kMaxOpenDirectiveFiles) {
+  bool isOutput =
+      state.outputNamed && state.platform.namesOpenFile(state.outputHandle, name, length);
+  if (state.includeDepth < kMaxOpenDirectiveFiles && !isOutput) {
     OpenResult opened = state.platform.openForReading(name, length, OpenMode::kRegularOnly);
     if (opened.ok()) {
       *handle = opened.handle;

@@ -166,6 +166,12 @@ TEST(DirectivesTest, FilesThatCannotBeOpened) {
        "<>",
        cannotOpen("none")},
       {"a run goes on after", {}, "aa[include nofile]aa", "aaaa", cannotOpen("nofile")},
+      // Reading the display file while it is written would give each pass other bytes.
+      {"the output being written",
+       {},
+       "a[copy out.bin]b[include OUT.BIN]c",
+       "abc",
+       cannotOpen("out.bin") + cannotOpen("out.bin")},
   };
   expectCases(std::begin(cases), std::end(cases));
 }
