@@ -1,5 +1,6 @@
 #include "compiler/token_scanner.h"
 
+#include <array>
 #include <cstring>
 
 #include "compiler/input_reader.h"
@@ -14,10 +15,68 @@ namespace {
 constexpr char kWarningStart[] = "Warning: Unrecognized token: `[";
 constexpr char kWarningEnd[] = "'\r\n";
 
-// Per-call counters of one token.
+// Bytes with no meaning of their own inside a word: all but the blank, the TAB, "/", "]", and
+// the line-end bytes that a token drops or reads as a blank.
+constexpr auto kOrdinaryInWord = [] {
+  std::array<bool, 256> table{};
+  for (size_t byte = 0; byte < table.size(); ++byte) {
+    table[byte] = byte != ' ' && byte != '\t' && byte != '/' && byte != ']' && byte != '\n' &&
+                  byte != '\r';
+  }
+  return table;
+}();
+
+// Per-call state of one token: its counters, and a cursor over the input buffer kept in
+// registers rather than in the state record, written back before anything else reads input.
 struct TokenScan {
-  size_t length = 0;    // bytes now in tokenText
-  unsigned words = 0;   // words opened so far
+  explicit TokenScan(CompilerState& s)
+      : state(s), position(s.inputCount == 0 ? 0 : s.inputPosition), count(s.inputCount) {}
+
+  // The next input byte, or kEndOfInput.
+  int next() {
+    if (position == count) {
+      state.inputCount = 0;
+      if (!refillInput(state)) {
+        position = count = 0;
+        return kEndOfInput;
+      }
+      position = 0;
+      count = state.inputCount;
+    }
+    return state.inputBuffer[position++];
+  }
+
+  // The next byte as a token stores it: LFs are dropped and a CR reads as a blank.
+  int nextTokenByte() {
+    int byte;
+    do {
+      byte = next();
+    } while (byte == '\n');
+    return byte == '\r' ? ' ' : byte;
+  }
+
+  // Stores the ordinary bytes that follow in the buffer (those that neither open, end nor mark
+  // anything inside an open word) in one go, up to the token limit.
+  void takeWordBytes() {
+    size_t room = kTokenLimit - length;
+    size_t end = position + (count - position < room ? count - position : room);
+    size_t from = position;
+    while (position < end && kOrdinaryInWord[state.inputBuffer[position]]) ++position;
+    std::memcpy(state.tokenText + length, state.inputBuffer + from, position - from);
+    length += position - from;
+  }
+
+  // Hands the cursor back to the reader.
+  void sync() {
+    state.inputPosition = static_cast<uint16_t>(position);
+    state.inputCount = position == count ? 0 : static_cast<uint16_t>(count);
+  }
+
+  CompilerState& state;
+  size_t position;
+  size_t count;
+  size_t length = 0;   // bytes now in tokenText
+  unsigned words = 0;  // words opened so far
 };
 
 void beginWord(CompilerState& state, TokenScan& scan) {
@@ -26,21 +85,15 @@ void beginWord(CompilerState& state, TokenScan& scan) {
   ++scan.words;
 }
 
-// The next byte as a token stores it: LFs are dropped and a CR reads as a blank.
-int readTokenByte(CompilerState& state) {
-  int next;
-  do {
-    next = readByte(state);
-  } while (next == '\n');
-  return next == '\r' ? ' ' : next;
-}
-
 // Drops the rest of an over-long comment, through its "]".
-ScanResult discardComment(CompilerState& state) {
+ScanResult discardComment(TokenScan& scan) {
   for (;;) {
-    int next = readByte(state);
+    int next = scan.next();
     if (next == kEndOfInput) return ScanResult::kInputEnded;
-    if (next == ']') return ScanResult::kTokenDone;
+    if (next == ']') {
+      scan.sync();
+      return ScanResult::kTokenDone;
+    }
   }
 }
 
@@ -71,15 +124,16 @@ ScanResult scanToken(CompilerState& state) {
   state.tokenFlags2 = 0;
   state.codeByte = 0;
   state.wordStart = 0;
-  TokenScan scan;
+  TokenScan scan(state);
 
-  int next = readTokenByte(state);
+  int next = scan.nextTokenByte();
   if (next == kEndOfInput) {
     emitRun(state, '[', 1);
     return ScanResult::kInputEnded;
   }
   if (next == '[') {
     // The literal bracket: "[[" yields one "[".
+    scan.sync();
     emitRun(state, '[', 1);
     return ScanResult::kTokenDone;
   }
@@ -90,26 +144,29 @@ ScanResult scanToken(CompilerState& state) {
       // The mark stays in the token text but neither opens nor ends a word.
       state.tokenFlags |= DefineMark;
     } else if (byte == ']') {
+      scan.sync();
       endOpenWord(state, scan);
       finishToken(state, scan.length);
       return ScanResult::kTokenDone;
     } else if (byte == ' ' || byte == '\t') {
       endOpenWord(state, scan);
       state.tokenFlags |= BetweenWords;
-    } else if ((state.tokenFlags & BetweenWords) != 0) {
-      beginWord(state, scan);
+    } else {
+      if ((state.tokenFlags & BetweenWords) != 0) beginWord(state, scan);
+      scan.takeWordBytes();
     }
 
     if (scan.length == kTokenLimit) {
       // Over-long: a comment is dropped through its "]"; anything else is echoed, and the rest
       // of it is read as plain text.
-      if ((state.tokenFlags & CommentMode) != 0) return discardComment(state);
+      if ((state.tokenFlags & CommentMode) != 0) return discardComment(scan);
+      scan.sync();
       state.tokenFlags |= Unrecognised;
       finishToken(state, scan.length);
       return ScanResult::kTokenDone;
     }
 
-    next = readTokenByte(state);
+    next = scan.nextTokenByte();
     if (next == kEndOfInput) {
       echoUnrecognised(state, scan.length);
       return ScanResult::kInputEnded;

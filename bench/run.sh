@@ -1,0 +1,315 @@
+#!/usr/bin/env bash
+# Whole-program benchmarks of irtc and bin2irtl, each timed beside a reference program with
+# hyperfine, plus peak memory. Run from anywhere: bench/run.sh [--quick] [--keep] [--micro]
+set -euo pipefail
+
+usage() {
+  cat <<'EOF'
+usage: bench/run.sh [--quick] [--keep] [--micro]
+  --quick  16 MiB inputs instead of 64 MiB, 256 MiB instead of 1 GiB, fewer runs
+  --keep   keep the generated inputs and outputs (they are removed by default)
+  --micro  also build and run the in-process micro-benchmarks (irtl_benchmarks)
+Scratch directory: ${IRTL_BENCH_DIR:-/tmp/irtl-bench}; the table is also written to
+results.md there.
+EOF
+}
+
+quick=0
+keep=0
+micro=0
+for arg in "$@"; do
+  case $arg in
+    --quick) quick=1 ;;
+    --keep) keep=1 ;;
+    --micro) micro=1 ;;
+    -h | --help)
+      usage
+      exit 0
+      ;;
+    *)
+      usage >&2
+      exit 2
+      ;;
+  esac
+done
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+DIR=${IRTL_BENCH_DIR:-/tmp/irtl-bench}
+if [ $quick -eq 1 ]; then
+  MID_MIB=16 BIG_MIB=256 RUNS=5 WARMUP=1
+else
+  MID_MIB=64 BIG_MIB=1024 RUNS=10 WARMUP=2
+fi
+LABEL_COUNTS=(1000 10000 100000)
+DIRECTIVES=10000
+RSS_RUNS=3
+
+# Results go to DIR, the inputs and outputs to DIR/work (removed at the end unless --keep).
+mkdir -p "$DIR"
+DIR=$(cd "$DIR" && pwd)
+WORK=$DIR/work
+mkdir -p "$WORK"
+rm -f "$DIR"/case*.json "$DIR"/case*.log "$DIR"/rss.txt "$DIR"/meta.txt "$DIR"/results.md \
+  "$DIR"/build.log "$DIR"/micro.txt
+cd "$WORK"
+
+cleanup() {
+  if [ $keep -eq 0 ]; then
+    cd /
+    rm -rf "$WORK"
+  fi
+}
+trap cleanup EXIT
+
+# Removes inputs and outputs once a case is done with them, unless --keep.
+drop() { [ $keep -eq 1 ] || rm -rf "$@"; }
+meta() { printf '%s=%s\n' "$1" "$2" >>"$DIR/meta.txt"; }
+say() { printf '== %s\n' "$*"; }
+
+# Free MiB on the file system of the scratch directory (df, POSIX output format).
+free_mib() {
+  df -Pk "$DIR" | {
+    read -r _
+    read -r _ _ _ avail _
+    echo $((avail / 1024))
+  }
+}
+
+# --- Build -----------------------------------------------------------------------------------
+say "building irtc and bin2irtl (release preset) and gen_inputs (bench preset)"
+if ! (cd "$ROOT" &&
+  cmake --preset release &&
+  cmake --build --preset release --target irtc bin2irtl &&
+  cmake --preset bench &&
+  cmake --build --preset bench --target gen_inputs) >"$DIR/build.log" 2>&1; then
+  tail -n 40 "$DIR/build.log" >&2
+  echo "build failed (log: $DIR/build.log)" >&2
+  exit 1
+fi
+IRTC=$ROOT/build/release/compiler/irtc
+BIN2IRTL=$ROOT/build/release/translator/bin2irtl
+GEN=$ROOT/build/bench/bench/gen_inputs
+Q_IRTC=$(printf '%q' "$IRTC")
+Q_BIN2IRTL=$(printf '%q' "$BIN2IRTL")
+
+# --- Tools -----------------------------------------------------------------------------------
+if ! command -v hyperfine >/dev/null 2>&1; then
+  say "hyperfine is missing: installing it with apt-get"
+  sudo=
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq hyperfine >/dev/null
+fi
+have_time=1
+if [ ! -x /usr/bin/time ]; then
+  have_time=0
+  echo "note: /usr/bin/time is missing: peak memory is not measured" >&2
+fi
+have_xxd=1
+if ! command -v xxd >/dev/null 2>&1; then
+  have_xxd=0
+  echo "note: xxd is missing: the bin2irtl case has no reference" >&2
+fi
+
+# --- Facts about this run --------------------------------------------------------------------
+meta mode "$([ $quick -eq 1 ] && echo quick || echo full)"
+meta mid_mib "$MID_MIB"
+meta runs "$RUNS"
+meta warmup "$WARMUP"
+meta nproc "$(nproc)"
+meta cpu "$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+meta kernel "$(uname -sr)"
+meta hyperfine "$(hyperfine --version)"
+meta date "$(date -u '+%Y-%m-%d %H:%M UTC')"
+if rev=$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null); then
+  if [ -n "$(GIT_OPTIONAL_LOCKS=0 git -C "$ROOT" status --porcelain 2>/dev/null)" ]; then
+    rev="$rev (with uncommitted changes)"
+  fi
+  meta commit "$rev"
+fi
+
+need=$(((keep ? 20 : 14) * MID_MIB + 256))
+have=$(free_mib)
+if [ "$have" -lt "$need" ]; then
+  echo "not enough disk space in $DIR: $have MiB free, about $need MiB needed" >&2
+  exit 1
+fi
+
+# hyperfine over the given commands, exported to NAME.json (missing when a command failed).
+# With --no-shell first, the commands run without a shell (none of them may redirect): more
+# accurate for runs of a few milliseconds.
+bench() {
+  local name=$1 options=()
+  shift
+  if [ "$1" = --no-shell ]; then
+    options=(--shell=none)
+    shift
+  fi
+  if ! hyperfine --style basic --warmup "$WARMUP" --min-runs "$RUNS" "${options[@]}" \
+    --export-json "$DIR/$name.json" "$@" >"$DIR/$name.log" 2>&1; then
+    rm -f "$DIR/$name.json"
+    echo "   failed; see $DIR/$name.log" >&2
+    tail -n 5 "$DIR/$name.log" >&2
+  fi
+}
+
+# Checks that irtc compiles SOURCE without a warning (in the current directory).
+check_compiles() {
+  local log
+  if ! log=$("$IRTC" "$1" out.check 2>&1); then
+    echo "   irtc failed on $1:" >&2
+    echo "$log" | tail -n 3 >&2
+    return 1
+  fi
+  if echo "$log" | grep -qi warning; then
+    echo "   note: irtc warns on $1" >&2
+  fi
+  rm -f out.check
+}
+
+# --- Translator state ------------------------------------------------------------------------
+"$GEN" random 1M probe.bin
+translator=ready
+if ! "$BIN2IRTL" probe.bin probe.irt >/dev/null 2>&1 || [ ! -s probe.irt ]; then
+  translator=pending
+  echo "note: bin2irtl produces no output yet: its cases are pending" >&2
+else
+  "$IRTC" probe.irt probe.out >/dev/null 2>&1 || true
+  if cmp -s probe.bin probe.out; then meta round_trip ok; else meta round_trip differs; fi
+fi
+meta translator "$translator"
+rm -f probe.bin probe.irt probe.out
+
+# --- 1 and 2: compiler throughput beside cat -------------------------------------------------
+say "case 1: irtc on ${MID_MIB} MiB of display art, beside cat"
+"$GEN" art "${MID_MIB}M" art.irt
+if check_compiles art.irt; then
+  bench case1 "$Q_IRTC art.irt out.bin" "cat art.irt > out2.bin"
+fi
+drop art.irt out.bin out2.bin
+
+say "case 2: irtc on ${MID_MIB} MiB of token-dense source, beside cat"
+"$GEN" tokens "${MID_MIB}M" tokens.irt
+if check_compiles tokens.irt; then
+  bench case2 "$Q_IRTC tokens.irt out.bin" "cat tokens.irt > out2.bin"
+fi
+drop tokens.irt out.bin out2.bin
+
+# --- 3: labels -------------------------------------------------------------------------------
+say "case 3: irtc on ${LABEL_COUNTS[*]} labels, beside the empty source"
+"$GEN" empty empty.irt
+commands=("$Q_IRTC empty.irt out.bin")
+compiled=1
+for n in "${LABEL_COUNTS[@]}"; do
+  "$GEN" labels "$n" "labels$n.irt"
+  check_compiles "labels$n.irt" || compiled=0
+  commands+=("$Q_IRTC labels$n.irt out.bin")
+done
+meta label_counts "${LABEL_COUNTS[*]}"
+if [ $compiled -eq 1 ]; then bench case3 --no-shell "${commands[@]}"; fi
+drop labels*.irt out.bin
+
+# --- 4: include and copy directives ----------------------------------------------------------
+say "case 4: irtc on $DIRECTIVES include and copy directives, beside cat of the same files"
+"$GEN" includes "$DIRECTIVES" inc
+meta directives "$DIRECTIVES"
+# The reference reads main.irt and every file its directives name, in the same order
+# (directive i names file (i/2) mod 100: sK.irt for even i, cK.bin for odd i).
+{
+  printf 'cat main.irt'
+  for ((i = 0; i < DIRECTIVES; i++)); do
+    k=$(((i / 2) % 100))
+    if ((i % 2 == 0)); then printf ' s%d.irt' "$k"; else printf ' c%d.bin' "$k"; fi
+  done
+  printf ' > out2.bin\n'
+} >inc/cat_all.sh
+(
+  cd inc
+  if check_compiles main.irt; then
+    bench case4 --no-shell "$Q_IRTC main.irt out.bin" "sh cat_all.sh"
+  fi
+)
+drop inc
+
+# --- 5: translator beside xxd -i -------------------------------------------------------------
+if [ $translator = ready ]; then
+  say "case 5: bin2irtl on ${MID_MIB} MiB of random bytes, beside xxd -i"
+  "$GEN" random "${MID_MIB}M" random.bin
+  if [ $have_xxd -eq 1 ]; then
+    bench case5 "$Q_BIN2IRTL random.bin out.irt" "xxd -i random.bin > out.c"
+  else
+    bench case5 "$Q_BIN2IRTL random.bin out.irt"
+  fi
+  drop random.bin out.irt out.c
+else
+  say "case 5: pending (bin2irtl produces no output yet)"
+fi
+
+# --- 6: peak memory --------------------------------------------------------------------------
+# Appends "NAME KiB KiB KiB" (max RSS of each run) to rss.txt, or "NAME failed".
+rss() {
+  local name=$1 values="" i
+  shift
+  for ((i = 0; i < RSS_RUNS; i++)); do
+    if ! /usr/bin/time -f %M -o rss.tmp "$@" >/dev/null 2>&1; then
+      echo "$name failed" >>"$DIR/rss.txt"
+      rm -f rss.tmp
+      return 0
+    fi
+    values="$values $(tail -n 1 rss.tmp)"
+  done
+  rm -f rss.tmp
+  echo "$name$values" >>"$DIR/rss.txt"
+}
+
+if [ $have_time -eq 1 ]; then
+  big=$BIG_MIB
+  # A big input and the larger output (bin2irtl writes about 5 bytes per byte) at once;
+  # everything with --keep.
+  need=$(((keep ? 8 : 7) * big + 512))
+  have=$(free_mib)
+  if [ "$have" -lt "$need" ]; then
+    echo "not enough disk space for the ${big} MiB memory case: $have MiB free, about" \
+      "$need MiB needed" >&2
+    big=0
+    if [ "$BIG_MIB" -gt 256 ] && [ "$have" -ge $(((keep ? 8 : 7) * 256 + 512)) ]; then
+      big=256
+      echo "   measuring at 256 MiB instead" >&2
+    fi
+  fi
+  meta big_mib "$big"
+  say "case 6: peak memory at 1 MiB and ${big} MiB"
+  "$GEN" art 1M art1.irt
+  rss irtc_small "$IRTC" art1.irt out.bin
+  if [ $translator = ready ]; then
+    "$GEN" random 1M random1.bin
+    rss bin2irtl_small "$BIN2IRTL" random1.bin out.irt
+  fi
+  drop art1.irt random1.bin out.bin out.irt
+  if [ "$big" -gt 0 ]; then
+    "$GEN" art "${big}M" artbig.irt
+    rss irtc_big "$IRTC" artbig.irt out.bin
+    drop artbig.irt out.bin
+    if [ $translator = ready ]; then
+      "$GEN" random "${big}M" randombig.bin
+      rss bin2irtl_big "$BIN2IRTL" randombig.bin out.irt
+      drop randombig.bin out.irt
+    fi
+  fi
+fi
+
+# --- Micro-benchmarks (optional) -------------------------------------------------------------
+if [ $micro -eq 1 ]; then
+  say "micro-benchmarks (bench preset, irtl_benchmarks)"
+  if (cd "$ROOT" && cmake --build --preset bench --target irtl_benchmarks) \
+    >>"$DIR/build.log" 2>&1; then
+    "$ROOT/build/bench/bench/irtl_benchmarks" --benchmark_min_time=1 2>/dev/null |
+      tee "$DIR/micro.txt"
+  else
+    echo "   the micro-benchmarks did not build (log: $DIR/build.log)" >&2
+  fi
+fi
+
+# --- Report ----------------------------------------------------------------------------------
+say "results"
+python3 "$ROOT/bench/report.py" "$DIR"
