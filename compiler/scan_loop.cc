@@ -1,5 +1,7 @@
 #include "compiler/scan_loop.h"
 
+#include <cstring>
+
 #include "compiler/byte_search.h"
 #include "compiler/input_reader.h"
 #include "compiler/output_writer.h"
@@ -11,25 +13,89 @@ namespace {
 
 constexpr unsigned kLongestRun = 127;
 
+// The output end of the scan loop. Its fill and byte counter live in registers while plain text
+// is copied, and go back into the state record before anyone else emits. In the sizing pass
+// nothing is written, so only the counter moves.
+template <bool kSizing>
+struct TextOutput {
+  explicit TextOutput(CompilerState& s)
+      : state(s), fill(s.outputFill), counted(s.outputByteCounter) {}
+
+  void put(uint8_t byte) {
+    ++counted;
+    if constexpr (!kSizing) {
+      state.outputBuffer[fill++] = byte;
+      if (fill == kOutputBufferSize) spill();
+    }
+  }
+
+  void putBytes(const uint8_t* bytes, size_t count) {
+    if constexpr (kSizing) {
+      counted += count;
+    } else if (fill + count < kOutputBufferSize) {
+      std::memcpy(state.outputBuffer + fill, bytes, count);
+      fill += count;
+      counted += count;
+    } else {
+      sync();
+      emitBytes(state, bytes, count);
+      reload();
+    }
+  }
+
+  // A run of `count` (1 to 127) equal bytes, as the run emitter writes it.
+  void putRun(uint8_t byte, unsigned count) {
+    if (count <= 3) {
+      for (unsigned i = 0; i < count; ++i) put(byte);
+      return;
+    }
+    if (count == 26) {
+      put(byte);
+      count = 25;
+    }
+    put(kRepeatByte);
+    put(byte);
+    put(static_cast<uint8_t>(count));
+  }
+
+  void sync() {
+    state.outputFill = static_cast<uint16_t>(fill);
+    state.outputByteCounter = counted;
+  }
+  void reload() {
+    fill = state.outputFill;
+    counted = state.outputByteCounter;
+  }
+  void spill() {
+    sync();
+    flushOutput(state, kOutputBufferSize);
+    reload();
+  }
+
+  CompilerState& state;
+  size_t fill;
+  uint64_t counted;
+};
+
 // Marks the input buffer as delivered up to `position`.
 void consumeInput(CompilerState& state, size_t position) {
   state.inputPosition = static_cast<uint16_t>(position);
   if (position >= state.inputCount) state.inputCount = 0;
 }
 
-}  // namespace
-
 // The text is handled a buffer at a time rather than a byte at a time: stretches without a "["
 // and without four equal bytes in a row are copied as they stand (a run of up to three bytes
 // goes out as those bytes), and only runs and tokens take the slow way. The pending run carries
 // over from one buffer to the next.
-void scanLoop(CompilerState& state) {
+template <bool kSizing>
+void scanText(CompilerState& state) {
+  TextOutput<kSizing> out(state);
   // The pending run belongs to this invocation: an include runs the loop recursively.
   uint8_t runByte = 0;
   unsigned runCount = 0;
   for (;;) {
     if (state.inputCount == 0 && !refillInput(state)) {
-      if (runCount != 0) emitRun(state, runByte, runCount);
+      if (runCount != 0) out.putRun(runByte, runCount);
       break;
     }
     const uint8_t* buffer = state.inputBuffer;
@@ -41,13 +107,13 @@ void scanLoop(CompilerState& state) {
       at = skipRun(buffer, at, end, runByte);
       // Every 127th equal byte closes a run at once; the next one starts a new run.
       size_t total = runCount + (at - from);
-      for (; total >= kLongestRun; total -= kLongestRun) emitRun(state, runByte, kLongestRun);
+      for (; total >= kLongestRun; total -= kLongestRun) out.putRun(runByte, kLongestRun);
       runCount = static_cast<unsigned>(total);
       if (at == end) {
         consumeInput(state, at);
         continue;
       }
-      if (runCount != 0) emitRun(state, runByte, runCount);
+      if (runCount != 0) out.putRun(runByte, runCount);
       runCount = 0;
     }
 
@@ -66,7 +132,7 @@ void scanLoop(CompilerState& state) {
       }
       ++at;
     }
-    emitBytes(state, buffer + start, runStart - start);
+    out.putBytes(buffer + start, runStart - start);
     if (at > runStart) {
       runByte = buffer[runStart];
       runCount = static_cast<unsigned>(at - runStart);
@@ -75,12 +141,26 @@ void scanLoop(CompilerState& state) {
       consumeInput(state, at);
       continue;
     }
-    if (runCount != 0) emitRun(state, runByte, runCount);
+    if (runCount != 0) out.putRun(runByte, runCount);
     runCount = 0;
     consumeInput(state, at + 1);
-    if (scanToken(state) == ScanResult::kInputEnded) break;
+    out.sync();
+    ScanResult token = scanToken(state);
+    out.reload();
+    if (token == ScanResult::kInputEnded) break;
   }
+  out.sync();
   flushOutput(state, state.outputFill);
+}
+
+}  // namespace
+
+void scanLoop(CompilerState& state) {
+  if (state.passFlag != 0) {
+    scanText<true>(state);
+  } else {
+    scanText<false>(state);
+  }
 }
 
 }  // namespace irtl
