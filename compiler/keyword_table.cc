@@ -150,7 +150,10 @@ const Keyword* findKeyword(const uint8_t* word, size_t length) {
   size_t end = kBuckets.start[length][letter + 1];
   for (size_t slot = kBuckets.start[length][letter]; slot < end; ++slot) {
     const Keyword& keyword = kTable[kBuckets.order[slot]];
-    if (std::memcmp(keyword.name, word, length) == 0) return &keyword;
+    // Keywords are short: a plain loop beats a call.
+    size_t i = 1;
+    while (i < length && static_cast<uint8_t>(keyword.name[i]) == word[i]) ++i;
+    if (i == length) return &keyword;
   }
   return nullptr;
 }

@@ -60,10 +60,9 @@ struct TokenScan {
   void takeWordBytes() {
     size_t room = kTokenLimit - length;
     size_t end = position + (count - position < room ? count - position : room);
-    size_t from = position;
-    while (position < end && kOrdinaryInWord[state.inputBuffer[position]]) ++position;
-    std::memcpy(state.tokenText + length, state.inputBuffer + from, position - from);
-    length += position - from;
+    const uint8_t* input = state.inputBuffer;
+    uint8_t* text = state.tokenText;
+    while (position < end && kOrdinaryInWord[input[position]]) text[length++] = input[position++];
   }
 
   // Hands the cursor back to the reader.

@@ -79,8 +79,6 @@ void applyKeyword(CompilerState& state, const Keyword& keyword, unsigned wordNum
   }
 }
 
-void emitCode(CompilerState& state, uint8_t byte) { emitRun(state, byte, 1); }
-
 }  // namespace
 
 void endWord(CompilerState& state, unsigned wordNumber, size_t tokenLength) {
@@ -119,6 +117,20 @@ void endWord(CompilerState& state, unsigned wordNumber, size_t tokenLength) {
   applyKeyword(state, *keyword, wordNumber);
 }
 
+// The command groups in the order in which they decide a token's bytes: a flag and the lead
+// bytes that go before the code.
+struct CommandLead {
+  uint16_t flags;
+  uint16_t flags2;
+  uint8_t first;
+  uint8_t second;  // 0: a single lead byte
+};
+constexpr CommandLead kLeads[] = {
+    {Group16, 0, 0x16, 0},  {Group06, 0, 0x06, 0},     {Group0F, 0, 0x0F, 0},
+    {Group10, 0, 0x10, 0},  {Group10L, 0, 0x10, 0x4C}, {Group10B, 0, 0x10, 0x42},
+    {Group10Q, 0, 0x10, 0x51}, {0, Group10X, 0x10, 0x58}, {0, GroupPercent, 0x25, 0},
+};
+
 void finishToken(CompilerState& state, size_t tokenLength) {
   uint16_t flags = state.tokenFlags;
   uint8_t code = state.codeByte;
@@ -127,39 +139,27 @@ void finishToken(CompilerState& state, size_t tokenLength) {
     return;
   }
   if ((flags & Foreground) != 0) {
-    emitCode(state, 0x16);
-    emitCode(state, 0x01);
+    emitByte(state, 0x16);
+    emitByte(state, 0x01);
     // An attribute below 0x20 would read as a control code: it goes out escaped, bit 7 set.
     if (code < 0x20) {
-      emitCode(state, 0x10);
-      emitCode(state, static_cast<uint8_t>(code + 0x80));
+      emitByte(state, 0x10);
+      emitByte(state, static_cast<uint8_t>(code + 0x80));
     } else {
-      emitCode(state, code);
+      emitByte(state, code);
     }
     return;
   }
-  struct Lead {
-    bool present;
-    uint8_t first;
-    int second;  // -1: a single lead byte
-  };
   uint16_t flags2 = state.tokenFlags2;
-  const Lead leads[] = {
-      {(flags & Group16) != 0, 0x16, -1},      {(flags & Group06) != 0, 0x06, -1},
-      {(flags & Group0F) != 0, 0x0F, -1},      {(flags & Group10) != 0, 0x10, -1},
-      {(flags & Group10L) != 0, 0x10, 0x4C},   {(flags & Group10B) != 0, 0x10, 0x42},
-      {(flags & Group10Q) != 0, 0x10, 0x51},   {(flags2 & Group10X) != 0, 0x10, 0x58},
-      {(flags2 & GroupPercent) != 0, 0x25, -1},
-  };
-  for (const Lead& lead : leads) {
-    if (!lead.present) continue;
-    emitCode(state, lead.first);
-    if (lead.second >= 0) emitCode(state, static_cast<uint8_t>(lead.second));
-    emitCode(state, code);
+  for (const CommandLead& lead : kLeads) {
+    if ((flags & lead.flags) == 0 && (flags2 & lead.flags2) == 0) continue;
+    emitByte(state, lead.first);
+    if (lead.second != 0) emitByte(state, lead.second);
+    emitByte(state, code);
     return;
   }
   if ((flags & PlainCode) != 0) {
-    emitCode(state, code);
+    emitByte(state, code);
     return;
   }
   if ((flags & Directive) != 0) runDirective(state, code);
