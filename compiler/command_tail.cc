@@ -8,7 +8,9 @@ namespace irtl {
 
 namespace {
 
-bool isSeparator(uint8_t byte) { return byte <= 0x20; }
+bool isSeparator(uint8_t byte) {
+  return byte <= 0x20;
+}
 
 TailWord nextWord(const uint8_t* tail, size_t length, size_t* at) {
   while (*at < length && isSeparator(tail[*at])) ++*at;

@@ -15,7 +15,7 @@ inline constexpr size_t kInputBufferSize = 32768;
 // The output goes out in blocks of 1024 bytes, which decides what a failed run has written and
 // when console output appears.
 inline constexpr size_t kOutputBufferSize = 1024;
-inline constexpr size_t kTokenLimit = 256;        // bytes a token may collect
+inline constexpr size_t kTokenLimit = 256;            // bytes a token may collect
 inline constexpr size_t kWordTextSize = kTokenLimit;  // the longest word (255) and its NUL
 inline constexpr uint16_t kMaxOpenDirectiveFiles = 32;
 
@@ -47,8 +47,8 @@ enum TokenFlag2 : uint16_t {
 // Labels live in blocks taken from the platform; the index is a fixed table of chain heads.
 struct LabelStore {
   static constexpr size_t kBucketCount = 65536;
-  std::vector<uint8_t*> blocks;  // in the order taken; the last one receives new entries
-  uint32_t nextFree = 0;         // offset of the next entry in the last block
+  std::vector<uint8_t*> blocks;         // in the order taken; the last one receives new entries
+  uint32_t nextFree = 0;                // offset of the next entry in the last block
   uint32_t buckets[kBucketCount] = {};  // reference of the newest entry of each chain; 0 = none
 };
 
@@ -64,8 +64,8 @@ struct CompilerState {
   Handle inputHandle = kStdinHandle;
   Handle outputHandle = kStdoutHandle;
   bool outputNamed = false;  // the output is a file named on the command line
-  uint8_t passFlag = 1;  // not 0: sizing pass; 0: writing pass
-  bool twoPassRun = true;  // false when the input is read once (console, pipe)
+  uint8_t passFlag = 1;      // not 0: sizing pass; 0: writing pass
+  bool twoPassRun = true;    // false when the input is read once (console, pipe)
   uint16_t includeDepth = 0;
   int fatalExit = -1;  // the exit code once a fatal error has ended the run
 

@@ -1,7 +1,7 @@
+#include "compiler/driver.h"
+
 #include <memory>
 #include <new>
-
-#include "compiler/driver.h"
 
 #include "compiler/command_tail.h"
 #include "compiler/compiler_state.h"
@@ -43,8 +43,8 @@ int openFiles(CompilerState& state, const CommandWords& words) {
     return -1;
   }
   // Emptying the input itself would destroy the source.
-  bool sameAsInput =
-      !console && platform.namesOpenFile(state.inputHandle, words.output.bytes, words.output.length);
+  bool sameAsInput = !console && platform.namesOpenFile(state.inputHandle, words.output.bytes,
+                                                        words.output.length);
   OpenResult output = sameAsInput ? OpenResult{-1, kAccessDenied}
                                   : platform.createFile(words.output.bytes, words.output.length);
   if (!output.ok()) {
@@ -85,7 +85,9 @@ int endRun(CompilerState& state) {
   return kExitCompleted;
 }
 
-CompilerState::~CompilerState() { releaseLabels(*this); }
+CompilerState::~CompilerState() {
+  releaseLabels(*this);
+}
 
 int runCompiler(Platform& platform, const uint8_t* tail, size_t length) {
   auto state = std::unique_ptr<CompilerState>(new (std::nothrow) CompilerState(platform));

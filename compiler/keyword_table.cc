@@ -15,10 +15,10 @@ struct Named {
 };
 
 constexpr Named kColours[] = {
-    {"black", 0},      {"blue", 1},       {"green", 2},         {"cyan", 3},
-    {"red", 4},        {"magenta", 5},    {"brown", 6},         {"gray", 7},
-    {"darkgray", 8},   {"lightblue", 9},  {"lightgreen", 10},   {"lightcyan", 11},
-    {"lightred", 12},  {"lightmagenta", 13}, {"yellow", 14},    {"white", 15},
+    {"black", 0},     {"blue", 1},          {"green", 2},       {"cyan", 3},
+    {"red", 4},       {"magenta", 5},       {"brown", 6},       {"gray", 7},
+    {"darkgray", 8},  {"lightblue", 9},     {"lightgreen", 10}, {"lightcyan", 11},
+    {"lightred", 12}, {"lightmagenta", 13}, {"yellow", 14},     {"white", 15},
 };
 constexpr Named kOn[] = {{"on", 0}};
 constexpr Named kGroup16Words[] = {
@@ -26,9 +26,9 @@ constexpr Named kGroup16Words[] = {
     {"right", 0x06}, {"cleol", 0x07}, {"locate", 0x08},
 };
 constexpr Named kPlainWords[] = {
-    {"enter", 0x01}, {"ckoff", 0x02},   {"ckon", 0x03}, {"more", 0x04},  {"moreon", 0x05},
-    {"bell", 0x07},  {"bs", 0x08},      {"tab", 0x09},  {"lf", 0x0A},    {"moreoff", 0x0B},
-    {"cls", 0x0C},   {"cr", 0x0D},      {"repeat", 0x19},
+    {"enter", 0x01}, {"ckoff", 0x02}, {"ckon", 0x03},   {"more", 0x04}, {"moreon", 0x05},
+    {"bell", 0x07},  {"bs", 0x08},    {"tab", 0x09},    {"lf", 0x0A},   {"moreoff", 0x0B},
+    {"cls", 0x0C},   {"cr", 0x0D},    {"repeat", 0x19},
 };
 constexpr Named kGroup06Words[] = {
     {"quote", 0x01},  {"user", 0x02},    {"city", 0x03},    {"date", 0x04},   {"usercall", 0x05},
@@ -37,13 +37,16 @@ constexpr Named kGroup06Words[] = {
     {"ansreq", 0x15}, {"ansopt", 0x16},  {"ul", 0x17},      {"dl", 0x18},     {"ratio", 0x19},
 };
 constexpr Named kGroup0FWords[] = {
-    {"store", 'M'},   {"readln", 'N'}, {"open", 'O'},     {"post", 'P'},
-    {"dos", 'C'},     {"subdir", 'D'}, {"onexit", 'F'},   {"quit", 'Q'},
-    {"menu", 'R'},    {"display", 'S'}, {"top", 'T'},     {"choice", 'U'},
-    {"goto", 'V'},    {"language", 'L'}, {"color", 'E'},  {"endcolor", 'e'},
+    {"store", 'M'}, {"readln", 'N'},   {"open", 'O'},   {"post", 'P'},
+    {"dos", 'C'},   {"subdir", 'D'},   {"onexit", 'F'}, {"quit", 'Q'},
+    {"menu", 'R'},  {"display", 'S'},  {"top", 'T'},    {"choice", 'U'},
+    {"goto", 'V'},  {"language", 'L'}, {"color", 'E'},  {"endcolor", 'e'},
 };
 constexpr Named kPercentWords[] = {
-    {"hex", 'X'}, {"decimal", 'd'}, {"unsigned", 'u'}, {"string", 's'},
+    {"hex", 'X'},
+    {"decimal", 'd'},
+    {"unsigned", 'u'},
+    {"string", 's'},
 };
 constexpr Named kDirectiveWords[] = {{"include", kInclude}, {"copy", kCopy}, {"link", kLink}};
 constexpr Named kCommentWords[] = {{"comment", 0}};
@@ -56,7 +59,7 @@ struct ClassGroup {
   G group;
 };
 constexpr ClassGroup kClassGroups[] = {
-    {"file", G::kGroup10},   {"line", G::kGroup10L},    {"below", G::kGroup10B},
+    {"file", G::kGroup10},   {"line", G::kGroup10L},   {"below", G::kGroup10B},
     {"equal", G::kGroup10Q}, {"xclude", G::kGroup10X},
 };
 
@@ -141,7 +144,9 @@ constexpr Buckets kBuckets = buildBuckets();
 
 }  // namespace
 
-const std::array<Keyword, kKeywordCount>& keywordTable() { return kTable; }
+const std::array<Keyword, kKeywordCount>& keywordTable() {
+  return kTable;
+}
 
 const Keyword* findKeyword(const uint8_t* word, size_t length) {
   if (length == 0 || length > kLongestKeyword) return nullptr;

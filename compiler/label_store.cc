@@ -20,8 +20,8 @@ constexpr size_t kLengthOffset = 10;
 
 enum LabelState : uint8_t {
   kUndefined = 0,
-  kDefined = 1,   // the value holds digits
-  kNoValue = 2,   // defined where the position does not fit five digits: the value stays "?????"
+  kDefined = 1,  // the value holds digits
+  kNoValue = 2,  // defined where the position does not fit five digits: the value stays "?????"
 };
 
 constexpr uint8_t kUnknownValue[5] = {'?', '?', '?', '?', '?'};

@@ -20,7 +20,8 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kCompleted = "\r\nCompilation completed.\r\n\n"sv;
 constexpr std::string_view kDiskFullText = "\r\n\airtc: Disk full . . . Aborting.\r\n\n"sv;
 constexpr std::string_view kAccessDeniedText = "\r\n\airtc: Access denied . . . Aborting.\r\n\n"sv;
-constexpr std::string_view kNotFoundText = "\r\n\airtc: Input file not found . . . Aborting.\r\n\n"sv;
+constexpr std::string_view kNotFoundText =
+    "\r\n\airtc: Input file not found . . . Aborting.\r\n\n"sv;
 constexpr std::string_view kReadErrorText = "\r\n\airtc: Read error . . . Aborting.\r\n\n"sv;
 
 void writeText(CompilerState& state, std::string_view text) {
@@ -55,8 +56,14 @@ void fatalError(CompilerState& state, int exitCode) {
   state.outputFill = 0;
 }
 
-void writeBanner(CompilerState& state) { writeText(state, kBanner); }
-void writeUsage(CompilerState& state) { writeText(state, kUsage); }
-void writeCompleted(CompilerState& state) { writeText(state, kCompleted); }
+void writeBanner(CompilerState& state) {
+  writeText(state, kBanner);
+}
+void writeUsage(CompilerState& state) {
+  writeText(state, kUsage);
+}
+void writeCompleted(CompilerState& state) {
+  writeText(state, kCompleted);
+}
 
 }  // namespace irtl

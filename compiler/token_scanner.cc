@@ -20,8 +20,8 @@ constexpr char kWarningEnd[] = "'\r\n";
 constexpr auto kOrdinaryInWord = [] {
   std::array<bool, 256> table{};
   for (size_t byte = 0; byte < table.size(); ++byte) {
-    table[byte] = byte != ' ' && byte != '\t' && byte != '/' && byte != ']' && byte != '\n' &&
-                  byte != '\r';
+    table[byte] =
+        byte != ' ' && byte != '\t' && byte != '/' && byte != ']' && byte != '\n' && byte != '\r';
   }
   return table;
 }();

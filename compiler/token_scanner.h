@@ -8,7 +8,7 @@
 namespace irtl {
 
 enum class ScanResult {
-  kTokenDone,        // the token is finished; plain text goes on with the byte after it
+  kTokenDone,   // the token is finished; plain text goes on with the byte after it
   kInputEnded,  // the current input ended inside the token
 };
 

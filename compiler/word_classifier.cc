@@ -1,5 +1,7 @@
 #include "compiler/word_classifier.h"
 
+#include <iterator>
+
 #include "compiler/directives.h"
 #include "compiler/keyword_table.h"
 #include "compiler/label_store.h"
@@ -15,36 +17,15 @@ struct GroupBits {
   uint16_t flags2;
 };
 
-constexpr GroupBits groupBits(KeywordGroup group) {
-  switch (group) {
-    case KeywordGroup::kGroup16:
-      return {Group16, 0};
-    case KeywordGroup::kPlainCode:
-      return {PlainCode, 0};
-    case KeywordGroup::kGroup06:
-      return {Group06, 0};
-    case KeywordGroup::kGroup0F:
-      return {Group0F, 0};
-    case KeywordGroup::kGroup10:
-      return {Group10, 0};
-    case KeywordGroup::kGroup10L:
-      return {Group10L, 0};
-    case KeywordGroup::kGroup10B:
-      return {Group10B, 0};
-    case KeywordGroup::kGroup10Q:
-      return {Group10Q, 0};
-    case KeywordGroup::kGroup10X:
-      return {0, Group10X};
-    case KeywordGroup::kGroupPercent:
-      return {0, GroupPercent};
-    case KeywordGroup::kDirective:
-      return {Directive, 0};
-    case KeywordGroup::kComment:
-      return {CommentMode, 0};
-    default:
-      return {0, 0};
-  }
-}
+// The flags each keyword group sets, in the order of KeywordGroup (colours and "on" set theirs
+// by their placement rules).
+constexpr GroupBits kGroupBits[] = {
+    {0, 0},         {0, 0},           {Group16, 0},  {PlainCode, 0},
+    {Group06, 0},   {Group0F, 0},     {Group10, 0},  {Group10L, 0},
+    {Group10B, 0},  {Group10Q, 0},    {0, Group10X}, {0, GroupPercent},
+    {Directive, 0}, {CommentMode, 0},
+};
+static_assert(std::size(kGroupBits) == static_cast<size_t>(KeywordGroup::kComment) + 1);
 
 void applyKeyword(CompilerState& state, const Keyword& keyword, unsigned wordNumber) {
   switch (keyword.group) {
@@ -71,7 +52,7 @@ void applyKeyword(CompilerState& state, const Keyword& keyword, unsigned wordNum
         state.tokenFlags |= Unrecognised;
         return;
       }
-      GroupBits bits = groupBits(keyword.group);
+      GroupBits bits = kGroupBits[static_cast<size_t>(keyword.group)];
       state.tokenFlags |= bits.flags;
       state.tokenFlags2 |= bits.flags2;
       if (keyword.group != KeywordGroup::kComment) state.codeByte = keyword.code;
@@ -126,15 +107,16 @@ struct CommandLead {
   uint8_t second;  // 0: a single lead byte
 };
 constexpr CommandLead kLeads[] = {
-    {Group16, 0, 0x16, 0},  {Group06, 0, 0x06, 0},     {Group0F, 0, 0x0F, 0},
-    {Group10, 0, 0x10, 0},  {Group10L, 0, 0x10, 0x4C}, {Group10B, 0, 0x10, 0x42},
+    {Group16, 0, 0x16, 0},     {Group06, 0, 0x06, 0},     {Group0F, 0, 0x0F, 0},
+    {Group10, 0, 0x10, 0},     {Group10L, 0, 0x10, 0x4C}, {Group10B, 0, 0x10, 0x42},
     {Group10Q, 0, 0x10, 0x51}, {0, Group10X, 0x10, 0x58}, {0, GroupPercent, 0x25, 0},
 };
 
 void finishToken(CompilerState& state, size_t tokenLength) {
   uint16_t flags = state.tokenFlags;
   uint8_t code = state.codeByte;
-  if ((flags & Unrecognised) != 0 || (flags & (Foreground | OnPending)) == (Foreground | OnPending)) {
+  if ((flags & Unrecognised) != 0 ||
+      (flags & (Foreground | OnPending)) == (Foreground | OnPending)) {
     echoUnrecognised(state, tokenLength);
     return;
   }

@@ -26,7 +26,9 @@ void MemoryPlatform::addFile(const std::string& name, std::string bytes) {
   files_[name] = std::move(bytes);
 }
 
-void MemoryPlatform::addDirectory(const std::string& name) { directories_.insert(name); }
+void MemoryPlatform::addDirectory(const std::string& name) {
+  directories_.insert(name);
+}
 
 const std::string* MemoryPlatform::file(const std::string& name) const {
   auto it = files_.find(name);
@@ -39,7 +41,9 @@ void MemoryPlatform::setStdin(std::string bytes, bool seekable) {
   stdinPosition_ = 0;
 }
 
-void MemoryPlatform::failOpen(const std::string& name, uint16_t code) { openFaults_[name] = code; }
+void MemoryPlatform::failOpen(const std::string& name, uint16_t code) {
+  openFaults_[name] = code;
+}
 
 void MemoryPlatform::failWrite(const std::string& target, uint64_t afterBytes, bool error) {
   writeFaults_[target] = WriteFault{afterBytes, error};
@@ -49,7 +53,9 @@ void MemoryPlatform::failRead(const std::string& target, uint64_t afterBytes) {
   readFaults_[target] = afterBytes;
 }
 
-void MemoryPlatform::failAllocationsAfter(size_t count) { allocationsLeft_ = count; }
+void MemoryPlatform::failAllocationsAfter(size_t count) {
+  allocationsLeft_ = count;
+}
 
 uint16_t MemoryPlatform::lookupError(const std::string& name) const {
   if (name.empty() || name.find('\0') != std::string::npos) return kFileNotFound;
@@ -180,7 +186,9 @@ SeekResult MemoryPlatform::seekToEnd(Handle handle) {
   return {true, it->second.position};
 }
 
-void MemoryPlatform::close(Handle handle) { handles_.erase(handle); }
+void MemoryPlatform::close(Handle handle) {
+  handles_.erase(handle);
+}
 
 uint8_t* MemoryPlatform::allocateBlock() {
   if (allocationsLeft_) {

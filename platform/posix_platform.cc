@@ -122,10 +122,16 @@ SeekResult PosixPlatform::seekToEnd(Handle handle) {
   return {true, static_cast<uint64_t>(position)};
 }
 
-void PosixPlatform::close(Handle handle) { ::close(handle); }
+void PosixPlatform::close(Handle handle) {
+  ::close(handle);
+}
 
-uint8_t* PosixPlatform::allocateBlock() { return new (std::nothrow) uint8_t[kBlockSize]; }
+uint8_t* PosixPlatform::allocateBlock() {
+  return new (std::nothrow) uint8_t[kBlockSize];
+}
 
-void PosixPlatform::releaseBlock(uint8_t* block) { delete[] block; }
+void PosixPlatform::releaseBlock(uint8_t* block) {
+  delete[] block;
+}
 
 }  // namespace irtl

@@ -1,0 +1,28 @@
+# One tool folder: a static library of its sources, the program over it (PROGRAM_main.cc), and,
+# with the tests on, a test program of the folder's *_test.cc files (less those matching the
+# TEST_EXCLUDE patterns), named after the folder.
+function(irtl_add_tool library program)
+  cmake_parse_arguments(TOOL "" "" "TEST_EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  list(FILTER sources EXCLUDE REGEX "(_test|_main)\\.cc$")
+  add_library(${library} STATIC ${sources})
+  target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR})
+
+  add_executable(${program} ${program}_main.cc)
+  target_link_libraries(${program} PRIVATE ${library} irtl_platform)
+  install(TARGETS ${program} RUNTIME DESTINATION bin)
+
+  if(IRTL_TESTS)
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cc)
+    foreach(pattern IN LISTS TOOL_TEST_EXCLUDE)
+      list(FILTER tests EXCLUDE REGEX "${pattern}")
+    endforeach()
+    if(tests)
+      get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+      add_executable(${folder}_tests ${tests})
+      target_link_libraries(${folder}_tests PRIVATE ${library} irtl_memory_platform
+                            GTest::gtest_main)
+      gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST)
+    endif()
+  endif()
+endfunction()
