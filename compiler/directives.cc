@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "compiler/input_reader.h"
-#include "compiler/keyword_table.h"
+#include "language/keyword_table.h"
 #include "compiler/messages.h"
 #include "compiler/output_writer.h"
 #include "compiler/scan_loop.h"

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "compiler/directives.h"
-#include "compiler/keyword_table.h"
+#include "language/keyword_table.h"
 #include "compiler/label_store.h"
 #include "compiler/output_writer.h"
 #include "compiler/token_scanner.h"

@@ -1,4 +1,4 @@
-#include "compiler/keyword_table.h"
+#include "language/keyword_table.h"
 
 #include <cstring>
 #include <string_view>
