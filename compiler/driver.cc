@@ -91,7 +91,12 @@ CompilerState::~CompilerState() {
 
 int runCompiler(Platform& platform, const uint8_t* tail, size_t length) {
   auto state = std::unique_ptr<CompilerState>(new (std::nothrow) CompilerState(platform));
-  if (!state) return kExitAccessDenied;
+  if (!state) {
+    static constexpr char kNoMemory[] = "\r\n\airtc: Not enough memory . . . Aborting.\r\n\n";
+    platform.write(kStderrHandle, reinterpret_cast<const uint8_t*>(kNoMemory),
+                   sizeof kNoMemory - 1);
+    return kExitAccessDenied;
+  }
   int early = startRun(*state, tail, length);
   if (early >= 0) return early;
   while (runPass(*state)) {

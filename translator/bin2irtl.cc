@@ -1,5 +1,7 @@
 #include "translator/bin2irtl.h"
 
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -21,7 +23,8 @@ constexpr std::string_view kStdoutName = "standard output";
 // Shown in the usage message when the system passes no program name at all.
 constexpr std::string_view kFallbackProgramName = "bin2irtl";
 
-// One run's working state. The two blocks make it large, so a run keeps exactly one.
+// One run's working state. Its two blocks make it large (over a megabyte), so a run keeps exactly
+// one, on the heap rather than the stack.
 struct TranslatorRun {
   Platform* platform = nullptr;
   std::string_view inputName;
@@ -117,15 +120,20 @@ int runTranslator(Platform& platform, int argc, const char* const* argv) {
     return kTranslatorUsage;
   }
 
-  TranslatorRun run;
-  run.platform = &platform;
-  run.inputName = argv[1];
-  run.hasOutput = argc >= 3;
-  if (run.hasOutput) run.outputName = argv[2];
+  auto run = std::unique_ptr<TranslatorRun>(new (std::nothrow) TranslatorRun);
+  // Without memory for its blocks the input cannot be read, and nothing has been opened yet.
+  if (!run) {
+    translator::writeCantOpen(platform, argv[1]);
+    return kTranslatorInputNotOpened;
+  }
+  run->platform = &platform;
+  run->inputName = argv[1];
+  run->hasOutput = argc >= 3;
+  if (run->hasOutput) run->outputName = argv[2];
   ReadOutcome first = ReadOutcome::kEnd;
-  int code = openFiles(run, &first);
+  int code = openFiles(*run, &first);
   if (code != kTranslatorDone) return code;
-  return translate(run, first);
+  return translate(*run, first);
 }
 
 }  // namespace irtl

@@ -8,7 +8,8 @@
 
 namespace irtl::translator {
 
-inline constexpr size_t kReaderSize = 65536;
+// Large reads keep the system calls few; the reads cost little beside the writes.
+inline constexpr size_t kReaderSize = 262144;
 
 enum class ReadOutcome { kBytes, kEnd, kFailed };
 

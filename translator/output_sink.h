@@ -9,7 +9,9 @@
 
 namespace irtl::translator {
 
-inline constexpr size_t kSinkSize = 65536;
+// The output is about five times the input, so the writes cost far more than the reads: writes
+// of 1 MiB take the system much less time per byte than writes of 64 KiB.
+inline constexpr size_t kSinkSize = 1048576;
 
 struct OutputSink {
   Platform* platform = nullptr;
