@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "compiler/token_cache.h"
 #include "platform/platform.h"
 
 namespace irtl {
@@ -89,6 +90,9 @@ struct CompilerState {
   uint8_t tokenText[kTokenLimit];
   uint8_t wordText[kWordTextSize];  // the last word, A to Z lower-cased, NUL-terminated
   uint16_t wordSize = 0;            // length of that word plus one
+  bool tokenUsedLabel = false;      // a word of the current token went to the label store
+  bool rememberTokens = true;       // off only to check remembered tokens against a full scan
+  TokenCache tokenCache;
 
   LabelStore labels;
 

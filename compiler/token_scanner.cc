@@ -6,6 +6,7 @@
 #include "compiler/input_reader.h"
 #include "compiler/messages.h"
 #include "compiler/output_writer.h"
+#include "compiler/token_cache.h"
 #include "compiler/word_classifier.h"
 
 namespace irtl {
@@ -123,6 +124,8 @@ ScanResult scanToken(CompilerState& state) {
   state.tokenFlags2 = 0;
   state.codeByte = 0;
   state.wordStart = 0;
+  state.tokenUsedLabel = false;
+  if (replayRememberedToken(state)) return ScanResult::kTokenDone;
   TokenScan scan(state);
 
   int next = scan.nextTokenByte();

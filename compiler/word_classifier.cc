@@ -3,10 +3,10 @@
 #include <iterator>
 
 #include "compiler/directives.h"
-#include "language/keyword_table.h"
 #include "compiler/label_store.h"
 #include "compiler/output_writer.h"
 #include "compiler/token_scanner.h"
+#include "language/keyword_table.h"
 
 namespace irtl {
 
@@ -92,11 +92,14 @@ void endWord(CompilerState& state, unsigned wordNumber, size_t tokenLength) {
 
   const Keyword* keyword = findKeyword(state.wordText, length);
   if (keyword == nullptr) {
+    state.tokenUsedLabel = true;
     useLabel(state);
     return;
   }
   applyKeyword(state, *keyword, wordNumber);
 }
+
+namespace {
 
 // The command groups in the order in which they decide a token's bytes: a flag and the lead
 // bytes that go before the code.
@@ -112,39 +115,52 @@ constexpr CommandLead kLeads[] = {
     {Group10Q, 0, 0x10, 0x51}, {0, Group10X, 0x10, 0x58}, {0, GroupPercent, 0x25, 0},
 };
 
-void finishToken(CompilerState& state, size_t tokenLength) {
+// The command bytes of a complete token from its flags and code, in the fixed priority order;
+// returns their count.
+size_t commandBytes(const CompilerState& state, uint8_t bytes[kLongestCommand]) {
   uint16_t flags = state.tokenFlags;
   uint8_t code = state.codeByte;
+  size_t count = 0;
+  if ((flags & Foreground) != 0) {
+    bytes[count++] = 0x16;
+    bytes[count++] = 0x01;
+    // An attribute below 0x20 would read as a control code: it goes out escaped, bit 7 set.
+    if (code < 0x20) {
+      bytes[count++] = 0x10;
+      bytes[count++] = static_cast<uint8_t>(code + 0x80);
+    } else {
+      bytes[count++] = code;
+    }
+    return count;
+  }
+  uint16_t flags2 = state.tokenFlags2;
+  for (const CommandLead& lead : kLeads) {
+    if ((flags & lead.flags) == 0 && (flags2 & lead.flags2) == 0) continue;
+    bytes[count++] = lead.first;
+    if (lead.second != 0) bytes[count++] = lead.second;
+    bytes[count++] = code;
+    return count;
+  }
+  if ((flags & PlainCode) != 0) bytes[count++] = code;
+  return count;
+}
+
+}  // namespace
+
+void finishToken(CompilerState& state, size_t tokenLength) {
+  uint16_t flags = state.tokenFlags;
   if ((flags & Unrecognised) != 0 ||
       (flags & (Foreground | OnPending)) == (Foreground | OnPending)) {
     echoUnrecognised(state, tokenLength);
     return;
   }
-  if ((flags & Foreground) != 0) {
-    emitByte(state, 0x16);
-    emitByte(state, 0x01);
-    // An attribute below 0x20 would read as a control code: it goes out escaped, bit 7 set.
-    if (code < 0x20) {
-      emitByte(state, 0x10);
-      emitByte(state, static_cast<uint8_t>(code + 0x80));
-    } else {
-      emitByte(state, code);
-    }
-    return;
-  }
-  uint16_t flags2 = state.tokenFlags2;
-  for (const CommandLead& lead : kLeads) {
-    if ((flags & lead.flags) == 0 && (flags2 & lead.flags2) == 0) continue;
-    emitByte(state, lead.first);
-    if (lead.second != 0) emitByte(state, lead.second);
-    emitByte(state, code);
-    return;
-  }
-  if ((flags & PlainCode) != 0) {
-    emitByte(state, code);
-    return;
-  }
-  if ((flags & Directive) != 0) runDirective(state, code);
+  uint8_t bytes[kLongestCommand] = {};
+  size_t count = commandBytes(state, bytes);
+  bool directive = count == 0 && (flags & Directive) != 0;
+  // Only a token whose whole effect is its bytes may be given again from memory.
+  if (!state.tokenUsedLabel && !directive) rememberToken(state, tokenLength, bytes, count);
+  for (size_t i = 0; i < count; ++i) emitByte(state, bytes[i]);
+  if (directive) runDirective(state, state.codeByte);
 }
 
 }  // namespace irtl

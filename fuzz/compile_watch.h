@@ -21,9 +21,11 @@ struct WatchedRun {
   bool usedLabels = false;
 };
 
-inline WatchedRun compileWatched(MemoryPlatform& platform, std::string_view tail) {
+inline WatchedRun compileWatched(MemoryPlatform& platform, std::string_view tail,
+                                 bool rememberTokens = true) {
   WatchedRun run;
   auto state = std::make_unique<CompilerState>(platform);
+  state->rememberTokens = rememberTokens;
   run.exitCode = startRun(*state, reinterpret_cast<const uint8_t*>(tail.data()), tail.size());
   if (run.exitCode >= 0) return run;
   bool more = true;

@@ -26,5 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (run.bytesCounted != 2 * output.size()) std::abort();
   // Positions beyond five digits are reported in the sizing pass alone.
   if (output.size() < 100000 && run.passDiagnostics[0] != run.passDiagnostics[1]) std::abort();
+
+  // Tokens given again from memory must give exactly what scanning them again gives.
+  MemoryPlatform again;
+  again.limitReadSize(1 + size % 89);
+  again.addFile("main", pieces[0]);
+  for (size_t i = 1; i < pieces.size(); ++i) again.addFile(names[i - 1], pieces[i]);
+  compileWatched(again, "main out", false);
+  if (*again.file("out") != output || again.stderrBytes() != platform.stderrBytes()) std::abort();
   return 0;
 }
