@@ -71,7 +71,7 @@ struct CompilerState {
   int fatalExit = -1;  // the exit code once a fatal error has ended the run
 
   // Reader.
-  uint8_t inputBuffer[kInputBufferSize];
+  uint8_t inputBuffer[kInputBufferSize] = {};  // zeroed: quick scans read whole blocks
   uint16_t inputCount = 0;     // valid bytes in the buffer; 0 = refill on the next read
   uint16_t inputPosition = 0;  // next byte to deliver
 
