@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "compiler/compile_events.h"
 #include "compiler/token_cache.h"
 #include "platform/platform.h"
 
@@ -53,6 +55,16 @@ struct LabelStore {
   uint32_t buckets[kBucketCount] = {};  // reference of the newest entry of each chain; 0 = none
 };
 
+// Where the reader stands in the current file, kept only while an observer listens.
+struct FileTracking {
+  std::string_view name;
+  uint64_t bufferStart = 0;  // file offset of inputBuffer[0]
+  uint64_t linesBefore = 0;  // LF bytes before it
+  uint64_t lineStart = 0;    // file offset of the first byte after the last of those LFs
+  uint32_t bufferBytes = 0;  // bytes the last read put into the buffer
+  uint32_t countedUpTo = 0;  // buffer bytes whose lines are counted
+};
+
 struct CompilerState {
   explicit CompilerState(Platform& p) : platform(p) {}
   ~CompilerState();
@@ -95,6 +107,12 @@ struct CompilerState {
   TokenCache tokenCache;
 
   LabelStore labels;
+
+  // Listening, for tools that report on a source; nullptr for a plain compilation.
+  CompileObserver* observer = nullptr;
+  FileTracking file;
+  SourcePosition tokenPosition;  // of the current token, while observed
+  TokenProblem tokenProblem = TokenProblem::kNone;
 
   bool failed() const { return fatalExit >= 0; }
 };

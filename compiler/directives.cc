@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "compiler/input_reader.h"
-#include "language/keyword_table.h"
 #include "compiler/messages.h"
 #include "compiler/output_writer.h"
 #include "compiler/scan_loop.h"
+#include "compiler/source_tracking.h"
+#include "language/keyword_table.h"
 
 namespace irtl {
 
@@ -54,12 +55,21 @@ bool openDirectiveFile(CompilerState& state, Handle* handle) {
   size_t length = state.wordSize - 1u;
   bool isOutput =
       state.outputNamed && state.platform.namesOpenFile(state.outputHandle, name, length);
-  if (state.includeDepth < kMaxOpenDirectiveFiles && !isOutput) {
+  bool tooDeep = state.includeDepth >= kMaxOpenDirectiveFiles;
+  if (!tooDeep && !isOutput) {
     OpenResult opened = state.platform.openForReading(name, length, OpenMode::kRegularOnly);
     if (opened.ok()) {
       *handle = opened.handle;
       return true;
     }
+  }
+  if (state.observer != nullptr) {
+    OpenProblem problem = tooDeep    ? OpenProblem::kTooDeep
+                          : isOutput ? OpenProblem::kIsOutput
+                                     : OpenProblem::kCannotOpen;
+    state.observer->fileNotOpened(state.tokenPosition,
+                                  std::string_view(reinterpret_cast<const char*>(name), length),
+                                  problem);
   }
   uint8_t message[kWordTextSize + sizeof kCannotOpen];
   std::memcpy(message, name, length);
@@ -73,6 +83,18 @@ template <typename Body>
 void readOtherFile(CompilerState& state, Handle handle, Body body) {
   SavedInput saved;
   saveInput(state, saved);
+  // An observer follows the positions of each file; the other file's name is kept here while
+  // it is read, since wordText changes with its words.
+  FileTracking outerFile = state.file;
+  uint8_t name[kWordTextSize];
+  if (state.observer != nullptr) {
+    countLinesUpTo(state, state.inputPosition);
+    outerFile = state.file;
+    size_t length = state.wordSize - 1u;
+    std::memcpy(name, state.wordText, length);
+    state.file = FileTracking{};
+    state.file.name = std::string_view(reinterpret_cast<const char*>(name), length);
+  }
   state.inputHandle = handle;
   state.inputCount = 0;
   ++state.includeDepth;
@@ -80,6 +102,7 @@ void readOtherFile(CompilerState& state, Handle handle, Body body) {
   --state.includeDepth;
   state.platform.close(handle);
   restoreInput(state, saved);
+  state.file = outerFile;
 }
 
 void includeDirective(CompilerState& state) {

@@ -32,6 +32,8 @@ int openFiles(CompilerState& state, const CommandWords& words) {
     }
     state.inputHandle = input.handle;
   }
+  state.file.name =
+      std::string_view(reinterpret_cast<const char*>(words.input.bytes), words.input.length);
   // The console, and an input that cannot be repositioned (a pipe), get a single writing pass.
   if (console || !platform.seekFromStart(state.inputHandle, 0).ok) {
     state.passFlag = 0;
@@ -69,11 +71,17 @@ int startRun(CompilerState& state, const uint8_t* tail, size_t length) {
 }
 
 bool runPass(CompilerState& state) {
+  if (state.observer != nullptr) {
+    state.observer->passStarted(state.passFlag != 0 || !state.twoPassRun ? 1 : 2);
+  }
   scanLoop(state);
   if (state.failed() || state.passFlag == 0) return false;
   // The sizing pass has ended: the writing pass compiles the input again from its first byte.
   state.platform.seekFromStart(state.inputHandle, 0);
   state.passFlag = 0;
+  std::string_view name = state.file.name;
+  state.file = FileTracking{};
+  state.file.name = name;
   return true;
 }
 
@@ -89,7 +97,9 @@ CompilerState::~CompilerState() {
   releaseLabels(*this);
 }
 
-int runCompiler(Platform& platform, const uint8_t* tail, size_t length) {
+namespace {
+
+int compileWith(Platform& platform, const uint8_t* tail, size_t length, CompileObserver* observer) {
   auto state = std::unique_ptr<CompilerState>(new (std::nothrow) CompilerState(platform));
   if (!state) {
     static constexpr char kNoMemory[] = "\r\n\airtc: Not enough memory . . . Aborting.\r\n\n";
@@ -97,11 +107,22 @@ int runCompiler(Platform& platform, const uint8_t* tail, size_t length) {
                    sizeof kNoMemory - 1);
     return kExitAccessDenied;
   }
+  state->observer = observer;
   int early = startRun(*state, tail, length);
   if (early >= 0) return early;
   while (runPass(*state)) {
   }
   return endRun(*state);
+}
+
+}  // namespace
+
+int runCompiler(Platform& platform, const uint8_t* tail, size_t length) {
+  return compileWith(platform, tail, length, nullptr);
+}
+
+int runCompiler(Platform& platform, const uint8_t* tail, size_t length, CompileObserver& observer) {
+  return compileWith(platform, tail, length, &observer);
 }
 
 }  // namespace irtl

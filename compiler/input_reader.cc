@@ -2,11 +2,13 @@
 
 #include "compiler/irtc.h"
 #include "compiler/messages.h"
+#include "compiler/source_tracking.h"
 
 namespace irtl {
 
 bool refillInput(CompilerState& state) {
   if (state.failed()) return false;
+  if (state.observer != nullptr) leaveBuffer(state);
   ReadResult result = state.platform.read(state.inputHandle, state.inputBuffer, kInputBufferSize);
   if (result.failed) {
     // A failed read is never taken for the end of the input: that would report a truncated
@@ -16,6 +18,7 @@ bool refillInput(CompilerState& state) {
   }
   if (result.count == 0) return false;
   state.inputCount = static_cast<uint16_t>(result.count);
+  state.file.bufferBytes = static_cast<uint32_t>(result.count);
   state.inputPosition = 0;
   return true;
 }

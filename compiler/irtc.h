@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "compiler/compile_events.h"
 #include "platform/platform.h"
 
 namespace irtl {
@@ -23,6 +24,9 @@ enum CompilerExit : int {
 // One whole run of irtc over `platform`: the banner, the command tail (the bytes after the
 // program name), both passes, every message. Returns the exit code; never exits the process.
 int runCompiler(Platform& platform, const uint8_t* tail, size_t length);
+
+// The same run, telling `observer` what it meets and where.
+int runCompiler(Platform& platform, const uint8_t* tail, size_t length, CompileObserver& observer);
 
 // The command tail of a program invocation: the arguments after the program name, joined with
 // single blanks.

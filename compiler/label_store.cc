@@ -1,6 +1,7 @@
 #include "compiler/label_store.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "compiler/messages.h"
 #include "compiler/output_writer.h"
@@ -65,6 +66,7 @@ uint8_t* addLabel(CompilerState& state, uint32_t bucket, const uint8_t* name, si
     uint8_t* block = state.platform.allocateBlock();
     if (block == nullptr) {
       writeDiagnostic(state, reinterpret_cast<const uint8_t*>(kNoMemory), sizeof kNoMemory - 1);
+      if (state.observer != nullptr) state.observer->labelMemoryExhausted(state.tokenPosition);
       return nullptr;
     }
     store.blocks.push_back(block);
@@ -118,6 +120,15 @@ void useLabel(CompilerState& state) {
   uint8_t* entry = findLabel(state.labels, bucket, name, length);
   if (entry == nullptr) entry = addLabel(state, bucket, name, length);
 
+  if (state.observer != nullptr) {
+    std::string_view label(reinterpret_cast<const char*>(name), length);
+    if ((state.tokenFlags & DefineMark) != 0) {
+      state.observer->labelDefined(state.tokenPosition, label, state.outputByteCounter,
+                                   state.outputByteCounter < kFirstUnwritablePosition);
+    } else {
+      state.observer->labelReferenced(state.tokenPosition, label);
+    }
+  }
   if ((state.tokenFlags & DefineMark) != 0) {
     // A label that could not be stored is defined nowhere: no other label changes.
     if (entry != nullptr) defineLabel(state, entry, name, length);

@@ -6,6 +6,7 @@
 #include "compiler/input_reader.h"
 #include "compiler/messages.h"
 #include "compiler/output_writer.h"
+#include "compiler/source_tracking.h"
 #include "compiler/token_cache.h"
 #include "compiler/word_classifier.h"
 
@@ -116,6 +117,11 @@ void echoUnrecognised(CompilerState& state, size_t count) {
   std::memcpy(warning + used, kWarningEnd, sizeof kWarningEnd - 1);
   used += sizeof kWarningEnd - 1;
   writeDiagnostic(state, warning, used);
+  if (state.observer != nullptr) {
+    state.observer->unrecognisedToken(
+        state.tokenPosition, state.tokenProblem,
+        std::string_view(reinterpret_cast<const char*>(state.tokenText), count));
+  }
   for (size_t i = 0; i < count; ++i) emitRun(state, state.tokenText[i], 1);
 }
 
@@ -125,6 +131,8 @@ ScanResult scanToken(CompilerState& state) {
   state.codeByte = 0;
   state.wordStart = 0;
   state.tokenUsedLabel = false;
+  state.tokenProblem = TokenProblem::kNone;
+  if (state.observer != nullptr) markTokenStart(state);
   if (replayRememberedToken(state)) return ScanResult::kTokenDone;
   TokenScan scan(state);
 
@@ -164,12 +172,14 @@ ScanResult scanToken(CompilerState& state) {
       if ((state.tokenFlags & CommentMode) != 0) return discardComment(scan);
       scan.sync();
       state.tokenFlags |= Unrecognised;
+      state.tokenProblem = TokenProblem::kOverLong;
       finishToken(state, scan.length);
       return ScanResult::kTokenDone;
     }
 
     next = scan.nextTokenByte();
     if (next == kEndOfInput) {
+      state.tokenProblem = TokenProblem::kCutShort;
       echoUnrecognised(state, scan.length);
       return ScanResult::kInputEnded;
     }

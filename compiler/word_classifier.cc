@@ -27,6 +27,12 @@ constexpr GroupBits kGroupBits[] = {
 };
 static_assert(std::size(kGroupBits) == static_cast<size_t>(KeywordGroup::kComment) + 1);
 
+// Marks the token unrecognised; the first problem found is the one reported.
+void markUnrecognised(CompilerState& state, TokenProblem problem) {
+  state.tokenFlags |= Unrecognised;
+  if (state.tokenProblem == TokenProblem::kNone) state.tokenProblem = problem;
+}
+
 void applyKeyword(CompilerState& state, const Keyword& keyword, unsigned wordNumber) {
   switch (keyword.group) {
     case KeywordGroup::kColour:
@@ -37,19 +43,19 @@ void applyKeyword(CompilerState& state, const Keyword& keyword, unsigned wordNum
         state.codeByte |= static_cast<uint8_t>(keyword.code << 4);
         state.tokenFlags &= static_cast<uint16_t>(~OnPending);
       } else {
-        state.tokenFlags |= Unrecognised;
+        markUnrecognised(state, TokenProblem::kColourMisplaced);
       }
       return;
     case KeywordGroup::kOn:
       if (wordNumber == 2 && (state.tokenFlags & Foreground) != 0) {
         state.tokenFlags |= OnPending;
       } else {
-        state.tokenFlags |= Unrecognised;
+        markUnrecognised(state, TokenProblem::kOnMisplaced);
       }
       return;
     default:
       if (wordNumber != 1) {
-        state.tokenFlags |= Unrecognised;
+        markUnrecognised(state, TokenProblem::kKeywordNotFirst);
         return;
       }
       GroupBits bits = kGroupBits[static_cast<size_t>(keyword.group)];
@@ -151,6 +157,9 @@ void finishToken(CompilerState& state, size_t tokenLength) {
   uint16_t flags = state.tokenFlags;
   if ((flags & Unrecognised) != 0 ||
       (flags & (Foreground | OnPending)) == (Foreground | OnPending)) {
+    if (state.tokenProblem == TokenProblem::kNone) {
+      state.tokenProblem = TokenProblem::kOnWithoutBackground;
+    }
     echoUnrecognised(state, tokenLength);
     return;
   }

@@ -22,10 +22,11 @@ struct WatchedRun {
 };
 
 inline WatchedRun compileWatched(MemoryPlatform& platform, std::string_view tail,
-                                 bool rememberTokens = true) {
+                                 bool rememberTokens = true, CompileObserver* observer = nullptr) {
   WatchedRun run;
   auto state = std::make_unique<CompilerState>(platform);
   state->rememberTokens = rememberTokens;
+  state->observer = observer;
   run.exitCode = startRun(*state, reinterpret_cast<const uint8_t*>(tail.data()), tail.size());
   if (run.exitCode >= 0) return run;
   bool more = true;

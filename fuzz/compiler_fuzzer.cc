@@ -2,8 +2,46 @@
 // copy (named a, b and c). Both passes must produce the same bytes and the same warnings, and
 // with in-memory files every run must complete.
 #include <cstdlib>
+#include <string_view>
 
 #include "fuzz/compile_watch.h"
+
+namespace {
+
+// Every place an observer is told of must be a token's "[" in the file it names, on the line and
+// in the column that counting the file's bytes gives.
+class PositionCheck final : public irtl::CompileObserver {
+ public:
+  explicit PositionCheck(const irtl::MemoryPlatform& files) : files_(files) {}
+  void unrecognisedToken(const irtl::SourcePosition& at, irtl::TokenProblem,
+                         std::string_view) override {
+    verify(at);
+  }
+  void fileNotOpened(const irtl::SourcePosition& at, std::string_view, irtl::OpenProblem) override {
+    verify(at);
+  }
+  void labelDefined(const irtl::SourcePosition& at, std::string_view, uint64_t, bool) override {
+    verify(at);
+  }
+  void labelReferenced(const irtl::SourcePosition& at, std::string_view) override { verify(at); }
+
+ private:
+  void verify(const irtl::SourcePosition& at) const {
+    const std::string* file = files_.file(std::string(at.file));
+    if (file == nullptr || at.offset >= file->size() || (*file)[at.offset] != '[') std::abort();
+    uint64_t line = 1, lineStart = 0;
+    for (uint64_t i = 0; i < at.offset; ++i) {
+      if ((*file)[i] == '\n') {
+        ++line;
+        lineStart = i + 1;
+      }
+    }
+    if (at.line != line || at.column != at.offset - lineStart + 1) std::abort();
+  }
+  const irtl::MemoryPlatform& files_;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace irtl;
@@ -32,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   again.limitReadSize(1 + size % 89);
   again.addFile("main", pieces[0]);
   for (size_t i = 1; i < pieces.size(); ++i) again.addFile(names[i - 1], pieces[i]);
-  compileWatched(again, "main out", false);
+  PositionCheck positions(again);
+  compileWatched(again, "main out", false, &positions);
   if (*again.file("out") != output || again.stderrBytes() != platform.stderrBytes()) std::abort();
   return 0;
 }

@@ -1,0 +1,37 @@
+#include "compiler/source_tracking.h"
+
+#include <cstring>
+
+namespace irtl {
+
+void countLinesUpTo(CompilerState& state, size_t index) {
+  FileTracking& file = state.file;
+  const uint8_t* buffer = state.inputBuffer;
+  for (size_t at = file.countedUpTo; at < index; ++at) {
+    if (buffer[at] == '\n') {
+      ++file.linesBefore;
+      file.lineStart = file.bufferStart + at + 1;
+    }
+  }
+  if (index > file.countedUpTo) file.countedUpTo = static_cast<uint32_t>(index);
+}
+
+void leaveBuffer(CompilerState& state) {
+  FileTracking& file = state.file;
+  countLinesUpTo(state, file.bufferBytes);
+  file.bufferStart += file.bufferBytes;
+  file.bufferBytes = 0;
+  file.countedUpTo = 0;
+}
+
+void markTokenStart(CompilerState& state) {
+  size_t index = state.inputPosition - 1u;
+  countLinesUpTo(state, index);
+  SourcePosition& at = state.tokenPosition;
+  at.file = state.file.name;
+  at.offset = state.file.bufferStart + index;
+  at.line = state.file.linesBefore + 1;
+  at.column = at.offset - state.file.lineStart + 1;
+}
+
+}  // namespace irtl
