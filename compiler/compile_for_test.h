@@ -130,7 +130,8 @@ inline Outcome compileConsole(std::string_view source) {
   return compileConsole(platform, source);
 }
 
-// The common checks of a run: banner first, then the exit code, the output and the messages.
+// The common checks of a run: banner first, then the exit code, the output and the messages;
+// every file the run opened is closed again, whether it completed or failed.
 inline void expectRun(const Outcome& run, int exitCode, std::string_view output,
                       std::string_view messages) {
   EXPECT_TRUE(run.banner) << "standard error does not begin with the banner";
@@ -138,13 +139,13 @@ inline void expectRun(const Outcome& run, int exitCode, std::string_view output,
   EXPECT_TRUE(run.outputExists);
   EXPECT_EQ(run.output, output);
   EXPECT_EQ(run.messages, messages);
+  EXPECT_EQ(run.openHandles, 0u) << "handles left open";
 }
 
-// A completed run: output and warnings, then the closing message; every handle closed.
+// A completed run: output and warnings, then the closing message.
 inline void expectCompleted(const Outcome& run, std::string_view output,
                             std::string_view warnings = {}) {
   expectRun(run, kExitCompleted, output, std::string(warnings) + kCompleted);
-  EXPECT_EQ(run.openHandles, 0u) << "handles left open";
 }
 
 }  // namespace irtl::test

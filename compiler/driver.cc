@@ -85,8 +85,22 @@ bool runPass(CompilerState& state) {
   return true;
 }
 
+namespace {
+
+// After a fatal error: the message is written and nothing more is touched, but the files the
+// run opened are given back, for a caller that goes on (irtc itself exits at once).
+void releaseFiles(CompilerState& state) {
+  if (state.inputHandle > kStderrHandle) state.platform.close(state.inputHandle);
+  if (state.outputNamed) state.platform.close(state.outputHandle);
+}
+
+}  // namespace
+
 int endRun(CompilerState& state) {
-  if (state.failed()) return state.fatalExit;
+  if (state.failed()) {
+    releaseFiles(state);
+    return state.fatalExit;
+  }
   state.platform.close(state.inputHandle);
   state.platform.close(state.outputHandle);
   writeCompleted(state);
@@ -109,7 +123,10 @@ int compileWith(Platform& platform, const uint8_t* tail, size_t length, CompileO
   }
   state->observer = observer;
   int early = startRun(*state, tail, length);
-  if (early >= 0) return early;
+  if (early >= 0) {
+    releaseFiles(*state);
+    return early;
+  }
   while (runPass(*state)) {
   }
   return endRun(*state);
