@@ -53,7 +53,7 @@ constexpr size_t kMaxValueSize = size_t{1} << 24;  // guards against a mistyped 
 struct RunLine {
   int line = 0;
   std::string source;             // the run line as written, for messages
-  std::vector<std::string> argv;  // argv[0] is the program name: irtc or bin2irtl
+  std::vector<std::string> argv;  // argv[0] is the program name: irtc, bin2irtl or irtldec
 };
 
 // Where the program's standard output goes. Only a pipe is read back and compared; the others
@@ -296,8 +296,9 @@ std::string parseCase(const Bytes& source, Case& result) {
       RunLine run{lineNumber, std::string(line), {}};
       error = splitArguments(rest, run.argv);
       if (error.empty() &&
-          (run.argv.empty() || (run.argv[0] != "irtc" && run.argv[0] != "bin2irtl"))) {
-        error = "run: needs the program irtc or bin2irtl first";
+          (run.argv.empty() ||
+           (run.argv[0] != "irtc" && run.argv[0] != "bin2irtl" && run.argv[0] != "irtldec"))) {
+        error = "run: needs the program irtc, bin2irtl or irtldec first";
       }
       result.runs.push_back(std::move(run));
     } else if (key == "user") {
@@ -628,7 +629,8 @@ Outcome runProgram(const Command& command, const fs::path& dir, const Bytes& inp
 }
 
 std::string programPath(const std::string& name) {
-  return name == "irtc" ? IRTL_IRTC_PATH : IRTL_BIN2IRTL_PATH;
+  if (name == "irtc") return IRTL_IRTC_PATH;
+  return name == "bin2irtl" ? IRTL_BIN2IRTL_PATH : IRTL_IRTLDEC_PATH;
 }
 
 // The words of IRTL_E2E_WRAPPER (split at blanks and TABs), such as

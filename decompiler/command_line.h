@@ -1,0 +1,24 @@
+// The command line of irtldec: options anywhere, up to two file names, "-" for a standard
+// stream, "--" before names that start with "-".
+#pragma once
+
+#include <string_view>
+
+namespace irtl::decompiler {
+
+enum class Action { kDecompile, kHelp, kVersion, kUsageError };
+
+struct CommandLine {
+  Action action = Action::kUsageError;
+  std::string_view input;   // "-" for the standard input
+  std::string_view output;  // "-" (also when no name is given) for the standard output
+  // kUsageError: what is wrong, and the argument it concerns (may be empty).
+  std::string_view problem;
+  std::string_view argument;
+};
+
+// Reads the arguments after argv[0] from left to right: the first --help or --version decides
+// at once, as does the first unknown option.
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+}  // namespace irtl::decompiler

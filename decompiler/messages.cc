@@ -1,0 +1,63 @@
+#include "decompiler/messages.h"
+
+#include <cstdint>
+#include <string>
+
+namespace irtl::decompiler {
+
+namespace {
+
+#ifndef IRTL_VERSION
+#define IRTL_VERSION "unknown"
+#endif
+
+constexpr std::string_view kProgram = "irtldec: ";
+
+constexpr std::string_view kHelp =
+    "Usage: irtldec [OPTION]... DISPLAY-FILE [SOURCE-FILE]\n"
+    "Turn a display file back into IRTL source that irtc compiles into exactly the same\n"
+    "bytes: text as text, commands as keywords, colours as colour phrases.\n"
+    "\n"
+    "With no SOURCE-FILE, or when it is -, the source goes to the standard output.\n"
+    "A DISPLAY-FILE of - is read from the standard input. Options may come before or\n"
+    "after the file names; after -- every argument is a file name.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 done; 1 wrong command line; 2 the display file cannot be opened or\n"
+    "read; 3 the source file cannot be created, or names the display file; 4 a read\n"
+    "failed partway through the display file; 5 a write failed.\n";
+
+bool writeAll(Platform& platform, Handle handle, std::string_view text) {
+  WriteResult result =
+      platform.write(handle, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return !result.failed && result.count == text.size();
+}
+
+}  // namespace
+
+bool writeHelp(Platform& platform) {
+  return writeAll(platform, kStdoutHandle, kHelp);
+}
+
+bool writeVersion(Platform& platform) {
+  return writeAll(platform, kStdoutHandle, "irtldec (IRTL tools) " IRTL_VERSION "\n");
+}
+
+void writeUsageError(Platform& platform, std::string_view problem, std::string_view argument) {
+  std::string text(kProgram);
+  text.append(problem);
+  if (!argument.empty()) text.append(" ").append(argument);
+  text.append("\nTry 'irtldec --help' for more information.\n");
+  writeAll(platform, kStderrHandle, text);
+}
+
+void writeError(Platform& platform, std::string_view text, std::string_view name,
+                std::string_view after) {
+  std::string line(kProgram);
+  line.append(text).append(" ").append(name).append(after).append("\n");
+  writeAll(platform, kStderrHandle, line);
+}
+
+}  // namespace irtl::decompiler
