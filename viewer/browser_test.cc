@@ -1,0 +1,164 @@
+// The web page in a real browser: headless Chromium loads the page from a file and takes a
+// screenshot; sampled pixels must show the colours the cells were given, and the screen must
+// end exactly where its 80 columns and its rows end.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include "viewer/process_for_test.h"
+#ifdef IRTL_HAVE_ZLIB
+#include "viewer/png_reader_for_test.h"
+#endif
+
+namespace irtl::viewer::testing {
+namespace {
+
+constexpr uint32_t kPalette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+constexpr uint32_t kPageBackground = 0x202020;
+constexpr const char* kColourNames[16] = {
+    "black",    "blue",         "green",    "cyan",      "red",        "magenta",
+    "brown",    "gray",         "darkgray", "lightblue", "lightgreen", "lightcyan",
+    "lightred", "lightmagenta", "yellow",   "white",
+};
+
+std::string chromium() {
+  for (const char* name : {"chromium", "chromium-browser"}) {
+    if (onPath(name)) return name;
+  }
+  return {};
+}
+
+#ifdef IRTL_HAVE_ZLIB
+
+// Renders `source` with irtlview's `options` into a page, shows it in a W x H window, and
+// reads the screenshot.
+void screenshot(const ScratchDirectory& dir, const std::string& browser, const std::string& source,
+                const std::string& options, uint32_t width, uint32_t height, Image& image,
+                const std::string& png) {
+  writeWhole(dir / "screen.irt", source);
+  ASSERT_EQ(shell(std::string(IRTLVIEW_PATH) + " " + options + " --html " +
+                  shellQuoted(dir / "page.html") + " --source " + shellQuoted(dir / "screen.irt")),
+            0);
+  std::string command = "timeout 120 " + browser +
+                        " --headless --disable-gpu --disable-quic --no-first-run"
+                        " --disable-background-networking --disable-component-update"
+                        " --disable-sync --hide-scrollbars --force-device-scale-factor=1"
+                        " --user-data-dir=" +
+                        shellQuoted(dir / "profile") + (geteuid() == 0 ? " --no-sandbox" : "") +
+                        " --screenshot=" + shellQuoted(png) +
+                        " --window-size=" + std::to_string(width) + "," + std::to_string(height) +
+                        " " + shellQuoted("file://" + (dir / "page.html")) + " >" +
+                        shellQuoted(dir / "chromium.log") + " 2>&1";
+  ASSERT_EQ(shell(command), 0) << readWhole(dir / "chromium.log");
+  std::string why;
+  ASSERT_TRUE(readPng(readWhole(png), image, why)) << why;
+  ASSERT_EQ(image.width, width);
+  ASSERT_EQ(image.height, height);
+}
+
+// Within a few steps of each channel: glyph edges are smoothed, cell middles are not.
+bool near(uint32_t seen, uint32_t want) {
+  for (int shift : {0, 8, 16}) {
+    int a = static_cast<int>((seen >> shift) & 0xFF), b = static_cast<int>((want >> shift) & 0xFF);
+    if (std::abs(a - b) > 6) return false;
+  }
+  return true;
+}
+
+std::string hex(uint32_t colour) {
+  char text[8];
+  snprintf(text, sizeof text, "%06X", colour);
+  return text;
+}
+
+TEST(ViewerBrowser, EveryColourPairShowsInItsCellsAndTheScreenHasItsSize) {
+  std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not on PATH";
+  ScratchDirectory dir;
+  // Row b: for each foreground f a full block and a blank in f on b (with --ice, b up to 15).
+  std::string source;
+  for (int b = 0; b < 16; ++b) {
+    for (int f = 0; f < 16; ++f) {
+      source += std::string("[") + kColourNames[f] + " on " + kColourNames[b] + "][219] ";
+    }
+    source += "[cr][lf]";
+  }
+  // 16 rows, then the row the last line feed made: 17 rows of 20 pixels, 80 columns of 10.
+  Image image;
+  screenshot(dir, browser, source, "--ice", 1000, 500, image, dir / "colours.png");
+  if (HasFatalFailure()) return;
+  for (uint32_t b = 0; b < 16; ++b) {
+    for (uint32_t f = 0; f < 16; ++f) {
+      uint32_t y = b * 20 + 10;
+      uint32_t block = image.pixel(2 * f * 10 + 5, y);
+      uint32_t blank = image.pixel((2 * f + 1) * 10 + 5, y);
+      EXPECT_TRUE(near(block, kPalette[f]))
+          << "block, fg " << f << " bg " << b << ": " << hex(block);
+      EXPECT_TRUE(near(blank, kPalette[b]))
+          << "blank, fg " << f << " bg " << b << ": " << hex(blank);
+    }
+  }
+  struct Edge {
+    uint32_t x, y, colour;
+    const char* what;
+  };
+  const Edge edges[] = {
+      {799, 5, kPalette[0], "column 80 of row 1"},
+      {800, 5, kPageBackground, "right of the screen"},
+      {5, 339, kPalette[0], "row 17"},
+      {5, 340, kPageBackground, "below the screen"},
+      {990, 490, kPageBackground, "far corner of the window"},
+  };
+  for (const Edge& edge : edges) {
+    EXPECT_EQ(hex(image.pixel(edge.x, edge.y)), hex(edge.colour)) << edge.what;
+  }
+}
+
+TEST(ViewerBrowser, BlinkWithoutIceIsTheDarkBackground) {
+  std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not on PATH";
+  ScratchDirectory dir;
+  // white on lightblue: 0x9F, a blinking white on blue without --ice.
+  Image image;
+  screenshot(dir, browser, "[white on lightblue] [cr][lf]", "", 800, 40, image, dir / "blink.png");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(hex(image.pixel(5, 10)), hex(kPalette[1]));
+  EXPECT_EQ(hex(image.pixel(15, 10)), hex(kPalette[0])) << "a blank nothing was written to";
+}
+
+TEST(ViewerBrowser, TheWelcomeExample) {
+  std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not on PATH";
+  ScratchDirectory dir;
+  std::string source = readWhole(IRTL_EXAMPLES_DIR "/welcome.irt");
+  ASSERT_FALSE(source.empty());
+  // The screenshot stays in the build directory (viewer/screenshots/welcome.png is a copy).
+  // Up to its pause: 10 rows (the empty first line, the box of three, an empty line, two lines
+  // of fields, an empty line, the bulletin line, the pause marker).
+  Image image;
+  screenshot(dir, browser, source,
+             "--stop-at-pause --set user='Ada Caller' --set city=Leeds --set date=2026-12-22"
+             " --set time=04:30 --set remain=42",
+             800, 200, image, IRTL_VIEWER_BUILD_DIR "/welcome.png");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(hex(image.pixel(5, 10)), hex(kPalette[0])) << "row 1 after cls";
+  EXPECT_EQ(hex(image.pixel(25, 50)), hex(kPalette[1])) << "inside the box";
+  EXPECT_EQ(hex(image.pixel(595, 50)), hex(kPalette[0])) << "right of the box";
+  EXPECT_EQ(hex(image.pixel(795, 190)), hex(kPalette[0])) << "column 80 of row 10";
+}
+
+#else
+
+TEST(ViewerBrowser, NeedsZlib) {
+  GTEST_SKIP() << "built without zlib: the screenshots cannot be read";
+}
+
+#endif
+
+}  // namespace
+}  // namespace irtl::viewer::testing

@@ -1,0 +1,15 @@
+// The PC character set as Unicode, for the outputs that show glyphs as UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace irtl::viewer {
+
+// The code point of the glyph the PC shows for `byte` (0x00 shows as a blank).
+uint32_t glyphCodePoint(uint8_t byte);
+
+// Appends the UTF-8 form of the glyph of `byte`.
+void appendGlyph(std::string& out, uint8_t byte);
+
+}  // namespace irtl::viewer

@@ -1,0 +1,73 @@
+#include "viewer/messages.h"
+
+#include <cstdint>
+#include <string>
+
+namespace irtl::viewer {
+
+namespace {
+
+#ifndef IRTL_VERSION
+#define IRTL_VERSION "unknown"
+#endif
+
+constexpr std::string_view kProgram = "irtlview: ";
+
+constexpr std::string_view kHelp =
+    "Usage: irtlview [OPTION]... DISPLAY-FILE\n"
+    "  or:  irtlview [OPTION]... --source SOURCE-FILE\n"
+    "Show a display file as a caller sees it: on an 80-column screen, in the terminal\n"
+    "with colours, as plain text, or as a web page.\n"
+    "\n"
+    "A file of - is the standard input. Options may come before or after the file name;\n"
+    "after -- every argument is a file name.\n"
+    "\n"
+    "  --source FILE     compile the IRTL source FILE in memory and show the result\n"
+    "  --text            plain UTF-8 text without colours\n"
+    "  --html FILE       write one self-contained web page to FILE (- is the standard output)\n"
+    "  --rows N          a screen of N rows that scrolls (default: it grows with the file)\n"
+    "  --set FIELD=TEXT  show TEXT in place of a field, e.g. --set user=\"Ada Caller\"\n"
+    "  --show-codes      mark where commands without a glyph stand, and list them\n"
+    "  --ice             bit 7 of an attribute is a bright background, not blinking\n"
+    "  --stop-at-pause   show the screen as it is at the first pause\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n"
+    "\n"
+    "Exit status: 0 done; 1 wrong command line; 2 the input cannot be opened, read or\n"
+    "compiled; 3 the output cannot be created or written, or names the input.\n";
+
+bool writeAll(Platform& platform, Handle handle, std::string_view text) {
+  WriteResult result =
+      platform.write(handle, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return !result.failed && result.count == text.size();
+}
+
+}  // namespace
+
+bool writeHelp(Platform& platform) {
+  return writeAll(platform, kStdoutHandle, kHelp);
+}
+
+bool writeVersion(Platform& platform) {
+  return writeAll(platform, kStdoutHandle, "irtlview (IRTL tools) " IRTL_VERSION "\n");
+}
+
+void writeUsageError(Platform& platform, std::string_view problem, std::string_view argument) {
+  std::string text(kProgram);
+  text.append(problem);
+  if (!argument.empty()) text.append(" ").append(argument);
+  text.append("\nTry 'irtlview --help' for more information.\n");
+  writeAll(platform, kStderrHandle, text);
+}
+
+void writeError(Platform& platform, std::string_view text, std::string_view name,
+                std::string_view detail) {
+  std::string line(kProgram);
+  line.append(text);
+  if (!name.empty()) line.append(" ").append(name);
+  if (!detail.empty()) line.append(": ").append(detail);
+  line.push_back('\n');
+  writeAll(platform, kStderrHandle, line);
+}
+
+}  // namespace irtl::viewer

@@ -1,0 +1,150 @@
+// The three outputs of a screen, and the PC character set behind the glyphs.
+#include "viewer/render.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/memory_platform.h"
+#include "viewer/cp437.h"
+#include "viewer/test_support.h"
+
+namespace irtl::viewer {
+namespace {
+
+using testing::showIrtl;
+
+enum class Kind { kTerminal, kText, kHtml };
+
+std::string render(Kind kind, std::string_view source, bool ice = false, bool showCodes = false) {
+  ViewSettings view;
+  view.showCodes = showCodes;
+  Screen screen;
+  showIrtl(screen, view, source);
+  MemoryPlatform platform;
+  Output out;
+  startOutput(out, platform, kStdoutHandle);
+  RenderSettings settings;
+  settings.ice = ice;
+  settings.showCodes = showCodes;
+  settings.title = "a<b>.bin";
+  switch (kind) {
+    case Kind::kTerminal:
+      renderTerminal(out, screen, settings);
+      break;
+    case Kind::kText:
+      renderText(out, screen, settings);
+      break;
+    case Kind::kHtml:
+      renderHtml(out, screen, settings);
+      break;
+  }
+  EXPECT_TRUE(flushOutput(out));
+  return platform.stdoutBytes();
+}
+
+const std::string kBlanks79(79, ' ');
+
+TEST(ViewerGlyphs, WellKnownPositionsOfTheCodePage) {
+  struct Pair {
+    uint8_t byte;
+    uint32_t point;
+  };
+  const Pair pairs[] = {
+      {0x00, 0x0020}, {0x01, 0x263A}, {0x0E, 0x266B}, {0x10, 0x25BA}, {0x1B, 0x2190},
+      {0x1F, 0x25BC}, {0x20, 0x0020}, {0x41, 0x0041}, {0x7E, 0x007E}, {0x7F, 0x2302},
+      {0x80, 0x00C7}, {0x9B, 0x00A2}, {0x9E, 0x20A7}, {0xA8, 0x00BF}, {0xAE, 0x00AB},
+      {0xAF, 0x00BB}, {0xB0, 0x2591}, {0xB3, 0x2502}, {0xC4, 0x2500}, {0xC9, 0x2554},
+      {0xCD, 0x2550}, {0xDB, 0x2588}, {0xDF, 0x2580}, {0xE0, 0x03B1}, {0xE1, 0x00DF},
+      {0xE3, 0x03C0}, {0xF8, 0x00B0}, {0xFB, 0x221A}, {0xFE, 0x25A0}, {0xFF, 0x00A0},
+  };
+  for (const Pair& pair : pairs) {
+    EXPECT_EQ(glyphCodePoint(pair.byte), pair.point) << "byte " << int(pair.byte);
+  }
+}
+
+TEST(ViewerGlyphs, Utf8OfOneTwoAndThreeBytes) {
+  std::string out;
+  appendGlyph(out, 'A');
+  appendGlyph(out, 0x82);  // é U+00E9
+  appendGlyph(out, 0xC9);  // ╔ U+2554
+  EXPECT_EQ(out, "A\xC3\xA9\xE2\x95\x94");
+}
+
+TEST(ViewerTerminal, ColourEscapesPerRunOfCells) {
+  struct Row {
+    const char* name;
+    const char* source;
+    bool ice;
+    std::string expected;
+  };
+  const Row rows[] = {
+      // yellow is bright brown: 90 + 3; blue is the terminal's colour 4.
+      {"colours", "[yellow on blue]A", false,
+       "\x1b[0;93;44mA\x1b[0;37;40m" + kBlanks79 + "\x1b[0m\n"},
+      // 0x9C: light red (91) on blue, blinking; with ice a bright blue background (104).
+      {"blink", "[22][1][156]AB", false,
+       "\x1b[0;91;44;5mAB\x1b[0;37;40m" + std::string(78, ' ') + "\x1b[0m\n"},
+      {"ice", "[22][1][156]AB", true,
+       "\x1b[0;91;104mAB\x1b[0;37;40m" + std::string(78, ' ') + "\x1b[0m\n"},
+      {"glyphs as UTF-8", "[14][205]", false,
+       "\x1b[0;37;40m\xE2\x99\xAB\xE2\x95\x90" + std::string(78, ' ') + "\x1b[0m\n"},
+      {"a field is underlined", "[red][ul]", false,
+       "\x1b[0;31;40;4m\xC2\xABul\xC2\xBB\x1b[0;37;40m" + std::string(76, ' ') + "\x1b[0m\n"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(render(Kind::kTerminal, row.source, row.ice), row.expected) << row.name;
+  }
+}
+
+TEST(ViewerTerminal, CodesAreReversedAndListedWhenShown) {
+  std::string out = render(Kind::kTerminal, "a[more]b", false, true);
+  EXPECT_EQ(out, "\x1b[0;37;40ma\x1b[0;37;40;7mb\x1b[0;37;40m" + std::string(78, ' ') +
+                     "\x1b[0m\ncodes:\n  row 1, column 2, byte 1: more\n");
+}
+
+TEST(ViewerText, GlyphsWithoutTrailingBlanks) {
+  EXPECT_EQ(render(Kind::kText, "ab   \r\n[201][205]\r\n\r\nc"),
+            "ab\n\xE2\x95\x94\xE2\x95\x90\n\nc\n");
+  EXPECT_EQ(render(Kind::kText, "[locate][1][3]x"), "  x\n");
+  EXPECT_EQ(render(Kind::kText, "x[tfile]", false, true),
+            "x\ncodes:\n  row 1, column 2, byte 1: tfile\n");
+}
+
+TEST(ViewerHtml, OneSelfContainedPageOfCells) {
+  std::string page = render(Kind::kHtml, "[yellow on blue]A<[cls]");
+  SCOPED_TRACE(page.substr(0, 4000));
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
+  EXPECT_TRUE(page.ends_with("</body></html>\n"));
+  EXPECT_NE(page.find("<title>irtlview: a&lt;b&gt;.bin</title>"), std::string::npos);
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("http"), std::string::npos) << "nothing is loaded from elsewhere";
+  EXPECT_NE(page.find(".f14{color:#ffff55}"), std::string::npos);
+  EXPECT_NE(page.find(".b6{background:#aa5500}"), std::string::npos);
+  // After cls: one row of blank cells in cyan on black.
+  const std::string cell = "<span class=\"f3 b0\"> </span>";
+  std::string row;
+  for (int i = 0; i < 80; ++i) row += cell;
+  EXPECT_NE(page.find("<div class=\"s\">\n" + row + "\n</div>\n</body>"), std::string::npos);
+}
+
+TEST(ViewerHtml, CellClassesEscapesAndLegend) {
+  std::string page = render(Kind::kHtml, "[yellow on blue]A<&[blink]B[user][more]", false, true);
+  SCOPED_TRACE(page.substr(0, 4000));
+  EXPECT_NE(
+      page.find("<div class=\"s\">\n<span class=\"f14 b1\">A</span>"
+                "<span class=\"f14 b1\">&lt;</span><span class=\"f14 b1\">&amp;</span>"
+                "<span class=\"f14 b1 k\">B</span><span class=\"f14 b1 k m\">\xC2\xAB</span>"),
+      std::string::npos);
+  // yellow on blue is the escaped form (4 bytes), so the code is byte 12; it stands after
+  // «user», at column 11, on a cell nothing was written to.
+  EXPECT_NE(page.find("\xC2\xBB</span><span class=\"f7 b0 c\"> </span>"), std::string::npos);
+  EXPECT_NE(page.find("<tr><td>1</td><td>11</td><td>12</td><td>more</td></tr>"), std::string::npos);
+
+  std::string ice = render(Kind::kHtml, "[yellow on blue][blink]B", true);
+  EXPECT_NE(ice.find("<span class=\"f14 b9\">B</span>"), std::string::npos);
+  EXPECT_EQ(ice.find("<table"), std::string::npos) << "no legend without codes";
+}
+
+}  // namespace
+}  // namespace irtl::viewer

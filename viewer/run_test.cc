@@ -1,0 +1,230 @@
+// Whole runs of irtlview over the in-memory platform: the command line, the inputs and outputs,
+// and every exit code.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/memory_platform.h"
+#include "viewer/irtlview.h"
+#include "viewer/test_support.h"
+
+namespace irtl {
+namespace {
+
+using viewer::testing::Arguments;
+using viewer::testing::compileIrtl;
+
+int run(MemoryPlatform& platform, std::vector<std::string> args) {
+  Arguments arguments(std::move(args));
+  int code = runViewer(platform, arguments.argc(), arguments.argv());
+  EXPECT_EQ(platform.openHandleCount(), 0u) << "a handle was left open";
+  return code;
+}
+
+const std::string kTryHelp = "Try 'irtlview --help' for more information.\n";
+
+TEST(ViewerRun, HelpAndVersion) {
+  MemoryPlatform help;
+  EXPECT_EQ(run(help, {"x.bin", "--help"}), kViewed);
+  EXPECT_TRUE(help.stdoutBytes().starts_with("Usage: irtlview [OPTION]... DISPLAY-FILE\n"));
+  EXPECT_NE(help.stdoutBytes().find("--set FIELD=TEXT"), std::string::npos);
+  EXPECT_EQ(help.stderrBytes(), "");
+
+  MemoryPlatform version;
+  EXPECT_EQ(run(version, {"--version"}), kViewed);
+  EXPECT_TRUE(version.stdoutBytes().starts_with("irtlview (IRTL tools) "));
+
+  MemoryPlatform broken;
+  broken.failWrite(MemoryPlatform::kStdoutName, 0, true);
+  EXPECT_EQ(run(broken, {"--help"}), kViewerOutputFailed);
+}
+
+TEST(ViewerRun, WrongCommandLinesAreUsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, "no display file named"},
+      {{"--text"}, "no display file named"},
+      {{"a.bin", "b.bin"}, "more than one file named: b.bin"},
+      {{"a.bin", "--source", "b.irt"}, "more than one file named: b.irt"},
+      {{"--frob", "a.bin"}, "unknown option --frob"},
+      {{"--text=yes", "a.bin"}, "unknown option --text=yes"},
+      {{"a.bin", "--rows"}, "a value is missing after --rows"},
+      {{"a.bin", "--rows", "0"}, "--rows wants a number of 1 to 65536, not 0"},
+      {{"a.bin", "--rows=65537"}, "--rows wants a number of 1 to 65536, not 65537"},
+      {{"a.bin", "--rows", "2x"}, "--rows wants a number of 1 to 65536, not 2x"},
+      {{"a.bin", "--set", "nobody=1"},
+       "--set wants FIELD=VALUE with a field keyword, not nobody=1"},
+      {{"a.bin", "--set", "red=1"}, "--set wants FIELD=VALUE with a field keyword, not red=1"},
+      {{"a.bin", "--set", "user"}, "--set wants FIELD=VALUE with a field keyword, not user"},
+      {{"a.bin", "--text", "--html", "x.html"}, "--text and --html exclude each other"},
+      {{"a.bin", "--html="}, "empty file name after --html"},
+      {{""}, "empty file name"},
+  };
+  for (const Case& c : cases) {
+    MemoryPlatform platform;
+    platform.addFile("a.bin", "A");
+    EXPECT_EQ(run(platform, c.args), kViewerUsage) << c.message;
+    EXPECT_EQ(platform.stderrBytes(), "irtlview: " + c.message + "\n" + kTryHelp);
+    EXPECT_EQ(platform.stdoutBytes(), "");
+  }
+}
+
+TEST(ViewerRun, OptionsBeforeOrAfterTheNameAndTheStandardStreams) {
+  const std::string display = compileIrtl("[user] [red]x");
+  const std::vector<std::vector<std::string>> orders = {
+      {"--text", "--set", "user=Ada Caller", "in.bin"},
+      {"in.bin", "--set=USER=Ada Caller", "--text"},
+      {"--text", "--set", "user=Ada Caller", "--", "in.bin"},
+  };
+  for (const auto& args : orders) {
+    MemoryPlatform platform;
+    platform.addFile("in.bin", display);
+    EXPECT_EQ(run(platform, args), kViewed);
+    EXPECT_EQ(platform.stdoutBytes(), "Ada Caller x\n");
+    EXPECT_EQ(platform.stderrBytes(), "");
+  }
+  MemoryPlatform piped;
+  piped.setStdin(display);
+  EXPECT_EQ(run(piped, {"-", "--text"}), kViewed);
+  EXPECT_EQ(piped.stdoutBytes(), "\xC2\xABuser\xC2\xBB x\n");
+
+  MemoryPlatform dashed;
+  dashed.addFile("-x", "hi");
+  EXPECT_EQ(run(dashed, {"--text", "--", "-x"}), kViewed);
+  EXPECT_EQ(dashed.stdoutBytes(), "hi\n");
+}
+
+TEST(ViewerRun, InputsThatCannotBeHad) {
+  MemoryPlatform missing;
+  EXPECT_EQ(run(missing, {"nothing.bin"}), kViewerInputFailed);
+  EXPECT_EQ(missing.stderrBytes(), "irtlview: cannot open nothing.bin\n");
+
+  // A read that fails is never taken for the end: nothing is shown.
+  MemoryPlatform failing;
+  failing.addFile("in.bin", std::string(100, 'a'));
+  failing.failRead("in.bin", 10);
+  EXPECT_EQ(run(failing, {"in.bin", "--html", "out.html"}), kViewerInputFailed);
+  EXPECT_EQ(failing.stderrBytes(), "irtlview: read error on in.bin\n");
+  EXPECT_FALSE(failing.hasFile("out.html"));
+
+  MemoryPlatform stdinFails;
+  stdinFails.setStdin("abc");
+  stdinFails.failRead(MemoryPlatform::kStdinName, 1);
+  EXPECT_EQ(run(stdinFails, {"-"}), kViewerInputFailed);
+  EXPECT_EQ(stdinFails.stderrBytes(), "irtlview: read error on standard input\n");
+  EXPECT_EQ(stdinFails.stdoutBytes(), "");
+}
+
+TEST(ViewerRun, OutputsThatCannotBeWritten) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    void (*fault)(MemoryPlatform&);
+    std::string message;
+  };
+  const Case cases[] = {
+      {"cannot create",
+       {"in.bin", "--html", "out.html"},
+       [](MemoryPlatform& p) { p.failOpen("out.html", kAccessDenied); },
+       "irtlview: cannot create out.html\n"},
+      {"write fails",
+       {"in.bin", "--html", "out.html"},
+       [](MemoryPlatform& p) { p.failWrite("out.html", 100, true); },
+       "irtlview: write error on out.html\n"},
+      {"disk full",
+       {"in.bin", "--html", "out.html"},
+       [](MemoryPlatform& p) { p.failWrite("out.html", 100, false); },
+       "irtlview: write error on out.html\n"},
+      {"standard output",
+       {"in.bin"},
+       [](MemoryPlatform& p) { p.failWrite(MemoryPlatform::kStdoutName, 0, true); },
+       "irtlview: write error on standard output\n"},
+      {"the page would replace the display file",
+       {"in.bin", "--html", "in.bin"},
+       [](MemoryPlatform&) {},
+       "irtlview: cannot create in.bin: it is the display file\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryPlatform platform;
+    platform.addFile("in.bin", "hello");
+    c.fault(platform);
+    EXPECT_EQ(run(platform, c.args), kViewerOutputFailed) << c.name;
+    EXPECT_EQ(platform.stderrBytes(), c.message) << c.name;
+  }
+  MemoryPlatform source;
+  source.addFile("in.irt", "hello");
+  EXPECT_EQ(run(source, {"--source", "in.irt", "--html", "in.irt"}), kViewerOutputFailed);
+  EXPECT_EQ(source.stderrBytes(), "irtlview: cannot create in.irt: it is the source file\n");
+  EXPECT_EQ(*source.file("in.irt"), "hello");
+
+  MemoryPlatform kept;
+  kept.addFile("in.bin", "hello");
+  run(kept, {"in.bin", "--html", "in.bin"});
+  EXPECT_EQ(*kept.file("in.bin"), "hello");
+}
+
+TEST(ViewerRun, HtmlToAFileOrTheStandardOutput) {
+  MemoryPlatform platform;
+  platform.addFile("in.bin", "hi");
+  EXPECT_EQ(run(platform, {"--html", "page.html", "in.bin"}), kViewed);
+  ASSERT_TRUE(platform.hasFile("page.html"));
+  EXPECT_TRUE(platform.file("page.html")->starts_with("<!DOCTYPE html>"));
+  EXPECT_NE(platform.file("page.html")->find("<title>irtlview: in.bin</title>"), std::string::npos);
+  EXPECT_EQ(platform.stdoutBytes(), "");
+
+  MemoryPlatform toStdout;
+  toStdout.addFile("in.bin", "hi");
+  EXPECT_EQ(run(toStdout, {"--html", "-", "in.bin"}), kViewed);
+  EXPECT_TRUE(toStdout.stdoutBytes().starts_with("<!DOCTYPE html>"));
+}
+
+TEST(ViewerRun, SourcesCompileInMemoryWithTheirIncludesAndCopies) {
+  MemoryPlatform platform;
+  platform.addFile("main.irt", "[include items.irt]x[copy raw.txt][/end]");
+  platform.addFile("items.irt", "[red]A");
+  platform.addFile("raw.txt", "[yellow]");  // copied as it stands, not compiled
+  EXPECT_EQ(run(platform, {"--text", "--source", "main.irt"}), kViewed);
+  EXPECT_EQ(platform.stdoutBytes(), "Ax[yellow]\n");
+  EXPECT_EQ(platform.stderrBytes(), "");
+  EXPECT_FALSE(platform.hasFile("main.bin")) << "nothing is written";
+
+  // The compiler's warnings are passed on, one per pass; the run goes on.
+  MemoryPlatform warned;
+  warned.addFile("main.irt", "a[include gone.irt]b");
+  EXPECT_EQ(run(warned, {"--text", "--source=main.irt"}), kViewed);
+  EXPECT_EQ(warned.stdoutBytes(), "ab\n");
+  EXPECT_EQ(warned.stderrBytes(),
+            "gone.irt: Cannot open INCLUDE file.\ngone.irt: Cannot open INCLUDE file.\n");
+
+  MemoryPlatform console;
+  console.setStdin("[cls]hi [city]");
+  EXPECT_EQ(run(console, {"--source", "-", "--text", "--set", "city=Leeds"}), kViewed);
+  EXPECT_EQ(console.stdoutBytes(), "hi Leeds\n");
+}
+
+TEST(ViewerRun, SourcesThatCannotBeCompiled) {
+  MemoryPlatform missing;
+  EXPECT_EQ(run(missing, {"--source", "gone.irt"}), kViewerInputFailed);
+  EXPECT_EQ(missing.stderrBytes(),
+            "irtlview: cannot compile gone.irt: irtc: Input file not found . . . Aborting.\n");
+  EXPECT_EQ(missing.stdoutBytes(), "");
+
+  MemoryPlatform failing;
+  failing.addFile("in.irt", std::string(1000, 'a') + "b");
+  failing.failRead("in.irt", 100);
+  EXPECT_EQ(run(failing, {"--source", "in.irt"}), kViewerInputFailed);
+  EXPECT_EQ(failing.stderrBytes(),
+            "irtlview: cannot compile in.irt: irtc: Read error . . . Aborting.\n");
+
+  MemoryPlatform blank;
+  EXPECT_EQ(run(blank, {"--source", "my file.irt"}), kViewerInputFailed);
+  EXPECT_EQ(blank.stderrBytes(),
+            "irtlview: cannot compile my file.irt: the name holds a blank or a control byte\n");
+}
+
+}  // namespace
+}  // namespace irtl

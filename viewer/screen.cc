@@ -1,0 +1,255 @@
+#include "viewer/screen.h"
+
+#include <algorithm>
+
+namespace irtl::viewer {
+
+namespace {
+
+using display::Item;
+using display::ItemKind;
+using G = KeywordGroup;
+
+constexpr uint8_t kFieldOpen = 0xAE;   // «
+constexpr uint8_t kFieldClose = 0xAF;  // »
+constexpr uint8_t kPauseCode = 0x07;
+
+bool fixedHeight(const Screen& screen) {
+  return screen.settings->rows != 0;
+}
+uint32_t rowLimit(const Screen& screen) {
+  return fixedHeight(screen) ? screen.settings->rows : kMaxRows;
+}
+
+void addRow(Screen& screen) {
+  Cell blank;
+  blank.attribute = screen.blankAttribute;
+  screen.cells.insert(screen.cells.end(), kColumns, blank);
+  ++screen.rows;
+}
+
+// Makes row `row` exist (the screen grows to it).
+void reachRow(Screen& screen, uint32_t row) {
+  while (screen.rows <= row) addRow(screen);
+}
+
+void scrollUp(Screen& screen) {
+  screen.cells.erase(screen.cells.begin(), screen.cells.begin() + kColumns);
+  --screen.rows;
+  addRow(screen);
+}
+
+void lineFeed(Screen& screen) {
+  if (screen.row + 1 < rowLimit(screen)) {
+    ++screen.row;
+    reachRow(screen, screen.row);
+  } else {
+    scrollUp(screen);
+  }
+}
+
+Cell& cursorCell(Screen& screen) {
+  return screen.cells[static_cast<size_t>(screen.row) * kColumns + screen.column];
+}
+
+// A glyph at the cursor; after column 80 the cursor is at once on the next line.
+void putGlyph(Screen& screen, uint8_t glyph, uint8_t style) {
+  Cell& cell = cursorCell(screen);
+  cell.glyph = glyph;
+  cell.attribute = screen.attribute;
+  cell.style = static_cast<uint8_t>(style | (cell.style & kCodeMark));
+  if (++screen.column == kColumns) {
+    screen.column = 0;
+    lineFeed(screen);
+  }
+}
+
+void clearScreen(Screen& screen) {
+  screen.blankAttribute = kClearAttribute;
+  screen.attribute = kClearAttribute;
+  screen.row = 0;
+  screen.column = 0;
+  screen.cells.clear();
+  screen.rows = 0;
+  reachRow(screen, fixedHeight(screen) ? screen.settings->rows - 1 : 0);
+}
+
+void clearToEndOfLine(Screen& screen) {
+  Cell blank;
+  blank.attribute = screen.attribute;
+  auto start = screen.cells.begin() + static_cast<ptrdiff_t>(screen.row) * kColumns;
+  std::fill(start + screen.column, start + kColumns, blank);
+}
+
+void locate(Screen& screen, uint8_t row, uint8_t column) {
+  uint32_t r = std::clamp<uint32_t>(row, 1, rowLimit(screen));
+  uint32_t c = std::clamp<uint32_t>(column, 1, kColumns);
+  screen.row = r - 1;
+  screen.column = c - 1;
+  reachRow(screen, screen.row);
+}
+
+void markCode(Screen& screen, const Item& item) {
+  if (screen.settings->showCodes) cursorCell(screen).style |= kCodeMark;
+  if (screen.codes.size() == kMaxCodes) {
+    ++screen.codesDropped;
+    return;
+  }
+  screen.codes.push_back(CodeMark{screen.row, screen.column, item.offset, item});
+}
+
+// One byte by the rules of a byte standing alone (also each byte of a repeat). False for a
+// byte that is a command without a glyph.
+bool applyByte(Screen& screen, uint8_t byte) {
+  switch (byte) {
+    case 0x00:
+      return true;
+    case 0x01:
+    case 0x02:
+    case 0x03:
+    case 0x04:
+    case 0x05:
+    case 0x07:
+    case 0x0B:
+      return false;
+    case 0x08:
+      if (screen.column > 0) --screen.column;
+      return true;
+    case 0x09:
+      screen.column = (screen.column / 8 + 1) * 8;
+      if (screen.column >= kColumns) {
+        screen.column = 0;
+        lineFeed(screen);
+      }
+      return true;
+    case 0x0A:
+      lineFeed(screen);
+      return true;
+    case 0x0C:
+      clearScreen(screen);
+      return true;
+    case 0x0D:
+      screen.column = 0;
+      return true;
+    default:
+      putGlyph(screen, byte, 0);
+      return true;
+  }
+}
+
+void putField(Screen& screen, const Item& item) {
+  const std::string& sample = screen.settings->samples[item.value];
+  if (!sample.empty()) {
+    for (char byte : sample) putGlyph(screen, static_cast<uint8_t>(byte), kSampleValue);
+    return;
+  }
+  putGlyph(screen, kFieldOpen, kFieldMarker);
+  for (char byte : codeName(item)) putGlyph(screen, static_cast<uint8_t>(byte), kFieldMarker);
+  putGlyph(screen, kFieldClose, kFieldMarker);
+}
+
+void applyGroup16(Screen& screen, const Item& item) {
+  switch (item.value) {
+    case 0x02:
+      screen.attribute |= 0x80;
+      return;
+    case 0x03:
+      if (screen.row > 0) --screen.row;
+      return;
+    case 0x04:
+      if (screen.row + 1 < rowLimit(screen)) reachRow(screen, ++screen.row);
+      return;
+    case 0x05:
+      if (screen.column > 0) --screen.column;
+      return;
+    case 0x06:
+      if (screen.column + 1 < kColumns) ++screen.column;
+      return;
+    case 0x07:
+      clearToEndOfLine(screen);
+      return;
+    case 0x08:
+      locate(screen, item.bytes[2], item.bytes[3]);
+      return;
+    default:  // any other byte after 0x16: both are skipped
+      markCode(screen, item);
+      return;
+  }
+}
+
+void applyKeyword(Screen& screen, const Item& item) {
+  switch (item.group) {
+    case G::kPlainCode:
+      // 0x19 stands alone when the file ends before its byte and count.
+      if (item.value == 0x19 || !applyByte(screen, item.value)) markCode(screen, item);
+      return;
+    case G::kGroup16:
+      applyGroup16(screen, item);
+      return;
+    case G::kGroup06:
+      putField(screen, item);
+      if (item.value == kPauseCode && screen.settings->stopAtPause) screen.stopped = true;
+      return;
+    default:
+      markCode(screen, item);
+      return;
+  }
+}
+
+}  // namespace
+
+void startScreen(Screen& screen, const ViewSettings& settings) {
+  screen.settings = &settings;
+  screen.cells.clear();
+  screen.rows = 0;
+  screen.row = 0;
+  screen.column = 0;
+  screen.attribute = kStartAttribute;
+  screen.blankAttribute = kStartAttribute;
+  screen.stopped = false;
+  screen.codes.clear();
+  screen.codesDropped = 0;
+  reachRow(screen, fixedHeight(screen) ? settings.rows - 1 : 0);
+}
+
+void applyItem(Screen& screen, const Item& item) {
+  if (screen.stopped) return;
+  switch (item.kind) {
+    case ItemKind::kText:
+      putGlyph(screen, item.value, 0);
+      return;
+    case ItemKind::kRepeat:
+      for (uint8_t i = 0; i < item.count; ++i) {
+        if (!applyByte(screen, item.value)) {
+          markCode(screen, item);
+          return;
+        }
+      }
+      return;
+    case ItemKind::kAttribute:
+      screen.attribute = item.value;
+      return;
+    case ItemKind::kKeyword:
+      applyKeyword(screen, item);
+      return;
+    case ItemKind::kRaw:
+      applyByte(screen, item.value);
+      return;
+  }
+}
+
+std::string codeName(const Item& item) {
+  if (item.kind == ItemKind::kKeyword && item.keyword != nullptr) {
+    return std::string(item.keyword->name, item.keyword->length);
+  }
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string name;
+  for (uint8_t i = 0; i < item.size; ++i) {
+    if (i > 0) name.push_back(' ');
+    name.push_back(kHex[item.bytes[i] >> 4]);
+    name.push_back(kHex[item.bytes[i] & 0x0F]);
+  }
+  return name;
+}
+
+}  // namespace irtl::viewer

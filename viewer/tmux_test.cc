@@ -1,0 +1,175 @@
+// The terminal output in a real terminal: irtlview runs in a tmux pane, and what tmux captured
+// (text and colours, read back through its escape sequences) must be the screen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "viewer/process_for_test.h"
+
+namespace irtl::viewer::testing {
+namespace {
+
+// A cell as the terminal shows it. Colours are the terminal's numbers: 0 to 7, 8 to 15 for
+// the bright ones, -1 for its default.
+struct TermCell {
+  uint32_t point = ' ';
+  int foreground = -1;
+  int background = -1;
+  bool blink = false;
+  bool underline = false;
+};
+
+// The captured pane, line by line, with its escape sequences applied.
+std::vector<std::vector<TermCell>> parseCapture(const std::string& text) {
+  std::vector<std::vector<TermCell>> lines(1);
+  TermCell look;
+  for (size_t at = 0; at < text.size();) {
+    uint8_t byte = static_cast<uint8_t>(text[at]);
+    if (byte == 0x1B && at + 1 < text.size() && text[at + 1] == '[') {
+      size_t end = text.find('m', at);
+      if (end == std::string::npos) break;
+      std::vector<int> params(1, 0);
+      for (size_t i = at + 2; i < end; ++i) {
+        if (text[i] == ';') {
+          params.push_back(0);
+        } else {
+          params.back() = params.back() * 10 + (text[i] - '0');
+        }
+      }
+      for (int p : params) {
+        if (p == 0) look = TermCell();
+        if (p == 4) look.underline = true;
+        if (p == 5) look.blink = true;
+        if (p == 24) look.underline = false;
+        if (p == 25) look.blink = false;
+        if (p >= 30 && p <= 37) look.foreground = p - 30;
+        if (p >= 90 && p <= 97) look.foreground = p - 90 + 8;
+        if (p >= 40 && p <= 47) look.background = p - 40;
+        if (p >= 100 && p <= 107) look.background = p - 100 + 8;
+        if (p == 39) look.foreground = -1;
+        if (p == 49) look.background = -1;
+      }
+      at = end + 1;
+      continue;
+    }
+    if (byte == '\n') {
+      lines.emplace_back();
+      ++at;
+      continue;
+    }
+    uint32_t point = byte;
+    size_t length = 1;
+    if (byte >= 0xF0) {
+      point = byte & 0x07, length = 4;
+    } else if (byte >= 0xE0) {
+      point = byte & 0x0F, length = 3;
+    } else if (byte >= 0xC0) {
+      point = byte & 0x1F, length = 2;
+    }
+    for (size_t i = 1; i < length && at + i < text.size(); ++i) {
+      point = (point << 6) | (static_cast<uint8_t>(text[at + i]) & 0x3F);
+    }
+    TermCell cell = look;
+    cell.point = point;
+    lines.back().push_back(cell);
+    at += length;
+  }
+  return lines;
+}
+
+// A tmux server of the test's own, with one pane of 100 by 40 running `command`.
+struct TmuxPane {
+  std::string socket = "irtlview-test-" + std::to_string(getpid());
+  std::string tmux = "tmux -u -L " + socket + " -f /dev/null";
+  ~TmuxPane() { shell(tmux + " kill-server >/dev/null 2>&1"); }
+
+  // Runs `command` and waits for its end marker; the pane as captured with its escapes.
+  std::string run(const std::string& command) {
+    std::string line = command + "; echo @@end@@; sleep 60";
+    EXPECT_EQ(shell(tmux + " new-session -d -x 100 -y 40 " + shellQuoted(line)), 0);
+    std::string captured;
+    for (int attempt = 0; attempt < 400; ++attempt) {
+      shell(tmux + " capture-pane -p -e -t 0 > " + shellQuoted(file));
+      captured = readWhole(file);
+      if (captured.find("@@end@@") != std::string::npos) return captured;
+      usleep(50000);
+    }
+    ADD_FAILURE() << "irtlview did not finish in its pane:\n" << captured;
+    return captured;
+  }
+  ScratchDirectory dir;
+  std::string file = dir / "pane.txt";
+};
+
+struct Expected {
+  size_t line, column;  // from 0
+  uint32_t point;
+  int foreground, background;
+  bool blink = false;
+  bool underline = false;
+};
+
+TEST(ViewerTmux, TextAndColoursAsThePaneShowsThem) {
+  if (!onPath("tmux")) GTEST_SKIP() << "tmux is not on PATH";
+  TmuxPane pane;
+  writeWhole(pane.dir / "screen.irt",
+             "[cls][yellow on blue]Hi[gray] [red][blink]B[white on lightblue]I"
+             "[locate][1][20]Z[cr][lf][user][14][201]\r\n");
+  std::string captured =
+      pane.run(std::string(IRTLVIEW_PATH) + " --source " + shellQuoted(pane.dir / "screen.irt"));
+  auto lines = parseCapture(captured);
+  ASSERT_GE(lines.size(), 3u) << captured;
+  // yellow is bright brown (terminal 3 + 8), blue is the terminal's 4, red its 1; white on
+  // light blue is 0x9F: blinking white on blue. The blanks after cls are cyan (6) on black.
+  const Expected cells[] = {
+      {0, 0, 'H', 11, 4},
+      {0, 1, 'i', 11, 4},
+      {0, 2, ' ', 7, 0},
+      {0, 3, 'B', 1, 0, true},
+      {0, 4, 'I', 15, 4, true},
+      {0, 5, ' ', 6, 0},
+      {0, 18, ' ', 6, 0},
+      {0, 19, 'Z', 15, 4, true},
+      {1, 0, 0x00AB, 15, 4, true, true},  // «user», underlined
+      {1, 1, 'u', 15, 4, true, true},
+      {1, 5, 0x00BB, 15, 4, true, true},
+      {1, 6, 0x266B, 15, 4, true},  // byte 0x0E
+      {1, 7, 0x2554, 15, 4, true},  // byte 0xC9
+  };
+  for (const Expected& e : cells) {
+    SCOPED_TRACE("line " + std::to_string(e.line) + " column " + std::to_string(e.column));
+    ASSERT_LT(e.column, lines[e.line].size());
+    const TermCell& cell = lines[e.line][e.column];
+    EXPECT_EQ(cell.point, e.point);
+    EXPECT_EQ(cell.foreground, e.foreground);
+    EXPECT_EQ(cell.background, e.background);
+    EXPECT_EQ(cell.blink, e.blink);
+    EXPECT_EQ(cell.underline, e.underline);
+  }
+}
+
+TEST(ViewerTmux, FixedRowsScrollAndIceBrightensTheBackground) {
+  if (!onPath("tmux")) GTEST_SKIP() << "tmux is not on PATH";
+  TmuxPane pane;
+  writeWhole(pane.dir / "screen.irt", "a\r\nb\r\nc\r\n[white on lightblue]d");
+  std::string captured = pane.run(std::string(IRTLVIEW_PATH) + " --rows 3 --ice --source " +
+                                  shellQuoted(pane.dir / "screen.irt"));
+  auto lines = parseCapture(captured);
+  ASSERT_GE(lines.size(), 4u) << captured;
+  // Four lines on three rows: "a" scrolled away.
+  EXPECT_EQ(lines[0][0].point, 'b');
+  EXPECT_EQ(lines[1][0].point, 'c');
+  ASSERT_FALSE(lines[2].empty());
+  EXPECT_EQ(lines[2][0].point, 'd');
+  EXPECT_EQ(lines[2][0].foreground, 15);
+  EXPECT_EQ(lines[2][0].background, 12) << "light blue is the terminal's bright 4";
+  EXPECT_FALSE(lines[2][0].blink);
+  ASSERT_FALSE(lines[3].empty());
+  EXPECT_EQ(lines[3][0].point, '@') << "the end marker right after the third row";
+}
+
+}  // namespace
+}  // namespace irtl::viewer::testing

@@ -1,0 +1,189 @@
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "compiler/irtc.h"
+#include "display/byte_source.h"
+#include "display/decoder.h"
+#include "viewer/command_line.h"
+#include "viewer/irtlview.h"
+#include "viewer/messages.h"
+#include "viewer/output.h"
+#include "viewer/render.h"
+#include "viewer/screen.h"
+#include "viewer/source_compile.h"
+
+namespace irtl {
+
+namespace {
+
+using viewer::writeError;
+
+constexpr std::string_view kStdinName = "standard input";
+constexpr std::string_view kStdoutName = "standard output";
+
+// One run's working state; the source's block makes it large, so it lives on the heap.
+struct ViewerRun {
+  Platform* platform = nullptr;
+  viewer::CommandLine line;
+  Handle input = -1;  // an opened display file; -1 for the standard input or a compiled source
+  viewer::Compiled compiled;
+  display::ByteSource source;
+  viewer::Screen screen;
+  viewer::Output output;
+};
+
+const uint8_t* bytesOf(std::string_view name) {
+  return reinterpret_cast<const uint8_t*>(name.data());
+}
+std::string_view inputLabel(const ViewerRun& run) {
+  return run.line.input == "-" ? kStdinName : run.line.input;
+}
+
+void closeInput(ViewerRun& run) {
+  if (run.input >= 0) run.platform->close(run.input);
+  run.input = -1;
+}
+
+// Makes the display file's bytes ready to take: compiled in memory, or read from a file.
+int openInput(ViewerRun& run) {
+  Platform& platform = *run.platform;
+  if (run.line.compile) {
+    viewer::Compiled& compiled = run.compiled;
+    if (!viewer::compileSource(platform, run.line.input, compiled)) {
+      writeError(platform, "cannot compile", run.line.input,
+                 "the name holds a blank or a control byte");
+      return kViewerInputFailed;
+    }
+    if (!compiled.warnings.empty()) {
+      std::string text = compiled.warnings;
+      platform.write(kStderrHandle, bytesOf(text), text.size());
+    }
+    if (compiled.exitCode != kExitCompleted) {
+      writeError(platform, "cannot compile", inputLabel(run), compiled.failure);
+      return kViewerInputFailed;
+    }
+    display::startSourceOver(run.source, bytesOf(compiled.display), compiled.display.size());
+    return kViewed;
+  }
+  Handle handle = kStdinHandle;
+  if (run.line.input != "-") {
+    OpenResult opened = platform.openForReading(bytesOf(run.line.input), run.line.input.size(),
+                                                OpenMode::kAnyReadable);
+    if (!opened.ok()) {
+      writeError(platform, "cannot open", run.line.input);
+      return kViewerInputFailed;
+    }
+    run.input = handle = opened.handle;
+  }
+  display::startSource(run.source, platform, handle);
+  return kViewed;
+}
+
+// Reads the whole display file onto the screen.
+int readScreen(ViewerRun& run) {
+  viewer::startScreen(run.screen, run.line.view);
+  display::Decoder decoder;
+  display::startDecoder(decoder, run.source);
+  display::Item item;
+  display::DecodeResult result;
+  while (!run.screen.stopped &&
+         (result = display::nextItem(decoder, item)) == display::DecodeResult::kItem) {
+    viewer::applyItem(run.screen, item);
+  }
+  if (!run.screen.stopped && result == display::DecodeResult::kReadError) {
+    writeError(*run.platform, "read error on", inputLabel(run));
+    return kViewerInputFailed;
+  }
+  return kViewed;
+}
+
+// True when `name` is the input file under any spelling. A compiled source is closed by now,
+// so it is opened again to be asked.
+bool namesInput(ViewerRun& run, std::string_view name) {
+  Platform& platform = *run.platform;
+  if (run.input >= 0) return platform.namesOpenFile(run.input, bytesOf(name), name.size());
+  if (!run.line.compile || run.line.input == "-") return false;
+  OpenResult source = platform.openForReading(bytesOf(run.line.input), run.line.input.size(),
+                                              OpenMode::kAnyReadable);
+  if (!source.ok()) return false;
+  bool same = platform.namesOpenFile(source.handle, bytesOf(name), name.size());
+  platform.close(source.handle);
+  return same;
+}
+
+int writeScreen(ViewerRun& run) {
+  Platform& platform = *run.platform;
+  const viewer::CommandLine& line = run.line;
+  Handle handle = kStdoutHandle;
+  bool named = line.format == viewer::Format::kHtml && line.htmlName != "-";
+  std::string_view outputLabel = named ? line.htmlName : kStdoutName;
+  if (named) {
+    // Creating the input's own file would empty it.
+    if (namesInput(run, line.htmlName)) {
+      writeError(platform, "cannot create", line.htmlName,
+                 line.compile ? "it is the source file" : "it is the display file");
+      return kViewerOutputFailed;
+    }
+    OpenResult created = platform.createFile(bytesOf(line.htmlName), line.htmlName.size());
+    if (!created.ok()) {
+      writeError(platform, "cannot create", line.htmlName);
+      return kViewerOutputFailed;
+    }
+    handle = created.handle;
+  }
+  viewer::RenderSettings settings;
+  settings.ice = line.ice;
+  settings.showCodes = line.view.showCodes;
+  settings.title = inputLabel(run);
+  viewer::startOutput(run.output, platform, handle);
+  switch (line.format) {
+    case viewer::Format::kTerminal:
+      viewer::renderTerminal(run.output, run.screen, settings);
+      break;
+    case viewer::Format::kText:
+      viewer::renderText(run.output, run.screen, settings);
+      break;
+    case viewer::Format::kHtml:
+      viewer::renderHtml(run.output, run.screen, settings);
+      break;
+  }
+  bool written = viewer::flushOutput(run.output);
+  if (named) platform.close(handle);
+  if (!written) {
+    writeError(platform, "write error on", outputLabel);
+    return kViewerOutputFailed;
+  }
+  return kViewed;
+}
+
+}  // namespace
+
+int runViewer(Platform& platform, int argc, const char* const* argv) {
+  auto run = std::unique_ptr<ViewerRun>(new (std::nothrow) ViewerRun);
+  if (!run) {
+    viewer::writeError(platform, "not enough memory", {});
+    return kViewerInputFailed;
+  }
+  run->platform = &platform;
+  viewer::parseCommandLine(argc, argv, run->line);
+  switch (run->line.action) {
+    case viewer::Action::kHelp:
+      return viewer::writeHelp(platform) ? kViewed : kViewerOutputFailed;
+    case viewer::Action::kVersion:
+      return viewer::writeVersion(platform) ? kViewed : kViewerOutputFailed;
+    case viewer::Action::kUsageError:
+      viewer::writeUsageError(platform, run->line.problem, run->line.argument);
+      return kViewerUsage;
+    case viewer::Action::kView:
+      break;
+  }
+  int code = openInput(*run);
+  if (code == kViewed) code = readScreen(*run);
+  if (code == kViewed) code = writeScreen(*run);
+  closeInput(*run);
+  return code;
+}
+
+}  // namespace irtl
