@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# CI: build the Debian package in the release build, install it with dpkg, run each installed
+# program once on an installed example, read a manual page, check the installed Vim syntax file,
+# and remove the package again (also when a check fails). Needs root (or sudo) for dpkg.
+# Usage: .ci/package_test.sh [BUILD_DIR]   (default build/release, already built)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+if dpkg-query -W -f='${Status}' irtl-tools 2>/dev/null | grep -q 'ok installed'; then
+  echo "package_test: irtl-tools is installed already; not touching it" >&2
+  exit 1
+fi
+
+rm -f "$build"/irtl-tools_*.deb
+(cd "$build" && cpack -G DEB)
+deb=$(ls "$build"/irtl-tools_*.deb)
+dpkg-deb --info "$deb"
+
+work=$(mktemp -d)
+cleanup() {
+  "${sudo[@]}" dpkg -r irtl-tools >/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# Minimal images exclude manual pages and documents from installs; these must be there.
+"${sudo[@]}" dpkg -i --path-include='/usr/share/man/man1/*' \
+  --path-include='/usr/share/doc/irtl/*' "$deb"
+
+examples=/usr/share/doc/irtl/examples
+cd "$work"
+cp -r "$examples"/. .
+fail() { echo "package_test: $*" >&2; exit 1; }
+
+/usr/bin/irtc main_menu.irt menu.bin 2>irtc.log || fail "irtc failed"
+grep -q 'Compilation completed.' irtc.log || fail "irtc did not complete"
+/usr/bin/bin2irtl menu.bin menu_copy.irt >/dev/null || fail "bin2irtl failed"
+/usr/bin/irtc menu_copy.irt menu_copy.bin 2>/dev/null || fail "irtc failed on bin2irtl output"
+cmp menu.bin menu_copy.bin || fail "bin2irtl round trip differs"
+/usr/bin/irtldec menu.bin menu_dec.irt || fail "irtldec failed"
+/usr/bin/irtc menu_dec.irt menu_dec.bin 2>/dev/null || fail "irtc failed on irtldec output"
+cmp menu.bin menu_dec.bin || fail "irtldec round trip differs"
+/usr/bin/irtlview --text menu.bin >view.txt || fail "irtlview failed"
+grep -q 'Main menu' view.txt || fail "irtlview does not show the menu"
+/usr/bin/irtlcheck welcome.irt >check.txt || fail "irtlcheck failed: $(cat check.txt)"
+
+for page in irtc bin2irtl irtldec irtlview irtlcheck; do
+  MANPAGER=cat man "$page" >"man_$page.txt" 2>&1 || fail "man $page failed"
+  grep -q "^NAME" "man_$page.txt" || fail "man $page shows no page"
+done
+
+# Vim finds the installed syntax file on its own (share/vim/vimfiles is in its runtime path).
+if command -v vim >/dev/null 2>&1; then
+  vim -N -u NONE -i NONE -n -es -c 'filetype on' -c 'syntax on' -c 'edit welcome.irt' \
+    -c 'call writefile([&filetype, synIDattr(synID(search("\\[cls\\]"), col(".") + 1, 1), "name")], "vim.txt")' \
+    -c 'qall!' || true
+  [ "$(cat vim.txt 2>/dev/null)" = "$(printf 'irtl\nirtlPlainCode')" ] ||
+    fail "vim does not highlight with the installed syntax file: $(cat vim.txt 2>/dev/null)"
+fi
+echo "package_test: $deb installs, works and is removed"
