@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "decompiler/command_line.h"
-#include "decompiler/display_name.h"
 #include "decompiler/irtldec.h"
 #include "decompiler/messages.h"
-#include "decompiler/output_sink.h"
 #include "decompiler/source_writer.h"
 #include "display/byte_source.h"
 #include "display/decoder.h"
+#include "toolkit/display_name.h"
+#include "toolkit/output_sink.h"
 
 namespace irtl {
 
@@ -32,7 +32,8 @@ struct DecompilerRun {
   Handle input = kStdinHandle;
   Handle output = kStdoutHandle;
   display::ByteSource source;
-  decompiler::OutputSink sink;
+  toolkit::OutputSink sink;
+  uint8_t outputBlock[65536];
 };
 
 bool readsStdin(const DecompilerRun& run) {
@@ -100,11 +101,11 @@ int openFiles(DecompilerRun& run) {
 }
 
 int decompile(DecompilerRun& run) {
-  decompiler::OutputSink& sink = run.sink;
-  decompiler::startSink(sink, *run.platform, run.output);
+  toolkit::OutputSink& sink = run.sink;
+  toolkit::startSink(sink, *run.platform, run.output, run.outputBlock, sizeof run.outputBlock);
   decompiler::SourceWriter writer;
   decompiler::startWriter(writer, sink);
-  decompiler::writeHeader(writer, decompiler::displayName(inputLabel(run)));
+  decompiler::writeHeader(writer, toolkit::displayName(inputLabel(run)));
 
   display::Decoder decoder;
   display::startDecoder(decoder, run.source);
@@ -116,11 +117,11 @@ int decompile(DecompilerRun& run) {
   }
   if (!sink.failed && result == display::DecodeResult::kReadError) {
     // Keep what was decompiled; the message tells that it is not all.
-    decompiler::flushSink(sink);
+    toolkit::flushSink(sink);
     return fail(run, kDisplayReadError, "read error on", inputLabel(run));
   }
   decompiler::finishWriter(writer);
-  if (!decompiler::flushSink(sink)) {
+  if (!toolkit::flushSink(sink)) {
     return fail(run, kSourceWriteError, "write error on", outputLabel(run));
   }
   closeFiles(run);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "decompiler/display_name.h"
 #include "decompiler/test_support.h"
+#include "toolkit/display_name.h"
 
 namespace irtl {
 namespace {
@@ -248,7 +248,7 @@ TEST(DisplayName, AsTheTranslatorShowsIt) {
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.argument);
-    EXPECT_EQ(decompiler::displayName(c.argument), c.shown);
+    EXPECT_EQ(toolkit::displayName(c.argument), c.shown);
   }
 }
 

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "decompiler/output_sink.h"
 #include "display/item.h"
+#include "toolkit/output_sink.h"
 
 namespace irtl::decompiler {
+
+using toolkit::OutputSink;
 
 struct SourceWriter {
   OutputSink* sink = nullptr;

@@ -19,8 +19,9 @@ using testing::bytes;
 // The source for `display`, without the header.
 std::string sourceFor(const std::string& display) {
   MemoryPlatform platform;
-  auto sink = std::make_unique<decompiler::OutputSink>();
-  decompiler::startSink(*sink, platform, kStdoutHandle);
+  std::vector<uint8_t> block(65536);
+  auto sink = std::make_unique<toolkit::OutputSink>();
+  toolkit::startSink(*sink, platform, kStdoutHandle, block.data(), block.size());
   decompiler::SourceWriter writer;
   decompiler::startWriter(writer, *sink);
   auto source = std::make_unique<display::ByteSource>();
@@ -33,7 +34,7 @@ std::string sourceFor(const std::string& display) {
     decompiler::writeItem(writer, item);
   }
   decompiler::finishWriter(writer);
-  EXPECT_TRUE(decompiler::flushSink(*sink));
+  EXPECT_TRUE(toolkit::flushSink(*sink));
   return platform.stdoutBytes();
 }
 

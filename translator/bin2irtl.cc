@@ -5,18 +5,18 @@
 #include <string>
 #include <string_view>
 
-#include "translator/display_name.h"
+#include "toolkit/display_name.h"
+#include "toolkit/output_sink.h"
 #include "translator/input_reader.h"
 #include "translator/messages.h"
-#include "translator/output_sink.h"
 #include "translator/translation.h"
 
 namespace irtl {
 
 namespace {
 
+using toolkit::OutputSink;
 using translator::InputReader;
-using translator::OutputSink;
 using translator::ReadOutcome;
 
 constexpr std::string_view kStdoutName = "standard output";
@@ -35,6 +35,9 @@ struct TranslatorRun {
   InputReader reader;
   OutputSink sink;
   translator::Layout layout;
+  // The output is about five times the input, so the writes cost far more than the reads:
+  // writes of 1 MiB take the system much less time per byte than writes of 64 KiB.
+  uint8_t outputBlock[1048576];
 };
 
 std::string_view outputLabel(const TranslatorRun& run) {
@@ -81,8 +84,8 @@ int openFiles(TranslatorRun& run, ReadOutcome* first) {
 
 int translate(TranslatorRun& run, ReadOutcome outcome) {
   OutputSink& sink = run.sink;
-  translator::startSink(sink, *run.platform, run.output);
-  std::string name = translator::displayName(run.inputName);
+  toolkit::startSink(sink, *run.platform, run.output, run.outputBlock, sizeof run.outputBlock);
+  std::string name = toolkit::displayName(run.inputName);
 
   translator::writeHeader(sink, name, run.layout);
   while (outcome == ReadOutcome::kBytes && !sink.failed) {
@@ -91,13 +94,13 @@ int translate(TranslatorRun& run, ReadOutcome outcome) {
   }
   if (!sink.failed && outcome == ReadOutcome::kFailed) {
     // Keep what was translated; without its trailer the output is plainly incomplete.
-    translator::flushSink(sink);
+    toolkit::flushSink(sink);
     closeFiles(run);
     translator::writeReadError(*run.platform, run.inputName);
     return kTranslatorReadError;
   }
   if (!sink.failed) translator::writeTrailer(sink, name, run.layout);
-  if (!translator::flushSink(sink)) {
+  if (!toolkit::flushSink(sink)) {
     closeFiles(run);
     translator::writeWriteError(*run.platform, outputLabel(run));
     return kTranslatorWriteError;

@@ -25,10 +25,10 @@ void showAround(Platform& platform, std::string_view before, std::string_view na
 
 void writeBanner(Platform& platform) {
   show(platform,
-              "Binary to IRTC Translator. Version 1.00\r\n"
-              "Copyright (C) 2026 the IRTL tools developers.\r\n"
-              "Turns any file into IRTL source.\r\n"
-              "\r\n");
+       "Binary to IRTC Translator. Version 1.00\r\n"
+       "Copyright (C) 2026 the IRTL tools developers.\r\n"
+       "Turns any file into IRTL source.\r\n"
+       "\r\n");
 }
 
 void writeUsage(Platform& platform, std::string_view programName) {

@@ -82,7 +82,8 @@ TEST(RoundTrip, LargeRealFile) {
   const std::string bytes((std::istreambuf_iterator<char>(program)),
                           std::istreambuf_iterator<char>());
   ASSERT_GT(bytes.size(), 65536u);
-  EXPECT_TRUE(roundTrip("ROUND_TRIP_TESTS", bytes) == bytes) << "the program did not come back whole";
+  EXPECT_TRUE(roundTrip("ROUND_TRIP_TESTS", bytes) == bytes)
+      << "the program did not come back whole";
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "translator/output_sink.h"
+#include "toolkit/output_sink.h"
 
 namespace irtl::translator {
+
+using toolkit::OutputSink;
 
 // Whole byte tokens that fit on a line before the "[" of a split token ends it: 15 behind the
 // header's "]" (77 characters), 14 behind the four that a split token carries over (75).

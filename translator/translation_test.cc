@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "translator/output_sink.h"
+#include "toolkit/output_sink.h"
 #include "translator/test_support.h"
 
 namespace irtl {
@@ -141,12 +141,13 @@ TEST(Translation, SizeLineKeepsAllSixtyFourBits) {
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.decimal);
     MemoryPlatform platform;
-    translator::OutputSink sink;
-    translator::startSink(sink, platform, kStdoutHandle);
+    std::vector<uint8_t> block(65536);
+    toolkit::OutputSink sink;
+    toolkit::startSink(sink, platform, kStdoutHandle, block.data(), block.size());
     translator::Layout layout;
     layout.byteCount = c.size;
     translator::writeTrailer(sink, "big.bin", layout);
-    ASSERT_TRUE(translator::flushSink(sink));
+    ASSERT_TRUE(toolkit::flushSink(sink));
     EXPECT_EQ(platform.stdoutBytes(), trailerToken("big.bin", c.decimal, c.hex));
   }
 }

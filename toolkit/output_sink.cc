@@ -1,13 +1,16 @@
-#include "decompiler/output_sink.h"
+#include "toolkit/output_sink.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace irtl::decompiler {
+namespace irtl::toolkit {
 
-void startSink(OutputSink& sink, Platform& platform, Handle handle) {
+void startSink(OutputSink& sink, Platform& platform, Handle handle, uint8_t* block,
+               size_t capacity) {
   sink.platform = &platform;
   sink.handle = handle;
+  sink.bytes = block;
+  sink.capacity = capacity;
   sink.fill = 0;
   sink.failed = false;
 }
@@ -23,12 +26,12 @@ bool flushSink(OutputSink& sink) {
 
 void putText(OutputSink& sink, std::string_view text) {
   while (!text.empty()) {
-    if (sink.fill == kSinkSize) flushSink(sink);
-    size_t size = std::min(text.size(), kSinkSize - sink.fill);
+    if (sink.fill == sink.capacity) flushSink(sink);
+    size_t size = std::min(text.size(), sink.capacity - sink.fill);
     std::memcpy(sink.bytes + sink.fill, text.data(), size);
     sink.fill += size;
     text.remove_prefix(size);
   }
 }
 
-}  // namespace irtl::decompiler
+}  // namespace irtl::toolkit

@@ -1,6 +1,6 @@
-#include "translator/display_name.h"
+#include "toolkit/display_name.h"
 
-namespace irtl::translator {
+namespace irtl::toolkit {
 
 std::string displayName(std::string_view argument) {
   size_t colon = argument.find(':');
@@ -19,4 +19,4 @@ std::string displayName(std::string_view argument) {
   return name;
 }
 
-}  // namespace irtl::translator
+}  // namespace irtl::toolkit
