@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/program_messages.h"
+
 namespace irtl::decompiler {
 
 namespace {
@@ -29,35 +31,25 @@ constexpr std::string_view kHelp =
     "read; 3 the source file cannot be created, or names the display file; 4 a read\n"
     "failed partway through the display file; 5 a write failed.\n";
 
-bool writeAll(Platform& platform, Handle handle, std::string_view text) {
-  WriteResult result =
-      platform.write(handle, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  return !result.failed && result.count == text.size();
-}
-
 }  // namespace
 
 bool writeHelp(Platform& platform) {
-  return writeAll(platform, kStdoutHandle, kHelp);
+  return toolkit::writeAll(platform, kStdoutHandle, kHelp);
 }
 
 bool writeVersion(Platform& platform) {
-  return writeAll(platform, kStdoutHandle, "irtldec (IRTL tools) " IRTL_VERSION "\n");
+  return toolkit::writeVersion(platform, "irtldec", IRTL_VERSION);
 }
 
 void writeUsageError(Platform& platform, std::string_view problem, std::string_view argument) {
-  std::string text(kProgram);
-  text.append(problem);
-  if (!argument.empty()) text.append(" ").append(argument);
-  text.append("\nTry 'irtldec --help' for more information.\n");
-  writeAll(platform, kStderrHandle, text);
+  toolkit::writeUsageError(platform, "irtldec", problem, argument);
 }
 
 void writeError(Platform& platform, std::string_view text, std::string_view name,
                 std::string_view after) {
   std::string line(kProgram);
   line.append(text).append(" ").append(name).append(after).append("\n");
-  writeAll(platform, kStderrHandle, line);
+  toolkit::writeAll(platform, kStderrHandle, line);
 }
 
 }  // namespace irtl::decompiler

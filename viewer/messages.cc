@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/program_messages.h"
+
 namespace irtl::viewer {
 
 namespace {
@@ -36,28 +38,18 @@ constexpr std::string_view kHelp =
     "Exit status: 0 done; 1 wrong command line; 2 the input cannot be opened, read or\n"
     "compiled; 3 the output cannot be created or written, or names the input.\n";
 
-bool writeAll(Platform& platform, Handle handle, std::string_view text) {
-  WriteResult result =
-      platform.write(handle, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  return !result.failed && result.count == text.size();
-}
-
 }  // namespace
 
 bool writeHelp(Platform& platform) {
-  return writeAll(platform, kStdoutHandle, kHelp);
+  return toolkit::writeAll(platform, kStdoutHandle, kHelp);
 }
 
 bool writeVersion(Platform& platform) {
-  return writeAll(platform, kStdoutHandle, "irtlview (IRTL tools) " IRTL_VERSION "\n");
+  return toolkit::writeVersion(platform, "irtlview", IRTL_VERSION);
 }
 
 void writeUsageError(Platform& platform, std::string_view problem, std::string_view argument) {
-  std::string text(kProgram);
-  text.append(problem);
-  if (!argument.empty()) text.append(" ").append(argument);
-  text.append("\nTry 'irtlview --help' for more information.\n");
-  writeAll(platform, kStderrHandle, text);
+  toolkit::writeUsageError(platform, "irtlview", problem, argument);
 }
 
 void writeError(Platform& platform, std::string_view text, std::string_view name,
@@ -67,7 +59,7 @@ void writeError(Platform& platform, std::string_view text, std::string_view name
   if (!name.empty()) line.append(" ").append(name);
   if (!detail.empty()) line.append(": ").append(detail);
   line.push_back('\n');
-  writeAll(platform, kStderrHandle, line);
+  toolkit::writeAll(platform, kStderrHandle, line);
 }
 
 }  // namespace irtl::viewer

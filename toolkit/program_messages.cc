@@ -1,0 +1,29 @@
+#include "toolkit/program_messages.h"
+
+#include <cstdint>
+#include <string>
+
+namespace irtl::toolkit {
+
+bool writeAll(Platform& platform, Handle handle, std::string_view text) {
+  WriteResult result =
+      platform.write(handle, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return !result.failed && result.count == text.size();
+}
+
+bool writeVersion(Platform& platform, std::string_view program, std::string_view version) {
+  std::string text(program);
+  text.append(" (IRTL tools) ").append(version).append("\n");
+  return writeAll(platform, kStdoutHandle, text);
+}
+
+void writeUsageError(Platform& platform, std::string_view program, std::string_view problem,
+                     std::string_view argument) {
+  std::string text(program);
+  text.append(": ").append(problem);
+  if (!argument.empty()) text.append(" ").append(argument);
+  text.append("\nTry '").append(program).append(" --help' for more information.\n");
+  writeAll(platform, kStderrHandle, text);
+}
+
+}  // namespace irtl::toolkit
