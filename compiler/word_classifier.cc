@@ -6,6 +6,7 @@
 #include "compiler/label_store.h"
 #include "compiler/output_writer.h"
 #include "compiler/token_scanner.h"
+#include "language/keyword_codes.h"
 #include "language/keyword_table.h"
 
 namespace irtl {
@@ -112,13 +113,18 @@ namespace {
 struct CommandLead {
   uint16_t flags;
   uint16_t flags2;
-  uint8_t first;
-  uint8_t second;  // 0: a single lead byte
+  LeadBytes lead;
 };
 constexpr CommandLead kLeads[] = {
-    {Group16, 0, 0x16, 0},     {Group06, 0, 0x06, 0},     {Group0F, 0, 0x0F, 0},
-    {Group10, 0, 0x10, 0},     {Group10L, 0, 0x10, 0x4C}, {Group10B, 0, 0x10, 0x42},
-    {Group10Q, 0, 0x10, 0x51}, {0, Group10X, 0x10, 0x58}, {0, GroupPercent, 0x25, 0},
+    {Group16, 0, leadBytes(KeywordGroup::kGroup16)},
+    {Group06, 0, leadBytes(KeywordGroup::kGroup06)},
+    {Group0F, 0, leadBytes(KeywordGroup::kGroup0F)},
+    {Group10, 0, leadBytes(KeywordGroup::kGroup10)},
+    {Group10L, 0, leadBytes(KeywordGroup::kGroup10L)},
+    {Group10B, 0, leadBytes(KeywordGroup::kGroup10B)},
+    {Group10Q, 0, leadBytes(KeywordGroup::kGroup10Q)},
+    {0, Group10X, leadBytes(KeywordGroup::kGroup10X)},
+    {0, GroupPercent, leadBytes(KeywordGroup::kGroupPercent)},
 };
 
 // The command bytes of a complete token from its flags and code, in the fixed priority order;
@@ -140,10 +146,10 @@ size_t commandBytes(const CompilerState& state, uint8_t bytes[kLongestCommand]) 
     return count;
   }
   uint16_t flags2 = state.tokenFlags2;
-  for (const CommandLead& lead : kLeads) {
-    if ((flags & lead.flags) == 0 && (flags2 & lead.flags2) == 0) continue;
-    bytes[count++] = lead.first;
-    if (lead.second != 0) bytes[count++] = lead.second;
+  for (const CommandLead& group : kLeads) {
+    if ((flags & group.flags) == 0 && (flags2 & group.flags2) == 0) continue;
+    bytes[count++] = group.lead.first;
+    if (group.lead.count == 2) bytes[count++] = group.lead.second;
     bytes[count++] = code;
     return count;
   }

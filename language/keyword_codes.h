@@ -19,6 +19,30 @@ struct LeadBytes {
   uint8_t first = 0;
   uint8_t second = 0;
 };
-LeadBytes leadBytes(KeywordGroup group);
+
+constexpr LeadBytes leadBytes(KeywordGroup group) {
+  switch (group) {
+    case KeywordGroup::kGroup16:
+      return {1, 0x16, 0};
+    case KeywordGroup::kGroup06:
+      return {1, 0x06, 0};
+    case KeywordGroup::kGroup0F:
+      return {1, 0x0F, 0};
+    case KeywordGroup::kGroup10:
+      return {1, 0x10, 0};
+    case KeywordGroup::kGroup10L:
+      return {2, 0x10, 0x4C};
+    case KeywordGroup::kGroup10B:
+      return {2, 0x10, 0x42};
+    case KeywordGroup::kGroup10Q:
+      return {2, 0x10, 0x51};
+    case KeywordGroup::kGroup10X:
+      return {2, 0x10, 0x58};
+    case KeywordGroup::kGroupPercent:
+      return {1, 0x25, 0};
+    default:
+      return {};
+  }
+}
 
 }  // namespace irtl
