@@ -45,8 +45,10 @@ cmp menu.bin menu_dec.bin || fail "irtldec round trip differs"
 /usr/bin/irtlview --text menu.bin >view.txt || fail "irtlview failed"
 grep -q 'Main menu' view.txt || fail "irtlview does not show the menu"
 /usr/bin/irtlcheck welcome.irt >check.txt || fail "irtlcheck failed: $(cat check.txt)"
+/usr/bin/ans2irtl menu.ans menu_ans.irt 2>ans.log || fail "ans2irtl failed: $(cat ans.log)"
+/usr/bin/irtc menu_ans.irt menu_ans.bin 2>/dev/null || fail "irtc failed on ans2irtl output"
 
-for page in irtc bin2irtl irtldec irtlview irtlcheck; do
+for page in irtc bin2irtl irtldec irtlview irtlcheck ans2irtl; do
   MANPAGER=cat man "$page" >"man_$page.txt" 2>&1 || fail "man $page failed"
   grep -q "^NAME" "man_$page.txt" || fail "man $page shows no page"
 done

@@ -12,7 +12,7 @@ cmake --build --preset fuzz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-for harness in compiler console round_trip decompile; do
+for harness in compiler console round_trip decompile ansi; do
   mkdir -p "$work/$harness"
   cp -r "fuzz/corpus/$harness/." "$work/$harness/"
   echo "== ${harness}_fuzzer for ${seconds}s"

@@ -70,7 +70,8 @@ void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
       value = argument.substr(equals + 1);
       hasValue = true;
     }
-    bool takesValue = name == "--html" || name == "--rows" || name == "--set" || name == "--source";
+    bool takesValue = name == "--html" || name == "--rows" || name == "--set" ||
+                      name == "--source" || name == "--ansi-in";
     if (takesValue && !hasValue) {
       if (i + 1 == argc) return usageError(line, "a value is missing after", argument);
       value = argv[++i] != nullptr ? argv[i] : "";
@@ -109,6 +110,12 @@ void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
       if (value.empty()) return usageError(line, "empty file name after", name);
       line.input = value;
       line.compile = true;
+      named = true;
+    } else if (name == "--ansi-in") {
+      if (named) return usageError(line, "more than one file named:", value);
+      if (value.empty()) return usageError(line, "empty file name after", name);
+      line.input = value;
+      line.ansi = true;
       named = true;
     } else {
       return usageError(line, "unknown option", argument);

@@ -16,6 +16,7 @@ struct CommandLine {
   Action action = Action::kUsageError;
   std::string_view input;  // a display file, or with `compile` an IRTL source; "-": stdin
   bool compile = false;    // --source
+  bool ansi = false;       // --ansi-in: an ANSI art file
   Format format = Format::kTerminal;
   std::string_view htmlName;  // --html FILE; "-" is the standard output
   bool ice = false;

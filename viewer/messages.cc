@@ -32,6 +32,7 @@ constexpr std::string_view kHelp =
     "  --show-codes      mark where commands without a glyph stand, and list them\n"
     "  --ice             bit 7 of an attribute is a bright background, not blinking\n"
     "  --stop-at-pause   show the screen as it is at the first pause\n"
+    "  --ansi-in FILE    show the ANSI art FILE as ans2irtl reads it, for comparison\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"

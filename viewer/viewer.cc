@@ -6,6 +6,7 @@
 #include "compiler/irtc.h"
 #include "display/byte_source.h"
 #include "display/decoder.h"
+#include "viewer/ansi_input.h"
 #include "viewer/command_line.h"
 #include "viewer/irtlview.h"
 #include "viewer/messages.h"
@@ -77,12 +78,19 @@ int openInput(ViewerRun& run) {
     }
     run.input = handle = opened.handle;
   }
+  if (run.line.ansi) return kViewed;  // read by readScreen
   display::startSource(run.source, platform, handle);
   return kViewed;
 }
 
 // Reads the whole display file onto the screen.
 int readScreen(ViewerRun& run) {
+  if (run.line.ansi) {
+    Handle handle = run.input >= 0 ? run.input : kStdinHandle;
+    if (viewer::readAnsiScreen(*run.platform, handle, run.line.view, run.screen)) return kViewed;
+    writeError(*run.platform, "cannot read", inputLabel(run));
+    return kViewerInputFailed;
+  }
   viewer::startScreen(run.screen, run.line.view);
   display::Decoder decoder;
   display::startDecoder(decoder, run.source);

@@ -1,0 +1,168 @@
+#include "ansi/ans2irtl.h"
+
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "ansi/art_reader.h"
+#include "ansi/command_line.h"
+#include "ansi/messages.h"
+#include "ansi/source_writer.h"
+#include "toolkit/display_name.h"
+#include "toolkit/output_sink.h"
+#include "toolkit/program_messages.h"
+
+namespace irtl {
+
+namespace {
+
+using ansi::writeError;
+
+constexpr std::string_view kStdinName = "standard input";
+constexpr std::string_view kStdoutName = "standard output";
+
+const uint8_t* bytesOf(std::string_view name) {
+  return reinterpret_cast<const uint8_t*>(name.data());
+}
+
+// A block of the platform's, given back at the end of the run.
+struct Block {
+  Platform& platform;
+  uint8_t* bytes;
+  explicit Block(Platform& owner) : platform(owner), bytes(owner.allocateBlock()) {}
+  ~Block() {
+    if (bytes != nullptr) platform.releaseBlock(bytes);
+  }
+  Block(const Block&) = delete;
+  Block& operator=(const Block&) = delete;
+};
+
+bool writeInfo(Platform& platform, const ansi::AnsiScreen& screen, const ansi::ArtRead& read) {
+  std::string text;
+  if (!read.sauce.present) {
+    text = "no SAUCE record\n";
+  } else {
+    text.append("Title: ").append(read.sauce.title).append("\n");
+    text.append("Author: ").append(read.sauce.author).append("\n");
+    text.append("Group: ").append(read.sauce.group).append("\n");
+  }
+  text.append("Width: ").append(std::to_string(screen.width)).append("\n");
+  text.append("Rows: ").append(std::to_string(screen.rows)).append("\n");
+  return toolkit::writeAll(platform, kStdoutHandle, text);
+}
+
+void writeWarnings(Platform& platform, const ansi::AnsiScreen& screen, const ansi::ArtRead& read,
+                   const ansi::ConversionCounts& counts) {
+  ansi::writeWarning(platform, screen.skipped.sequences,
+                     "escape sequences that mean nothing here were skipped");
+  ansi::writeWarning(platform, counts.hiddenGlyphs,
+                     "control glyphs that a display file cannot show were written as blanks");
+  ansi::writeWarning(platform, counts.droppedCells,
+                     "cells past column 80 were left out (a display file is 80 columns wide)");
+  if (read.widthIgnored) {
+    ansi::writeWarning(platform, read.sauce.width,
+                       "columns asked for by the SAUCE record were not used: the art came "
+                       "through a pipe and was drawn 80 columns wide");
+  }
+}
+
+// Writes the source of the whole screen; false when a write failed.
+bool writeSource(Platform& platform, Handle handle, uint8_t* block, std::string_view name,
+                 const ansi::AnsiScreen& screen, const ansi::Sauce& sauce,
+                 ansi::ConversionCounts& counts) {
+  toolkit::OutputSink sink;
+  toolkit::startSink(sink, platform, handle, block, kBlockSize);
+  toolkit::putText(sink, ansi::sourceHeader(name, sauce));
+  ansi::RowWriter writer;
+  std::string row;
+  for (uint32_t r = 0; r < screen.rows && !sink.failed; ++r) {
+    row.clear();
+    ansi::writeRow(screen, r, writer, row);
+    toolkit::putText(sink, row);
+  }
+  counts = writer.counts;
+  return toolkit::flushSink(sink);
+}
+
+int convert(Platform& platform, const ansi::CommandLine& line) {
+  Block in(platform);
+  Block out(platform);
+  auto screen = std::unique_ptr<ansi::AnsiScreen>(new (std::nothrow) ansi::AnsiScreen);
+  if (in.bytes == nullptr || out.bytes == nullptr || !screen) {
+    writeError(platform, "not enough memory for", line.input);
+    return kAnsiInputFailed;
+  }
+  bool fromStdin = line.input == "-";
+  std::string_view inputLabel = fromStdin ? kStdinName : line.input;
+  Handle input = kStdinHandle;
+  if (!fromStdin) {
+    OpenResult opened =
+        platform.openForReading(bytesOf(line.input), line.input.size(), OpenMode::kRegularOnly);
+    if (!opened.ok()) {
+      writeError(platform, "cannot open", line.input);
+      return kAnsiInputFailed;
+    }
+    input = opened.handle;
+  }
+  ansi::ArtRead read;
+  ansi::ReadOutcome outcome = ansi::readArt(platform, input, in.bytes, *screen, read);
+  int code = kAnsiConverted;
+  if (outcome == ansi::ReadOutcome::kReadError) {
+    writeError(platform, "cannot read", inputLabel);
+    code = kAnsiInputFailed;
+  } else if (line.action == ansi::Action::kInfo) {
+    code = writeInfo(platform, *screen, read) ? kAnsiConverted : kAnsiWriteFailed;
+  } else {
+    bool named = !line.output.empty() && line.output != "-";
+    Handle output = kStdoutHandle;
+    if (named && !fromStdin &&
+        platform.namesOpenFile(input, bytesOf(line.output), line.output.size())) {
+      writeError(platform, "cannot create", std::string(line.output) + ": it is the ANSI file");
+      code = kAnsiOutputFailed;
+    } else if (named) {
+      OpenResult created = platform.createFile(bytesOf(line.output), line.output.size());
+      if (!created.ok()) {
+        writeError(platform, "cannot create", line.output);
+        code = kAnsiOutputFailed;
+      }
+      output = created.handle;
+    }
+    if (code == kAnsiConverted) {
+      std::string name = fromStdin ? std::string(kStdinName) : toolkit::displayName(line.input);
+      ansi::ConversionCounts counts;
+      bool written = writeSource(platform, output, out.bytes, name, *screen, read.sauce, counts);
+      if (named) platform.close(output);
+      if (!written) {
+        writeError(platform, "write error on", named ? line.output : kStdoutName);
+        code = kAnsiWriteFailed;
+      } else {
+        writeWarnings(platform, *screen, read, counts);
+      }
+    }
+  }
+  if (!fromStdin) platform.close(input);
+  return code;
+}
+
+}  // namespace
+
+int runAnsiConverter(Platform& platform, int argc, const char* const* argv) {
+  ansi::CommandLine line;
+  ansi::parseCommandLine(argc, argv, line);
+  switch (line.action) {
+    case ansi::Action::kHelp:
+      return ansi::writeHelp(platform) ? kAnsiConverted : kAnsiWriteFailed;
+    case ansi::Action::kVersion:
+      return ansi::writeVersion(platform) ? kAnsiConverted : kAnsiWriteFailed;
+    case ansi::Action::kUsageError:
+      ansi::writeUsageError(platform, line.problem, line.argument);
+      return kAnsiUsage;
+    case ansi::Action::kConvert:
+    case ansi::Action::kInfo:
+      return convert(platform, line);
+  }
+  return kAnsiUsage;
+}
+
+}  // namespace irtl

@@ -1,0 +1,59 @@
+#include "ansi/messages.h"
+
+#include <string>
+
+#include "toolkit/program_messages.h"
+
+namespace irtl::ansi {
+
+namespace {
+
+#ifndef IRTL_VERSION
+#define IRTL_VERSION "unknown"
+#endif
+
+constexpr std::string_view kHelp =
+    "Usage: ans2irtl [OPTION]... ANSI-FILE [SOURCE-FILE]\n"
+    "Turn ANSI art into IRTL source whose display file shows the same screen: every\n"
+    "cell the same glyph in the same attribute.\n"
+    "\n"
+    "With no SOURCE-FILE, or when it is -, the source goes to the standard output.\n"
+    "An ANSI-FILE of - is read from the standard input. Options may come before or\n"
+    "after the file names; after -- every argument is a file name.\n"
+    "\n"
+    "  --info     show the title, author, group and width of the SAUCE record and exit\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 converted; 1 wrong command line; 2 the ANSI file cannot be opened\n"
+    "or read; 3 the source file cannot be created, or names the ANSI file; 4 a write\n"
+    "failed.\n";
+
+}  // namespace
+
+bool writeHelp(Platform& platform) {
+  return toolkit::writeAll(platform, kStdoutHandle, kHelp);
+}
+
+bool writeVersion(Platform& platform) {
+  return toolkit::writeVersion(platform, "ans2irtl", IRTL_VERSION);
+}
+
+void writeUsageError(Platform& platform, std::string_view problem, std::string_view argument) {
+  toolkit::writeUsageError(platform, "ans2irtl", problem, argument);
+}
+
+void writeError(Platform& platform, std::string_view text, std::string_view name) {
+  std::string line = "ans2irtl: ";
+  line.append(text).append(" ").append(name).append("\n");
+  toolkit::writeAll(platform, kStderrHandle, line);
+}
+
+void writeWarning(Platform& platform, uint64_t count, std::string_view text) {
+  if (count == 0) return;
+  std::string line = "ans2irtl: warning: ";
+  line.append(std::to_string(count)).append(" ").append(text).append("\n");
+  toolkit::writeAll(platform, kStderrHandle, line);
+}
+
+}  // namespace irtl::ansi

@@ -1,0 +1,14 @@
+// irtlview --ansi-in: an ANSI art file drawn by ans2irtl's screen model onto the viewer's
+// screen (its first 80 columns), to be shown beside the display file made from it.
+#pragma once
+
+#include "platform/platform.h"
+#include "viewer/screen.h"
+
+namespace irtl::viewer {
+
+// Reads the art from `handle` onto `screen`; false when a read failed or no memory was had.
+bool readAnsiScreen(Platform& platform, Handle handle, const ViewSettings& settings,
+                    Screen& screen);
+
+}  // namespace irtl::viewer

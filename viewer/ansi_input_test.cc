@@ -1,0 +1,61 @@
+// irtlview --ansi-in: ANSI art shown through ans2irtl's screen model.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/memory_platform.h"
+#include "viewer/irtlview.h"
+#include "viewer/test_support.h"
+
+namespace irtl::viewer {
+namespace {
+
+int view(MemoryPlatform& platform, std::vector<std::string> words) {
+  testing::Arguments arguments(std::move(words));
+  return runViewer(platform, arguments.argc(), arguments.argv());
+}
+
+TEST(AnsiIn, ShowsTheArtAsItsScreenModelDrawsIt) {
+  MemoryPlatform platform;
+  // LF goes to column 1 of the next line, ESC [ 2 C steps over two cells, 0x1A ends the art.
+  platform.addFile("art.ans", "ab\ncd\x1B[2Ce\x1B[31m!\r\n\tx\x1Ahidden");
+  EXPECT_EQ(view(platform, {"--text", "--ansi-in", "art.ans"}), kViewed);
+  EXPECT_EQ(platform.stdoutBytes(), "ab\ncd  e!\n        x\n");
+}
+
+TEST(AnsiIn, ShowsTheSameScreenAsTheCompiledConversion) {
+  MemoryPlatform platform;
+  platform.addFile("art.ans", "\x1B[1;33;44mHi\x1B[0m\r\n\x1B[5C\x1B[7m*");
+  // What ans2irtl writes for it, compiled.
+  platform.addFile("art.bin",
+                   testing::compileIrtl("[yellow on blue]Hi\r\n[gray]     [black on gray]*"));
+  EXPECT_EQ(view(platform, {"--html", "ansi.html", "--ansi-in", "art.ans"}), kViewed);
+  EXPECT_EQ(view(platform, {"--html", "display.html", "art.bin"}), kViewed);
+  ASSERT_TRUE(platform.hasFile("ansi.html") && platform.hasFile("display.html"));
+  std::string fromArt = *platform.file("ansi.html");
+  std::string fromDisplay = *platform.file("display.html");
+  // The pages differ only in their titles (the file names).
+  size_t at = fromArt.find("art.ans");
+  ASSERT_NE(at, std::string::npos);
+  fromArt.replace(at, 7, "art.bin");
+  EXPECT_EQ(fromArt, fromDisplay);
+}
+
+TEST(AnsiIn, RefusesAPageThatWouldOverwriteTheArt) {
+  MemoryPlatform platform;
+  platform.addFile("art.ans", "art");
+  EXPECT_EQ(view(platform, {"--ansi-in", "art.ans", "--html", "art.ans"}), kViewerOutputFailed);
+  EXPECT_EQ(*platform.file("art.ans"), "art");
+}
+
+TEST(AnsiIn, MissingFileAndSecondName) {
+  MemoryPlatform platform;
+  EXPECT_EQ(view(platform, {"--ansi-in", "none.ans"}), kViewerInputFailed);
+  EXPECT_EQ(platform.stderrBytes(), "irtlview: cannot open none.ans\n");
+  MemoryPlatform second;
+  EXPECT_EQ(view(second, {"a.bin", "--ansi-in", "b.ans"}), kViewerUsage);
+}
+
+}  // namespace
+}  // namespace irtl::viewer
