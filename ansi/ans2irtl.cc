@@ -9,6 +9,7 @@
 #include "ansi/command_line.h"
 #include "ansi/messages.h"
 #include "ansi/source_writer.h"
+#include "platform/scoped_block.h"
 #include "toolkit/display_name.h"
 #include "toolkit/output_sink.h"
 #include "toolkit/program_messages.h"
@@ -25,18 +26,6 @@ constexpr std::string_view kStdoutName = "standard output";
 const uint8_t* bytesOf(std::string_view name) {
   return reinterpret_cast<const uint8_t*>(name.data());
 }
-
-// A block of the platform's, given back at the end of the run.
-struct Block {
-  Platform& platform;
-  uint8_t* bytes;
-  explicit Block(Platform& owner) : platform(owner), bytes(owner.allocateBlock()) {}
-  ~Block() {
-    if (bytes != nullptr) platform.releaseBlock(bytes);
-  }
-  Block(const Block&) = delete;
-  Block& operator=(const Block&) = delete;
-};
 
 bool writeInfo(Platform& platform, const ansi::AnsiScreen& screen, const ansi::ArtRead& read) {
   std::string text;
@@ -86,8 +75,8 @@ bool writeSource(Platform& platform, Handle handle, uint8_t* block, std::string_
 }
 
 int convert(Platform& platform, const ansi::CommandLine& line) {
-  Block in(platform);
-  Block out(platform);
+  ScopedBlock in(platform);
+  ScopedBlock out(platform);
   auto screen = std::unique_ptr<ansi::AnsiScreen>(new (std::nothrow) ansi::AnsiScreen);
   if (in.bytes == nullptr || out.bytes == nullptr || !screen) {
     writeError(platform, "not enough memory for", line.input);

@@ -5,27 +5,13 @@
 #include <new>
 
 #include "ansi/art_reader.h"
+#include "platform/scoped_block.h"
 
 namespace irtl::viewer {
 
-namespace {
-
-struct Block {
-  Platform& platform;
-  uint8_t* bytes;
-  explicit Block(Platform& owner) : platform(owner), bytes(owner.allocateBlock()) {}
-  ~Block() {
-    if (bytes != nullptr) platform.releaseBlock(bytes);
-  }
-  Block(const Block&) = delete;
-  Block& operator=(const Block&) = delete;
-};
-
-}  // namespace
-
 bool readAnsiScreen(Platform& platform, Handle handle, const ViewSettings& settings,
                     Screen& screen) {
-  Block block(platform);
+  ScopedBlock block(platform);
   auto art = std::unique_ptr<ansi::AnsiScreen>(new (std::nothrow) ansi::AnsiScreen);
   if (block.bytes == nullptr || !art) return false;
   ansi::ArtRead read;
