@@ -1,22 +1,17 @@
-// The reader: the bytes of the current input file, one at a time, out of a 1024-byte buffer.
+// The reader: the current input file, a 32 KiB buffer at a time. The scan loop, the token
+// scanner and the copy directive take their bytes straight from the buffer; only a read that
+// delivers no byte ends the input, and every byte value is data.
 #pragma once
 
 #include "compiler/compiler_state.h"
 
 namespace irtl {
 
+// What a byte-at-a-time read gives at the end of the input.
 inline constexpr int kEndOfInput = -1;
 
-// Refills the empty input buffer; returns false at the end of the input. A failed read is fatal.
+// Refills the empty input buffer; returns false at the end of the input (and after a fatal
+// error). A failed read is fatal.
 bool refillInput(CompilerState& state);
-
-// The next byte (0 to 255) of the current input, or kEndOfInput. Only a read that delivers no
-// byte ends the input; every byte value is data. After a fatal error the input has ended.
-inline int readByte(CompilerState& state) {
-  if (state.inputCount == 0 && !refillInput(state)) return kEndOfInput;
-  uint8_t byte = state.inputBuffer[state.inputPosition++];
-  if (state.inputPosition == state.inputCount) state.inputCount = 0;
-  return byte;
-}
 
 }  // namespace irtl

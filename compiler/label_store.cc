@@ -86,6 +86,16 @@ uint8_t* addLabel(CompilerState& state, uint32_t bucket, const uint8_t* name, si
   return entry;
 }
 
+// The position as five zero-padded digits; false when it does not fit in five digits.
+bool formatPosition(uint64_t position, uint8_t digits[5]) {
+  if (position >= kFirstUnwritablePosition) return false;
+  for (int i = 4; i >= 0; --i) {
+    digits[i] = static_cast<uint8_t>('0' + position % 10);
+    position /= 10;
+  }
+  return true;
+}
+
 void defineLabel(CompilerState& state, uint8_t* entry, const uint8_t* name, size_t length) {
   // Values are recorded once: in the sizing pass, or in the single pass of a one-pass run. The
   // first definition wins.
@@ -103,15 +113,6 @@ void defineLabel(CompilerState& state, uint8_t* entry, const uint8_t* name, size
 }
 
 }  // namespace
-
-bool formatPosition(uint64_t position, uint8_t digits[5]) {
-  if (position >= kFirstUnwritablePosition) return false;
-  for (int i = 4; i >= 0; --i) {
-    digits[i] = static_cast<uint8_t>('0' + position % 10);
-    position /= 10;
-  }
-  return true;
-}
 
 void useLabel(CompilerState& state) {
   const uint8_t* name = state.wordText;

@@ -1,7 +1,6 @@
 // The label store: named byte positions of the output, written as five decimal digits.
 #pragma once
 
-#include <cstdint>
 
 #include "compiler/compiler_state.h"
 
@@ -13,8 +12,5 @@ void useLabel(CompilerState& state);
 
 // Gives the label blocks back to the platform.
 void releaseLabels(CompilerState& state);
-
-// The position as five zero-padded digits; false when it does not fit in five digits.
-bool formatPosition(uint64_t position, uint8_t digits[5]);
 
 }  // namespace irtl
