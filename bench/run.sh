@@ -86,8 +86,8 @@ if ! (cd "$ROOT" &&
   echo "build failed (log: $DIR/build.log)" >&2
   exit 1
 fi
-IRTC=$ROOT/build/release/compiler/irtc
-BIN2IRTL=$ROOT/build/release/translator/bin2irtl
+IRTC=$ROOT/build/release/bin/irtc
+BIN2IRTL=$ROOT/build/release/bin/bin2irtl
 GEN=$ROOT/build/bench/bench/gen_inputs
 Q_IRTC=$(printf '%q' "$IRTC")
 Q_BIN2IRTL=$(printf '%q' "$BIN2IRTL")

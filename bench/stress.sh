@@ -10,7 +10,7 @@ DIR=${IRTL_BENCH_DIR:-/tmp/irtl-bench}/stress
 cd "$ROOT"
 cmake --preset release >/dev/null && cmake --build --preset release --target irtc >/dev/null
 cmake --preset bench >/dev/null && cmake --build --preset bench --target gen_inputs >/dev/null
-IRTC=$ROOT/build/release/compiler/irtc
+IRTC=$ROOT/build/release/bin/irtc
 GEN=$ROOT/build/bench/bench/gen_inputs
 rm -rf "$DIR" && mkdir -p "$DIR/includes"
 trap 'rm -rf "$DIR"' EXIT

@@ -1,6 +1,11 @@
 # One tool folder: a static library of its sources, the program over it (PROGRAM_main.cc), and,
 # with the tests on, a test program of the folder's *_test.cc files (less those matching the
 # TEST_EXCLUDE patterns), named after the folder.
+#
+# Every program is built into one folder, bin/ of the build tree (build/release/bin/irtc), and
+# named in the global property IRTL_PROGRAMS, so that the tests find each of them without a
+# list of their own.
+set(IRTL_PROGRAM_DIR ${PROJECT_BINARY_DIR}/bin)
 function(irtl_add_tool library program)
   cmake_parse_arguments(TOOL "" "" "TEST_EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
@@ -10,6 +15,8 @@ function(irtl_add_tool library program)
 
   add_executable(${program} ${program}_main.cc)
   target_link_libraries(${program} PRIVATE ${library} irtl_platform)
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${IRTL_PROGRAM_DIR})
+  set_property(GLOBAL APPEND PROPERTY IRTL_PROGRAMS ${program})
   install(TARGETS ${program} RUNTIME DESTINATION bin)
 
   if(IRTL_TESTS)
