@@ -53,7 +53,7 @@ constexpr size_t kMaxValueSize = size_t{1} << 24;  // guards against a mistyped 
 struct RunLine {
   int line = 0;
   std::string source;             // the run line as written, for messages
-  std::vector<std::string> argv;  // argv[0] is the program name: irtc, bin2irtl or irtldec
+  std::vector<std::string> argv;  // argv[0] is the bare name of a program of the build
 };
 
 // Where the program's standard output goes. Only a pipe is read back and compared; the others
@@ -240,6 +240,18 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// A program built into the program folder: one of the blank-separated names of IRTL_PROGRAMS.
+bool isProgram(std::string_view name) {
+  std::string_view names = IRTL_PROGRAMS;
+  while (!names.empty()) {
+    size_t blank = names.find(' ');
+    if (names.substr(0, blank) == name) return true;
+    if (blank == names.npos) break;
+    names.remove_prefix(blank + 1);
+  }
+  return false;
+}
+
 // Parses a whole case file. Returns an error message to stand after the file name and a colon
 // ("12: what" for a line, " what" for the whole file), empty on success.
 std::string parseCase(const Bytes& source, Case& result) {
@@ -295,10 +307,8 @@ std::string parseCase(const Bytes& source, Case& result) {
     if (key == "run") {
       RunLine run{lineNumber, std::string(line), {}};
       error = splitArguments(rest, run.argv);
-      if (error.empty() &&
-          (run.argv.empty() ||
-           (run.argv[0] != "irtc" && run.argv[0] != "bin2irtl" && run.argv[0] != "irtldec"))) {
-        error = "run: needs the program irtc, bin2irtl or irtldec first";
+      if (error.empty() && (run.argv.empty() || !isProgram(run.argv[0]))) {
+        error = "run: needs a program first, one of: " IRTL_PROGRAMS;
       }
       result.runs.push_back(std::move(run));
     } else if (key == "user") {
@@ -444,11 +454,11 @@ bool writeFile(const fs::path& path, const Bytes& bytes) {
   return static_cast<bool>(file);
 }
 
-// A fresh directory for one run; removed afterwards unless IRTL_KEEP_E2E=1.
+// A fresh directory under `parent` (mode 0700); removed afterwards unless IRTL_KEEP_E2E=1.
 class RunDirectory {
  public:
-  RunDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "irtl-e2e-XXXXXX").string();
+  explicit RunDirectory(const fs::path& parent) {
+    std::string pattern = (parent / "irtl-e2e-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~RunDirectory() {
@@ -489,6 +499,11 @@ struct Account {
   uid_t uid;
   gid_t gid;
 };
+
+// Drops root for `account` in a child process; async-signal-safe.
+bool becomeAccount(const Account& account) {
+  return setgroups(0, nullptr) == 0 && setgid(account.gid) == 0 && setuid(account.uid) == 0;
+}
 
 // What to start for one run: the program itself, or the wrapper named by IRTL_E2E_WRAPPER
 // with the program's name and arguments after its own words.
@@ -556,9 +571,7 @@ Outcome runProgram(const Command& command, const fs::path& dir, const Bytes& inp
     // The child: only async-signal-safe calls from here to exec.
     if (dup2(in[0], 0) < 0 ||
         (childOut >= 0 ? dup2(childOut, 1) < 0 : close(1) != 0 && errno != EBADF) ||
-        dup2(err[1], 2) < 0 || chdir(dir.c_str()) != 0 ||
-        (account &&
-         (setgroups(0, nullptr) != 0 || setgid(account->gid) != 0 || setuid(account->uid) != 0))) {
+        dup2(err[1], 2) < 0 || chdir(dir.c_str()) != 0 || (account && !becomeAccount(*account))) {
       int error = errno;
       (void)!write(exec[1], &error, sizeof error);
       _exit(127);
@@ -628,11 +641,6 @@ Outcome runProgram(const Command& command, const fs::path& dir, const Bytes& inp
   return outcome;
 }
 
-std::string programPath(const std::string& name) {
-  if (name == "irtc") return IRTL_IRTC_PATH;
-  return name == "bin2irtl" ? IRTL_BIN2IRTL_PATH : IRTL_IRTLDEC_PATH;
-}
-
 // The words of IRTL_E2E_WRAPPER (split at blanks and TABs), such as
 // "valgrind --error-exitcode=99 -q"; empty when it is not set.
 const std::vector<std::string>& wrapperWords() {
@@ -672,8 +680,8 @@ std::string findExecutable(const std::string& name) {
 // The program of `run` as it is started: directly, or behind the wrapper. Behind it the program
 // is named by its bare name and found through PATH, so that it still gets that bare name as
 // its first argument entry.
-std::string commandFor(const RunLine& run, Command& command) {
-  std::string program = programPath(run.argv[0]);
+std::string commandFor(const RunLine& run, const fs::path& programDir, Command& command) {
+  std::string program = (programDir / run.argv[0]).string();
   const std::vector<std::string>& wrapper = wrapperWords();
   if (wrapper.empty()) {
     command = {program, run.argv, {}};
@@ -683,7 +691,7 @@ std::string commandFor(const RunLine& run, Command& command) {
   if (command.path.empty()) return "IRTL_E2E_WRAPPER: cannot find " + wrapper[0];
   command.argv = wrapper;
   command.argv.insert(command.argv.end(), run.argv.begin(), run.argv.end());
-  command.extraPath = {fs::path(program).parent_path().string()};
+  command.extraPath = {programDir.string()};
   return {};
 }
 
@@ -724,14 +732,60 @@ std::string describeStatus(int status) {
   return "status " + std::to_string(status);
 }
 
-void runOnce(const Case& c, const RunLine& run, std::optional<Account> account,
-             StdoutTarget target) {
-  RunDirectory dir;
+// Where the runs of a case take place: the folder their programs are started from, and the
+// folder in which each run gets a fresh directory.
+struct Place {
+  fs::path programDir;
+  fs::path runParent;
+};
+
+// Makes `stage` (a fresh directory) a place that nobody can reach wherever the checkout stands:
+// the build tree may well sit in a folder closed to others, such as root's home or a mktemp -d
+// folder. The stage is opened to all and gets bin/ with a copy of each program the case runs;
+// the run directories go into the stage. Returns an error, empty on success.
+std::string stageForNobody(const Case& c, const fs::path& stage, Place& place) {
+  fs::path bin = stage / "bin";
+  if (chmod(stage.c_str(), 0755) != 0 || mkdir(bin.c_str(), 0755) != 0 ||
+      chmod(bin.c_str(), 0755) != 0) {
+    return "cannot make " + bin.string() + ": " + std::strerror(errno);
+  }
+  for (const RunLine& run : c.runs) {
+    fs::path copy = bin / run.argv[0];
+    std::error_code error;
+    fs::copy_file(fs::path(IRTL_PROGRAM_DIR) / run.argv[0], copy, fs::copy_options::skip_existing,
+                  error);
+    if (error) {
+      return "cannot copy " + run.argv[0] + " into " + bin.string() + ": " + error.message();
+    }
+    if (chmod(copy.c_str(), 0755) != 0) {
+      return "cannot change mode of " + copy.string() + ": " + std::strerror(errno);
+    }
+  }
+  place = {bin, stage};
+  return {};
+}
+
+// True when `account` may start `program`: every folder above it open to search, and the file
+// to execute.
+bool mayExecute(const Account& account, const fs::path& program) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    _exit(becomeAccount(account) && access(program.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void runOnce(const Case& c, const RunLine& run, std::optional<Account> account, StdoutTarget target,
+             const Place& place) {
+  RunDirectory dir(place.runParent);
   if (dir.path().empty()) FAIL() << "cannot make a temporary directory";
   std::string error = prepare(c, dir.path(), account);
   if (!error.empty()) FAIL() << error;
   Command command;
-  error = commandFor(run, command);
+  error = commandFor(run, place.programDir, command);
   if (!error.empty()) FAIL() << error;
 
   Outcome outcome = runProgram(command, dir.path(), c.stdinBytes, account, target);
@@ -802,11 +856,22 @@ TEST_P(CaseTest, Run) {
   if (!error.empty()) FAIL() << path.string() << ":" << error;
 
   std::optional<Account> account;
+  Place place{IRTL_PROGRAM_DIR, fs::temp_directory_path()};
+  std::optional<RunDirectory> stage;  // nobody's place, removed after the case's last run
   if (c.asNobody) {
     if (geteuid() != 0) GTEST_SKIP() << "running as nobody needs root";
     const passwd* entry = getpwnam("nobody");
-    ASSERT_NE(entry, nullptr) << "no user nobody";
+    if (entry == nullptr) GTEST_SKIP() << "this machine has no user nobody";
     account = Account{entry->pw_uid, entry->pw_gid};
+    stage.emplace(place.runParent);
+    if (stage->path().empty()) FAIL() << "cannot make a temporary directory";
+    error = stageForNobody(c, stage->path(), place);
+    if (!error.empty()) FAIL() << error;
+    if (!mayExecute(*account, place.programDir / c.runs[0].argv[0])) {
+      GTEST_SKIP() << "nobody cannot reach " << stage->path().string()
+                   << ": a folder above it is closed to others (point TMPDIR at a folder "
+                      "open to all, such as /tmp)";
+    }
   }
   signal(SIGPIPE, SIG_IGN);  // a program that does not read its input must not kill the runner
   for (const RunLine& run : c.runs) {
@@ -816,7 +881,7 @@ TEST_P(CaseTest, Run) {
         where += " (stdout to " + std::string(targetName(target)) + ")";
       }
       SCOPED_TRACE(where);
-      runOnce(c, run, account, target);
+      runOnce(c, run, account, target, place);
     }
   }
 }
