@@ -41,7 +41,7 @@ void screenshot(const ScratchDirectory& dir, const std::string& browser, const s
                 const std::string& options, uint32_t width, uint32_t height, Image& image,
                 const std::string& png) {
   writeWhole(dir / "screen.irt", source);
-  ASSERT_EQ(shell(std::string(IRTLVIEW_PATH) + " " + options + " --html " +
+  ASSERT_EQ(shell(shellQuoted(IRTLVIEW_PATH) + " " + options + " --html " +
                   shellQuoted(dir / "page.html") + " --source " + shellQuoted(dir / "screen.irt")),
             0);
   std::string command = "timeout 120 " + browser +

@@ -119,7 +119,7 @@ TEST(ViewerTmux, TextAndColoursAsThePaneShowsThem) {
              "[cls][yellow on blue]Hi[gray] [red][blink]B[white on lightblue]I"
              "[locate][1][20]Z[cr][lf][user][14][201]\r\n");
   std::string captured =
-      pane.run(std::string(IRTLVIEW_PATH) + " --source " + shellQuoted(pane.dir / "screen.irt"));
+      pane.run(shellQuoted(IRTLVIEW_PATH) + " --source " + shellQuoted(pane.dir / "screen.irt"));
   auto lines = parseCapture(captured);
   ASSERT_GE(lines.size(), 3u) << captured;
   // yellow is bright brown (terminal 3 + 8), blue is the terminal's 4, red its 1; white on
@@ -155,7 +155,7 @@ TEST(ViewerTmux, FixedRowsScrollAndIceBrightensTheBackground) {
   if (!onPath("tmux")) GTEST_SKIP() << "tmux is not on PATH";
   TmuxPane pane;
   writeWhole(pane.dir / "screen.irt", "a\r\nb\r\nc\r\n[white on lightblue]d");
-  std::string captured = pane.run(std::string(IRTLVIEW_PATH) + " --rows 3 --ice --source " +
+  std::string captured = pane.run(shellQuoted(IRTLVIEW_PATH) + " --rows 3 --ice --source " +
                                   shellQuoted(pane.dir / "screen.irt"));
   auto lines = parseCapture(captured);
   ASSERT_GE(lines.size(), 4u) << captured;
