@@ -18,13 +18,20 @@ if(MORE_CHECKS)
 endif()
 file(WRITE "${checks}" "${text}")
 get_filename_component(script "${CMAKE_CURRENT_LIST_DIR}/vim_check.vim" ABSOLUTE)
+# The paths reach Vim through the environment, so that a checkout whose path holds a blank, a
+# quote or a comma is read as it stands; in 'runtimepath' a comma or backslash needs escaping.
+set(ENV{IRTL_VIM_RUNTIME} "${RUNTIME}")
+set(ENV{IRTL_VIM_CHECKS} "${checks}")
+set(ENV{IRTL_VIM_RESULT} "${result}")
+set(ENV{IRTL_VIM_SOURCE_DIR} "${SOURCE_DIR}")
+set(ENV{IRTL_VIM_SCRIPT} "${script}")
 execute_process(
   COMMAND "${VIM}" -N -u NONE -i NONE -n -es
-          --cmd "set runtimepath^=${RUNTIME}"
+          --cmd "let &runtimepath = escape($IRTL_VIM_RUNTIME, '\\,') . ',' . &runtimepath"
           -c "filetype on" -c "syntax on"
-          -c "let g:checks = '${checks}'" -c "let g:result = '${result}'"
-          -c "let g:source_dir = '${SOURCE_DIR}'"
-          -S "${script}"
+          -c "let g:checks = $IRTL_VIM_CHECKS" -c "let g:result = $IRTL_VIM_RESULT"
+          -c "let g:source_dir = $IRTL_VIM_SOURCE_DIR"
+          -c "execute 'source' fnameescape($IRTL_VIM_SCRIPT)"
   RESULT_VARIABLE code
   OUTPUT_VARIABLE output ERROR_VARIABLE output
   TIMEOUT 120)
