@@ -99,10 +99,21 @@ void FindingCollector::unrecognisedToken(const SourcePosition& at, TokenProblem 
 void FindingCollector::fileNotOpened(const SourcePosition& at, std::string_view name,
                                      OpenProblem problem) {
   if (!listening_) return;
-  std::string text =
-      problem == OpenProblem::kTooDeep
-          ? "cannot open " + quoted(name) + ": more than 32 include and copy files are open at once"
-          : "cannot open include or copy file " + quoted(name);
+  std::string text = "cannot open " + quoted(name);
+  switch (problem) {
+    case OpenProblem::kTooDeep:
+      text += ": more than 32 include and copy files are open at once";
+      break;
+    case OpenProblem::kAlreadyOpen:
+      text += ": it is already open, in the chain of includes that leads here";
+      break;
+    case OpenProblem::kTooMany:
+      text += ": the pass has opened 65536 include and copy files already";
+      break;
+    default:
+      text = "cannot open include or copy file " + quoted(name);
+      break;
+  }
   add(placeOf(at), Severity::kWarning, std::move(text));
 }
 

@@ -82,10 +82,10 @@ TEST(IrtlcheckTest, FindingsWithTheirPlaces) {
        "in.irt:2:19: warning: cannot open include or copy file 'none'\n"
        "0 errors, 2 warnings, 0 notes; the display file would be 5 bytes\n",
        1},
-      {"nesting too deep",
+      {"a file including itself",
        {{"in.irt", "[include self]"}, {"self", "[include self]"}},
-       "self:1:1: warning: cannot open 'self': more than 32 include and copy files are open at "
-       "once\n"
+       "self:1:1: warning: cannot open 'self': it is already open, in the chain of includes "
+       "that leads here\n"
        "0 errors, 1 warning, 0 notes; the display file would be 0 bytes\n",
        1},
       {"a word one edit away from a keyword",

@@ -26,9 +26,11 @@ enum class TokenProblem : uint8_t {
 };
 
 enum class OpenProblem : uint8_t {
-  kCannotOpen,  // missing, unreadable, not a regular file
-  kTooDeep,     // too many include and copy files open at once
-  kIsOutput,    // the display file being written
+  kCannotOpen,   // missing, unreadable, not a regular file
+  kTooDeep,      // too many include and copy files open at once
+  kIsOutput,     // the display file being written
+  kAlreadyOpen,  // a file that is open in the chain of includes that leads to the directive
+  kTooMany,      // the pass has opened the most include and copy files it may
 };
 
 class CompileObserver {

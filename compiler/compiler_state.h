@@ -21,6 +21,9 @@ inline constexpr size_t kOutputBufferSize = 1024;
 inline constexpr size_t kTokenLimit = 256;            // bytes a token may collect
 inline constexpr size_t kWordTextSize = kTokenLimit;  // the longest word (255) and its NUL
 inline constexpr uint16_t kMaxOpenDirectiveFiles = 32;
+// Include and copy files one pass may open in all: a tree of files that include each other
+// several times over would otherwise grow without end.
+inline constexpr uint32_t kMaxDirectiveOpensPerPass = 65536;
 
 // Flags of the current token, in tokenFlags.
 enum TokenFlag : uint16_t {
@@ -80,6 +83,12 @@ struct CompilerState {
   uint8_t passFlag = 1;      // not 0: sizing pass; 0: writing pass
   bool twoPassRun = true;    // false when the input is read once (console, pipe)
   uint16_t includeDepth = 0;
+  // The files open in the chain of includes: the main input (when it is a file) at 0, the
+  // include or copy file at each depth above it.
+  FileIdentity openChain[kMaxOpenDirectiveFiles + 1] = {};
+  bool inputIdentified = false;  // openChain[0] holds the main input
+  uint32_t directiveOpens = 0;   // include and copy files this pass has tried to open
+  uint32_t directiveOpenLimit = kMaxDirectiveOpensPerPass;  // lower only in tests
   int fatalExit = -1;  // the exit code once a fatal error has ended the run
 
   // Reader.

@@ -46,27 +46,45 @@ void restoreInput(CompilerState& state, const SavedInput& saved) {
   }
 }
 
-// Opens the file named in wordText for a directive, or reports that it cannot be opened. A
-// bounded number of directive files may be open at once, so that a file including itself ends.
-// The output being written is never read back: the sizing pass would see it empty and the
-// writing pass half written, and the display file would not hold what its labels say.
+// Whether `identity` is a file open in the chain of includes that leads here.
+bool inOpenChain(const CompilerState& state, const FileIdentity& identity) {
+  for (size_t depth = state.inputIdentified ? 0 : 1; depth <= state.includeDepth; ++depth) {
+    if (state.openChain[depth] == identity) return true;
+  }
+  return false;
+}
+
+// Opens the file named in wordText for a directive, or reports that it cannot be opened. Files
+// that include one another must end: a file open in the chain of includes that leads here is
+// not opened again, a bounded number of directive files may be open at once, and a pass opens
+// a bounded number in all (a file that includes another twice, which includes a third twice,
+// and so on, would otherwise double its work at every level). The output being written is
+// never read back: the sizing pass would see it empty and the writing pass half written, and
+// the display file would not hold what its labels say.
 bool openDirectiveFile(CompilerState& state, Handle* handle) {
   const uint8_t* name = state.wordText;
   size_t length = state.wordSize - 1u;
-  bool isOutput =
-      state.outputNamed && state.platform.namesOpenFile(state.outputHandle, name, length);
-  bool tooDeep = state.includeDepth >= kMaxOpenDirectiveFiles;
-  if (!tooDeep && !isOutput) {
+  OpenProblem problem = OpenProblem::kCannotOpen;
+  if (state.includeDepth >= kMaxOpenDirectiveFiles) {
+    problem = OpenProblem::kTooDeep;
+  } else if (state.outputNamed && state.platform.namesOpenFile(state.outputHandle, name, length)) {
+    problem = OpenProblem::kIsOutput;
+  } else if (state.directiveOpens >= state.directiveOpenLimit) {
+    problem = OpenProblem::kTooMany;
+  } else {
+    ++state.directiveOpens;
     OpenResult opened = state.platform.openForReading(name, length, OpenMode::kRegularOnly);
-    if (opened.ok()) {
+    if (opened.ok() && !inOpenChain(state, opened.identity)) {
+      state.openChain[state.includeDepth + 1] = opened.identity;
       *handle = opened.handle;
       return true;
     }
+    if (opened.ok()) {
+      state.platform.close(opened.handle);
+      problem = OpenProblem::kAlreadyOpen;
+    }
   }
   if (state.observer != nullptr) {
-    OpenProblem problem = tooDeep    ? OpenProblem::kTooDeep
-                          : isOutput ? OpenProblem::kIsOutput
-                                     : OpenProblem::kCannotOpen;
     state.observer->fileNotOpened(state.tokenPosition,
                                   std::string_view(reinterpret_cast<const char*>(name), length),
                                   problem);

@@ -234,13 +234,70 @@ TEST(DirectivesTest, LabelsAcrossFiles) {
   expectConsole(d);
 }
 
-TEST(DirectivesTest, FileIncludingItself) {
-  // 32 files open at once is the most: the 33rd open fails with the usual warning, and every
-  // level then goes on after its own token. Each level's "t" is a run of its own.
+TEST(DirectivesTest, FilesOpenInTheChainOfIncludes) {
+  // An include or copy of a file that is open in the chain of includes leading to it (the same
+  // file, by whatever name) fails like a failed open; the same file side by side is no chain.
+  const Case cases[] = {
+      {"a file including itself, twice",
+       {{"self", "<[include self]>"}},
+       "x[include self][include self]y",
+       "x<><>y",
+       cannotOpen("self") + cannotOpen("self")},
+      {"through another file",
+       {{"a", "A[include b]a"}, {"b", "B[include a]b"}},
+       "[include a]",
+       "ABba",
+       cannotOpen("a")},
+      {"a copy of a file in the chain",
+       {{"self", "<[copy self][copy data]>"}, {"data", "D"}},
+       "[include self]",
+       "<D>",
+       cannotOpen("self")},
+      {"the same file side by side",
+       {{"a", "A[copy b]"}, {"b", "B"}},
+       "[include a][include b]",
+       "ABB",
+       ""},
+  };
+  expectCases(std::begin(cases), std::end(cases));
+
+  // By another name of the same file.
+  MemoryPlatform linked;
+  linked.addFile("self", "s[include alias]t");
+  linked.addLink("alias", "self");
+  expectCompleted(compileFile(linked, "[include self]"), "st",
+                  cannotOpen("alias") + cannotOpen("alias"));
+
+  // The main input is in the chain too.
+  for (const char* directive : {"include", "copy"}) {
+    SCOPED_TRACE(directive);
+    MemoryPlatform platform;
+    expectCompleted(compileFile(platform, "a[" + std::string(directive) + " in.irt]b"), "ab",
+                    cannotOpen("in.irt") + cannotOpen("in.irt"));
+  }
+}
+
+TEST(DirectivesTest, FilesOpenAtOnce) {
+  // 32 include and copy files open at once is the most: f1 to f32 are open when f32 asks for
+  // f33, which fails with the usual warning; every level then goes on after its own token.
   MemoryPlatform platform;
-  platform.addFile("self", "s[include self]t");
-  Outcome run = compileFile(platform, "[include self]");
-  expectCompleted(run, times("s", 32) + times("t", 32), cannotOpen("self") + cannotOpen("self"));
+  for (int i = 1; i <= 33; ++i) {
+    platform.addFile("f" + std::to_string(i), "<[include f" + std::to_string(i + 1) + "]>");
+  }
+  expectCompleted(compileFile(platform, "[include f1]"), times("<", 32) + times(">", 32),
+                  cannotOpen("f33") + cannotOpen("f33"));
+}
+
+TEST(DirectivesTest, FilesOpenedInAPass) {
+  // A pass opens at most 65,536 include and copy files. The main input includes a 256 times
+  // and each a includes b 256 times: every a with its b's takes 257 opens, so 255 of them
+  // compile whole (65,535 opens), the 256th a is the 65,536th open, and each of its b's fails.
+  MemoryPlatform platform;
+  platform.addFile("a", times("[include b]", 256));
+  platform.addFile("b", "x");
+  Outcome run = compileFile(platform, times("[include a]", 256));
+  expectCompleted(run, times("x", 255 * 256), times(cannotOpen("b"), 2 * 256));
+  EXPECT_EQ(platform.openLog().size(), 1u + 2 * 65536);
 }
 
 TEST(DirectivesTest, FilesAreClosedAfterUse) {

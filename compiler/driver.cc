@@ -31,6 +31,8 @@ int openFiles(CompilerState& state, const CommandWords& words) {
       return code;
     }
     state.inputHandle = input.handle;
+    state.openChain[0] = input.identity;
+    state.inputIdentified = true;
   }
   state.file.name =
       std::string_view(reinterpret_cast<const char*>(words.input.bytes), words.input.length);
@@ -74,6 +76,7 @@ bool runPass(CompilerState& state) {
   if (state.observer != nullptr) {
     state.observer->passStarted(state.passFlag != 0 || !state.twoPassRun ? 1 : 2);
   }
+  state.directiveOpens = 0;
   scanLoop(state);
   if (state.failed() || state.passFlag == 0) return false;
   // The sizing pass has ended: the writing pass compiles the input again from its first byte.

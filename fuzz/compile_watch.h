@@ -14,6 +14,8 @@
 
 namespace irtl {
 
+inline constexpr uint32_t kFuzzDirectiveOpens = 100;
+
 struct WatchedRun {
   int exitCode = -1;
   std::vector<std::string> passDiagnostics;  // stderr of each pass, in order
@@ -27,6 +29,9 @@ inline WatchedRun compileWatched(MemoryPlatform& platform, std::string_view tail
   auto state = std::make_unique<CompilerState>(platform);
   state->rememberTokens = rememberTokens;
   state->observer = observer;
+  // Files that include each other several times over make a tree of includes; the pass's own
+  // bound on the files it opens keeps each run short, and both passes still see the same files.
+  state->directiveOpenLimit = kFuzzDirectiveOpens;
   run.exitCode = startRun(*state, reinterpret_cast<const uint8_t*>(tail.data()), tail.size());
   if (run.exitCode >= 0) return run;
   bool more = true;

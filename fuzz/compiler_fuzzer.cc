@@ -53,13 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* names[] = {"a", "b", "c"};
   for (size_t i = 1; i < pieces.size(); ++i) platform.addFile(names[i - 1], pieces[i]);
 
-  // A file that includes itself twice would nest into an exponential tree of includes.
-  platform.limitOpens(256);
   WatchedRun run = compileWatched(platform, "main out");
   if (run.exitCode != 0 || run.passDiagnostics.size() != 2) std::abort();
   if (platform.openHandleCount() != 0) std::abort();
-  // Once the open limit bites, the two passes no longer see the same files.
-  if (platform.openLimitReached()) return 0;
+  if (platform.openLog().size() > 1 + 2 * kFuzzDirectiveOpens) std::abort();
   const std::string& output = *platform.file("out");
   if (run.bytesCounted != 2 * output.size()) std::abort();
   // Positions beyond five digits are reported in the sizing pass alone.

@@ -52,8 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryPlatform fromFile;
   fromFile.limitReadSize(readSize);
   fromFile.addFile("main", source);
-  // A file that includes itself twice would nest into an exponential tree of includes.
-  fromFile.limitOpens(256);
   WatchedRun fileRun = compileWatched(fromFile, "main out");
   if (fileRun.exitCode != 0) std::abort();
   if (source.find('[') == std::string::npos && *fromFile.file("out") != encodeRuns(source)) {

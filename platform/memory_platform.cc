@@ -30,6 +30,15 @@ void MemoryPlatform::addDirectory(const std::string& name) {
   directories_.insert(name);
 }
 
+void MemoryPlatform::addLink(const std::string& name, const std::string& target) {
+  links_[name] = target;
+}
+
+FileIdentity MemoryPlatform::identityOf(const std::string& name) {
+  auto inode = inodes_.try_emplace(name, inodes_.size() + 1).first;
+  return FileIdentity{1, inode->second};
+}
+
 const std::string* MemoryPlatform::file(const std::string& name) const {
   auto it = files_.find(name);
   return it == files_.end() ? nullptr : &it->second;
@@ -69,17 +78,17 @@ uint16_t MemoryPlatform::lookupError(const std::string& name) const {
 OpenResult MemoryPlatform::openForReading(const uint8_t* name, size_t length, OpenMode mode) {
   std::string key = toName(name, length);
   openLog_.push_back(key);
-  if (opensLeft_) {
-    if (*opensLeft_ == 0) return {-1, kNoHandle};
-    --*opensLeft_;
-  }
   if (uint16_t error = lookupError(key)) return {-1, error};
   if (directories_.count(key) != 0) return {-1, kAccessDenied};
   (void)mode;  // every in-memory file is a regular file
+  auto link = links_.find(key);
+  if (link != links_.end()) key = link->second;
   if (files_.count(key) == 0) return {-1, kFileNotFound};
   Handle handle = nextHandle_++;
   handles_[handle] = OpenFile{key, 0, false};
-  return {handle, kOpenOk};
+  OpenResult opened{handle, kOpenOk};
+  opened.identity = identityOf(key);
+  return opened;
 }
 
 OpenResult MemoryPlatform::createFile(const uint8_t* name, size_t length) {

@@ -30,6 +30,9 @@ class MemoryPlatform final : public Platform {
   // fail with kPathNotFound.
   void addFile(const std::string& name, std::string bytes);
   void addDirectory(const std::string& name);
+  // Another name for the existing file `target`, as a hard link: opening either reads the same
+  // bytes, and both give the same identity.
+  void addLink(const std::string& name, const std::string& target);
   // nullptr when there is no such file.
   const std::string* file(const std::string& name) const;
   bool hasFile(const std::string& name) const { return file(name) != nullptr; }
@@ -49,10 +52,6 @@ class MemoryPlatform final : public Platform {
   void failRead(const std::string& target, uint64_t afterBytes);
   // The first `count` block allocations succeed, every later one fails.
   void failAllocationsAfter(size_t count);
-  // After `count` opens for reading, every further open fails with kNoHandle (keeps runs that
-  // include files many times over bounded).
-  void limitOpens(size_t count) { opensLeft_ = count; }
-  bool openLimitReached() const { return opensLeft_ && *opensLeft_ == 0; }
   // Reads deliver at most this many bytes at a time (short reads are not the end).
   void limitReadSize(size_t bytes) { readLimit_ = bytes; }
 
@@ -87,9 +86,12 @@ class MemoryPlatform final : public Platform {
 
   std::string* streamFor(Handle handle, std::string* name);
   uint16_t lookupError(const std::string& name) const;
+  FileIdentity identityOf(const std::string& name);
 
   std::map<std::string, std::string> files_;
   std::set<std::string> directories_;
+  std::map<std::string, std::string> links_;  // name -> the file it names
+  std::map<std::string, uint64_t> inodes_;    // file -> its inode, given at first sight
   std::map<Handle, OpenFile> handles_;
   Handle nextHandle_ = 5;
 
@@ -104,7 +106,6 @@ class MemoryPlatform final : public Platform {
   std::map<std::string, uint64_t> readFaults_;
   std::map<std::string, uint64_t> bytesWritten_;
   std::optional<size_t> allocationsLeft_;
-  std::optional<size_t> opensLeft_;
   size_t readLimit_ = 0;
 
   std::vector<std::string> openLog_;

@@ -27,9 +27,20 @@ enum OpenError : uint16_t {
   kAccessDenied = 5,
 };
 
+// Which file a handle has open: two names that reach the same device and inode reach the same
+// file.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 struct OpenResult {
+  OpenResult() = default;
+  OpenResult(Handle h, uint16_t e) : handle(h), error(e) {}
   Handle handle = -1;
   uint16_t error = kOpenOk;  // kOpenOk on success
+  FileIdentity identity;     // of the file opened for reading
   bool ok() const { return error == kOpenOk; }
 };
 
@@ -54,7 +65,7 @@ struct SeekResult {
 // What an open for reading accepts.
 enum class OpenMode {
   kAnyReadable,  // anything that can be read but a directory (pipes and devices included)
-  kRegularOnly,  // regular files only
+  kRegularOnly,  // regular files only; anything else fails at once, never waits (a FIFO)
 };
 
 inline constexpr size_t kBlockSize = 65536;

@@ -52,9 +52,13 @@ PosixPlatform::PosixPlatform() {
 OpenResult PosixPlatform::openForReading(const uint8_t* name, size_t length, OpenMode mode) {
   std::string path;
   if (!toPath(name, length, &path)) return {-1, kFileNotFound};
+  // Opening a FIFO waits for a writer, and some devices wait for a line: where only a regular
+  // file will do, the open must not wait for anything. On a regular file the flag changes
+  // nothing (its reads never wait in that sense), so it is left set.
+  int flags = O_RDONLY | O_CLOEXEC | (mode == OpenMode::kRegularOnly ? O_NONBLOCK : 0);
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), flags);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return {-1, openErrorFromErrno(errno)};
   struct stat info;
@@ -64,7 +68,9 @@ OpenResult PosixPlatform::openForReading(const uint8_t* name, size_t length, Ope
     ::close(fd);
     return {-1, kAccessDenied};
   }
-  return {fd, kOpenOk};
+  OpenResult opened{fd, kOpenOk};
+  opened.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  return opened;
 }
 
 OpenResult PosixPlatform::createFile(const uint8_t* name, size_t length) {

@@ -79,7 +79,7 @@ std::string_view targetName(StdoutTarget target) {
 }
 
 struct SetupStep {
-  enum Kind { kFile, kDir, kMode } kind = kFile;
+  enum Kind { kFile, kDir, kFifo, kMode } kind = kFile;
   std::string name;
   Bytes content;    // kFile
   mode_t mode = 0;  // kMode
@@ -341,6 +341,8 @@ std::string parseCase(const Bytes& source, Case& result) {
       continued = &result.setup.back().content;
     } else if (key == "dir") {
       result.setup.push_back({SetupStep::kDir, localName(rest, error), {}, 0});
+    } else if (key == "fifo") {
+      result.setup.push_back({SetupStep::kFifo, localName(rest, error), {}, 0});
     } else if (startsWith(key, "mode ")) {
       std::string name = localName(std::string_view(key).substr(5), error);
       std::string digits(rest);
@@ -704,6 +706,9 @@ std::string prepare(const Case& c, const fs::path& dir, std::optional<Account> a
     }
     if (step.kind == SetupStep::kDir && mkdir(path.c_str(), 0755) != 0) {
       return "cannot make dir " + step.name + ": " + std::strerror(errno);
+    }
+    if (step.kind == SetupStep::kFifo && mkfifo(path.c_str(), 0644) != 0) {
+      return "cannot make fifo " + step.name + ": " + std::strerror(errno);
     }
   }
   if (account) {  // the program must own its directory to work in it

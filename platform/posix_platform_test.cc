@@ -1,0 +1,79 @@
+// The real platform's opens for reading, on the real file system: what is refused where only a
+// regular file will do, and how the identity of an opened file is told.
+#include "platform/posix_platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace irtl {
+namespace {
+
+class PosixOpenTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    pattern += "/irtl-platform-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string path(const char* name) const { return dir_ + "/" + name; }
+  void makeFile(const char* name) {
+    FILE* file = std::fopen(path(name).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("text", file);
+    std::fclose(file);
+  }
+  OpenResult open(const std::string& name, OpenMode mode) {
+    return platform_.openForReading(reinterpret_cast<const uint8_t*>(name.data()), name.size(),
+                                    mode);
+  }
+
+  PosixPlatform platform_;
+  std::string dir_;
+};
+
+TEST_F(PosixOpenTest, AFifoIsRefusedAtOnceWhereOnlyARegularFileWillDo) {
+  ASSERT_EQ(mkfifo(path("ff").c_str(), 0644), 0);
+  // Nothing ever opens the FIFO for writing: an open that waited for a writer would never end.
+  alarm(20);
+  OpenResult opened = open(path("ff"), OpenMode::kRegularOnly);
+  alarm(0);
+  EXPECT_EQ(opened.error, kAccessDenied);
+  EXPECT_EQ(open("/dev/null", OpenMode::kRegularOnly).error, kAccessDenied);
+  EXPECT_EQ(open(dir_, OpenMode::kRegularOnly).error, kAccessDenied);
+}
+
+TEST_F(PosixOpenTest, EveryNameOfAFileGivesItsIdentity) {
+  makeFile("a");
+  makeFile("b");
+  ASSERT_EQ(link(path("a").c_str(), path("hard").c_str()), 0);
+  ASSERT_EQ(symlink("a", path("soft").c_str()), 0);
+  OpenResult a = open(path("a"), OpenMode::kRegularOnly);
+  ASSERT_TRUE(a.ok());
+  for (const std::string& name : {path("hard"), path("soft"), dir_ + "/./a"}) {
+    SCOPED_TRACE(name);
+    OpenResult same = open(name, OpenMode::kRegularOnly);
+    ASSERT_TRUE(same.ok());
+    EXPECT_EQ(same.identity, a.identity);
+    platform_.close(same.handle);
+  }
+  OpenResult b = open(path("b"), OpenMode::kRegularOnly);
+  ASSERT_TRUE(b.ok());
+  EXPECT_FALSE(b.identity == a.identity);
+  // A file opened where only a regular file will do reads as usual.
+  uint8_t buffer[8];
+  ReadResult read = platform_.read(b.handle, buffer, sizeof buffer);
+  EXPECT_EQ(read.count, 4u);
+  EXPECT_FALSE(read.failed);
+  platform_.close(a.handle);
+  platform_.close(b.handle);
+}
+
+}  // namespace
+}  // namespace irtl
