@@ -110,7 +110,7 @@ int convert(Platform& platform, const ansi::CommandLine& line) {
       writeError(platform, "cannot create", std::string(line.output) + ": it is the ANSI file");
       code = kAnsiOutputFailed;
     } else if (named) {
-      OpenResult created = platform.createFile(bytesOf(line.output), line.output.size());
+      OpenResult created = platform.createOutput(bytesOf(line.output), line.output.size());
       if (!created.ok()) {
         writeError(platform, "cannot create", line.output);
         code = kAnsiOutputFailed;
@@ -121,7 +121,12 @@ int convert(Platform& platform, const ansi::CommandLine& line) {
       std::string name = fromStdin ? std::string(kStdinName) : toolkit::displayName(line.input);
       ansi::ConversionCounts counts;
       bool written = writeSource(platform, output, out.bytes, name, *screen, read.sauce, counts);
-      if (named) platform.close(output);
+      // A source that could not be written whole never takes its name's place.
+      if (named && written) {
+        written = platform.commitOutput(output);
+      } else if (named) {
+        platform.close(output);
+      }
       if (!written) {
         writeError(platform, "write error on", named ? line.output : kStdoutName);
         code = kAnsiWriteFailed;

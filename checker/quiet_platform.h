@@ -17,7 +17,9 @@ class QuietPlatform final : public Platform {
   OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override {
     return real_.openForReading(name, length, mode);
   }
-  OpenResult createFile(const uint8_t*, size_t) override { return {-1, kAccessDenied}; }
+  OpenResult createOutput(const uint8_t*, size_t) override { return {-1, kAccessDenied}; }
+  bool commitOutput(Handle) override { return false; }
+  void discardOutputs() override {}
   bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) override {
     return real_.namesOpenFile(handle, name, length);
   }

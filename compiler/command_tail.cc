@@ -1,5 +1,6 @@
 #include "compiler/command_tail.h"
 
+#include <cstring>
 #include <string>
 
 #include "compiler/irtc.h"
@@ -45,6 +46,33 @@ bool namesConsole(TailWord name) {
   while (stem < length && bytes[stem] != '.') ++stem;
   return stem == 3 && lowerCase(bytes[0]) == 'c' && lowerCase(bytes[1]) == 'o' &&
          lowerCase(bytes[2]) == 'n';
+}
+
+namespace {
+
+// A separator with bytes above 0x20 on both sides of it. Separators at the ends of an argument,
+// and an empty argument, split nothing.
+bool holdsTwoWords(const char* argument) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(argument);
+  size_t length = std::strlen(argument);
+  size_t first = 0;
+  while (first < length && isSeparator(bytes[first])) ++first;
+  while (length > first && isSeparator(bytes[length - 1])) --length;
+  for (size_t i = first; i < length; ++i) {
+    if (isSeparator(bytes[i])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ArgumentNote noteArguments(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (holdsTwoWords(argv[i])) return ArgumentNote::kBlankInName;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return ArgumentNote::kHelp;
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return ArgumentNote::kVersion;
+  return ArgumentNote::kNone;
 }
 
 std::string commandTail(int argc, const char* const* argv) {

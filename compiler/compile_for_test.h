@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compiler/irtc.h"
 #include "platform/memory_platform.h"
@@ -89,12 +90,11 @@ struct Outcome {
   size_t openHandles = 0;     // handles still open when the run returned
 };
 
-// Runs irtc with the command tail `tail`; the output is read back from `outputName`, or from the
-// standard output when that is empty.
-inline Outcome runTail(MemoryPlatform& platform, std::string_view tail,
-                       const std::string& outputName = std::string()) {
+// Takes the outcome of a run that has just returned `exitCode`; the output is read back from
+// `outputName`, or from the standard output when that is empty.
+inline Outcome outcomeOf(MemoryPlatform& platform, int exitCode, const std::string& outputName) {
   Outcome run;
-  run.exitCode = runCompiler(platform, reinterpret_cast<const uint8_t*>(tail.data()), tail.size());
+  run.exitCode = exitCode;
   const std::string& err = platform.stderrBytes();
   run.banner = err.starts_with(kBanner);
   run.messages = run.banner ? err.substr(kBanner.size()) : err;
@@ -108,6 +108,22 @@ inline Outcome runTail(MemoryPlatform& platform, std::string_view tail,
   }
   run.openHandles = platform.openHandleCount();
   return run;
+}
+
+// Runs irtc with the command tail `tail`.
+inline Outcome runTail(MemoryPlatform& platform, std::string_view tail,
+                       const std::string& outputName = std::string()) {
+  int code = runCompiler(platform, reinterpret_cast<const uint8_t*>(tail.data()), tail.size());
+  return outcomeOf(platform, code, outputName);
+}
+
+// Runs the irtc program with the arguments `arguments` after its name.
+inline Outcome runArguments(MemoryPlatform& platform, const std::vector<std::string>& arguments,
+                            const std::string& outputName = std::string()) {
+  std::vector<const char*> argv = {"irtc"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  int code = runCompiler(platform, static_cast<int>(argv.size()), argv.data());
+  return outcomeOf(platform, code, outputName);
 }
 
 // Compiles `source` as the file in.irt into the file out.bin.

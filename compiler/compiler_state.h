@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/command_tail.h"
 #include "compiler/compile_events.h"
 #include "compiler/token_cache.h"
 #include "platform/platform.h"
@@ -77,6 +78,7 @@ struct CompilerState {
   Platform& platform;
 
   // Driver.
+  ArgumentNote arguments = ArgumentNote::kNone;  // set by the program before the run starts
   Handle inputHandle = kStdinHandle;
   Handle outputHandle = kStdoutHandle;
   bool outputNamed = false;  // the output is a file named on the command line

@@ -172,6 +172,17 @@ TEST(DirectivesTest, FilesThatCannotBeOpened) {
        "a[copy out.bin]b[include OUT.BIN]c",
        "abc",
        cannotOpen("out.bin") + cannotOpen("out.bin")},
+      // The output's name and the temporary file its bytes go to are both the output.
+      {"the old output file that the run replaces",
+       {{"out.bin", "old display file"}},
+       "a[copy out.bin]b[include OUT.BIN]c",
+       "abc",
+       cannotOpen("out.bin") + cannotOpen("out.bin")},
+      {"the output's temporary file",
+       {},
+       "a[copy .irtl-1]b[include .IRTL-1]c",
+       "abc",
+       cannotOpen(".irtl-1") + cannotOpen(".irtl-1")},
   };
   expectCases(std::begin(cases), std::end(cases));
 }

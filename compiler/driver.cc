@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <string>
 
 #include "compiler/command_tail.h"
 #include "compiler/compiler_state.h"
@@ -26,6 +27,15 @@ int openFiles(CompilerState& state, const CommandWords& words) {
     OpenResult input =
         platform.openForReading(words.input.bytes, words.input.length, OpenMode::kAnyReadable);
     if (!input.ok()) {
+      // A lone --help or --version that names no file asks for the usage or the version.
+      if (input.error == kFileNotFound && state.arguments == ArgumentNote::kHelp) {
+        writeUsage(state);
+        return kExitCompleted;
+      }
+      if (input.error == kFileNotFound && state.arguments == ArgumentNote::kVersion) {
+        writeVersion(state);
+        return state.failed() ? state.fatalExit : kExitCompleted;
+      }
       int code = input.error <= kPathNotFound ? kExitInputNotFound : kExitAccessDenied;
       fatalError(state, code);
       return code;
@@ -50,7 +60,7 @@ int openFiles(CompilerState& state, const CommandWords& words) {
   bool sameAsInput = !console && platform.namesOpenFile(state.inputHandle, words.output.bytes,
                                                         words.output.length);
   OpenResult output = sameAsInput ? OpenResult{-1, kAccessDenied}
-                                  : platform.createFile(words.output.bytes, words.output.length);
+                                  : platform.createOutput(words.output.bytes, words.output.length);
   if (!output.ok()) {
     fatalError(state, kExitAccessDenied);
     return kExitAccessDenied;
@@ -64,6 +74,10 @@ int openFiles(CompilerState& state, const CommandWords& words) {
 
 int startRun(CompilerState& state, const uint8_t* tail, size_t length) {
   writeBanner(state);
+  if (state.arguments == ArgumentNote::kBlankInName) {
+    fatalNamesWithBlanks(state);
+    return state.fatalExit;
+  }
   CommandWords words = splitCommandTail(tail, length);
   if (!words.input.present()) {
     writeUsage(state);
@@ -91,7 +105,8 @@ bool runPass(CompilerState& state) {
 namespace {
 
 // After a fatal error: the message is written and nothing more is touched, but the files the
-// run opened are given back, for a caller that goes on (irtc itself exits at once).
+// run opened are given back, for a caller that goes on. The output is closed, never put in
+// place; its temporary file is the program's to remove as it ends, and the old file stays.
 void releaseFiles(CompilerState& state) {
   if (state.inputHandle > kStderrHandle) state.platform.close(state.inputHandle);
   if (state.outputNamed) state.platform.close(state.outputHandle);
@@ -105,7 +120,13 @@ int endRun(CompilerState& state) {
     return state.fatalExit;
   }
   state.platform.close(state.inputHandle);
-  state.platform.close(state.outputHandle);
+  if (!state.outputNamed) {
+    state.platform.close(state.outputHandle);
+  } else if (!state.platform.commitOutput(state.outputHandle)) {
+    // The display file could not take its name's place: the old file stays as it was.
+    fatalError(state, kExitAccessDenied);
+    return kExitAccessDenied;
+  }
   writeCompleted(state);
   return kExitCompleted;
 }
@@ -116,7 +137,8 @@ CompilerState::~CompilerState() {
 
 namespace {
 
-int compileWith(Platform& platform, const uint8_t* tail, size_t length, CompileObserver* observer) {
+int compileWith(Platform& platform, const uint8_t* tail, size_t length, CompileObserver* observer,
+                ArgumentNote arguments = ArgumentNote::kNone) {
   auto state = std::unique_ptr<CompilerState>(new (std::nothrow) CompilerState(platform));
   if (!state) {
     static constexpr char kNoMemory[] = "\r\n\airtc: Not enough memory . . . Aborting.\r\n\n";
@@ -125,6 +147,7 @@ int compileWith(Platform& platform, const uint8_t* tail, size_t length, CompileO
     return kExitAccessDenied;
   }
   state->observer = observer;
+  state->arguments = arguments;
   int early = startRun(*state, tail, length);
   if (early >= 0) {
     releaseFiles(*state);
@@ -143,6 +166,12 @@ int runCompiler(Platform& platform, const uint8_t* tail, size_t length) {
 
 int runCompiler(Platform& platform, const uint8_t* tail, size_t length, CompileObserver& observer) {
   return compileWith(platform, tail, length, &observer);
+}
+
+int runCompiler(Platform& platform, int argc, const char* const* argv) {
+  std::string tail = commandTail(argc, argv);
+  return compileWith(platform, reinterpret_cast<const uint8_t*>(tail.data()), tail.size(), nullptr,
+                     noteArguments(argc, argv));
 }
 
 }  // namespace irtl

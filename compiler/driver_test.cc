@@ -234,12 +234,13 @@ TEST(DriverTest, ConsoleToStandardOutput) {
   expectCompleted(run, "Hi \x0C");
 }
 
-TEST(DriverTest, ShortWriteOnStandardOutputIsNoError) {
+TEST(DriverTest, ShortWriteOnStandardOutputIsDiskFull) {
   MemoryPlatform platform;
   platform.addFile(kInputName, pattern(3000));
   platform.failWrite(MemoryPlatform::kStdoutName, 1500, false);
   Outcome run = runTail(platform, "in.irt");
-  expectCompleted(run, pattern(1500));
+  // The second block is cut short after 476 bytes; a run that lost bytes never completes.
+  expectRun(run, kExitDiskFull, pattern(1500), kDiskFull);
 }
 
 TEST(DriverTest, WriteErrorOnStandardOutputIsAccessDenied) {
@@ -250,69 +251,167 @@ TEST(DriverTest, WriteErrorOnStandardOutputIsAccessDenied) {
   expectRun(run, kExitAccessDenied, pattern(1024), kAccessDeniedText);
 }
 
-TEST(DriverTest, ShortWriteOnNamedOutputIsDiskFull) {
-  MemoryPlatform platform;
-  platform.failWrite(kOutputName, 1500, false);
-  Outcome run = compileFile(platform, pattern(3000));
-  // What was written stays; nothing follows the message.
-  expectRun(run, kExitDiskFull, pattern(1500), kDiskFull);
-}
-
-TEST(DriverTest, WriteErrorOnNamedOutputIsAccessDenied) {
-  MemoryPlatform platform;
-  platform.failWrite(kOutputName, 1024, true);
-  Outcome run = compileFile(platform, pattern(3000));
-  expectRun(run, kExitAccessDenied, pattern(1024), kAccessDeniedText);
-}
-
-TEST(DriverTest, DiskFullOnConsoleOutputFile) {
-  MemoryPlatform platform;
-  platform.failWrite(kOutputName, 0, false);
-  Outcome run = compileConsole(platform, "abc");
-  expectRun(run, kExitDiskFull, "", kDiskFull);
-}
-
-TEST(DriverTest, ReadErrorOnMainInput) {
-  MemoryPlatform platform;
-  platform.failRead(kInputName, 0);
-  Outcome run = compileFile(platform, "some text [cls]");
-  expectRun(run, kExitReadError, "", kReadError);
-}
-
-TEST(DriverTest, ReadErrorLaterInMainInput) {
-  MemoryPlatform platform;
-  platform.limitReadSize(100);
-  platform.failRead(kInputName, 2000);
-  Outcome run = compileFile(platform, pattern(3000));
-  // The sizing pass fails: nothing has been written.
-  expectRun(run, kExitReadError, "", kReadError);
-}
-
-TEST(DriverTest, ReadErrorOnConsoleKeepsWhatWasWritten) {
+TEST(DriverTest, ReadErrorOnConsoleKeepsWhatWasWrittenToStandardOutput) {
   MemoryPlatform platform;
   platform.limitReadSize(100);
   platform.failRead(MemoryPlatform::kStdinName, 2000);
-  Outcome run = compileConsole(platform, pattern(3000));
+  platform.setStdin(pattern(3000));
+  Outcome run = runTail(platform, "con");
   // One full output buffer went out before the failure; nothing after the message.
   expectRun(run, kExitReadError, pattern(1024), kReadError);
 }
 
-TEST(DriverTest, ReadErrorInIncludedFile) {
-  MemoryPlatform platform;
-  platform.addFile("sub", "abc");
-  platform.failRead("sub", 0);
-  Outcome run = compileFile(platform, "x[include sub]y");
-  expectRun(run, kExitReadError, "", kReadError);
+// A run that fails leaves the named output exactly as it was, whether a file stood there or
+// not: its bytes went to a temporary file, which the program's end removes.
+TEST(DriverTest, FailedRunLeavesTheOldOutputAsItWas) {
+  struct Case {
+    const char* what;
+    void (*fault)(MemoryPlatform&);
+    std::string source;
+    bool console;
+    int exitCode;
+    const std::string& message;
+  };
+  const Case cases[] = {
+      {"a short write", [](MemoryPlatform& p) { p.failWrite(kOutputName, 1500, false); },
+       pattern(3000), false, kExitDiskFull, kDiskFull},
+      {"a write error", [](MemoryPlatform& p) { p.failWrite(kOutputName, 1024, true); },
+       pattern(3000), false, kExitAccessDenied, kAccessDeniedText},
+      {"no room at all, console input",
+       [](MemoryPlatform& p) { p.failWrite(kOutputName, 0, false); }, "abc", true, kExitDiskFull,
+       kDiskFull},
+      {"a failed first read", [](MemoryPlatform& p) { p.failRead(kInputName, 0); },
+       "some text [cls]", false, kExitReadError, kReadError},
+      {"a failed read later",
+       [](MemoryPlatform& p) {
+         p.limitReadSize(100);
+         p.failRead(kInputName, 2000);
+       },
+       pattern(3000), false, kExitReadError, kReadError},
+      {"a failed read on the console after a block was written",
+       [](MemoryPlatform& p) {
+         p.limitReadSize(100);
+         p.failRead(MemoryPlatform::kStdinName, 2000);
+       },
+       pattern(3000), true, kExitReadError, kReadError},
+      {"a failed read in an included file",
+       [](MemoryPlatform& p) {
+         p.addFile("sub", "abc");
+         p.failRead("sub", 0);
+       },
+       "x[include sub]y", false, kExitReadError, kReadError},
+      {"a failed read in an included file, console input",
+       [](MemoryPlatform& p) {
+         p.addFile("sub", pattern(500));
+         p.limitReadSize(100);
+         p.failRead("sub", 300);
+       },
+       "x[include sub]y", true, kExitReadError, kReadError},
+      {"the display file cannot take its name's place",
+       [](MemoryPlatform& p) { p.failCommit(kOutputName); }, "text", false, kExitAccessDenied,
+       kAccessDeniedText},
+  };
+  for (const Case& c : cases) {
+    for (bool old : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (old ? ", over an old file" : ", a new file"));
+      MemoryPlatform platform;
+      if (old) platform.addFile(kOutputName, "the old display file");
+      c.fault(platform);
+      Outcome run =
+          c.console ? compileConsole(platform, c.source) : compileFile(platform, c.source);
+      EXPECT_TRUE(run.banner);
+      EXPECT_EQ(run.exitCode, c.exitCode);
+      EXPECT_EQ(run.messages, c.message);
+      EXPECT_EQ(run.openHandles, 0u) << "handles left open";
+      EXPECT_EQ(run.outputExists, old);
+      if (old) {
+        EXPECT_EQ(run.output, "the old display file");
+      }
+      platform.discardOutputs();
+      EXPECT_EQ(platform.unfinishedOutputCount(), 0u);
+      EXPECT_FALSE(platform.hasFile(".irtl-1")) << "the temporary file was left behind";
+    }
+  }
 }
 
-TEST(DriverTest, ReadErrorInIncludedFileOnConsole) {
+TEST(DriverTest, CompletedRunReplacesTheOldOutput) {
   MemoryPlatform platform;
-  platform.addFile("sub", pattern(500));
-  platform.limitReadSize(100);
-  platform.failRead("sub", 300);
-  Outcome run = compileConsole(platform, "x[include sub]y");
-  // Nothing had filled the output buffer yet, so nothing was written.
-  expectRun(run, kExitReadError, "", kReadError);
+  platform.addFile(kOutputName, pattern(5000));
+  Outcome run = compileFile(platform, "new");
+  expectCompleted(run, "new");
+  EXPECT_EQ(platform.unfinishedOutputCount(), 0u);
+  EXPECT_FALSE(platform.hasFile(".irtl-1"));
+}
+
+// An argument holding two words would name other files once the arguments are joined: the run
+// ends after the banner, before anything is opened or created.
+TEST(DriverTest, ArgumentHoldingTwoWordsEndsTheRun) {
+  const std::vector<std::string> cases[] = {
+      {"in.irt out.bin"},       {"in.irt", "out.bin other.bin"},
+      {"\tin.irt\x01out.bin "}, {"in.irt", "out.bin", "a b"},
+      {"con out.bin"},
+  };
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    MemoryPlatform platform;
+    platform.addFile(kInputName, "text");
+    platform.addFile(kOutputName, "old");
+    Outcome run = runArguments(platform, arguments, kOutputName);
+    expectRun(run, kExitUsage, "old",
+              "\r\n\airtc: File names with blanks are not supported . . . Aborting.\r\n\n");
+    EXPECT_TRUE(platform.openLog().empty());
+    EXPECT_EQ(platform.unfinishedOutputCount(), 0u);
+    EXPECT_EQ(run.stdoutBytes, "");
+  }
+}
+
+TEST(DriverTest, SeparatorsAtTheEndsOfArgumentsAreHarmless) {
+  const std::vector<std::string> cases[] = {
+      {" in.irt", "out.bin\t"},
+      {"", "in.irt", "", "out.bin", ""},
+      {"\x01in.irt\x1F", "\r\n", "out.bin"},
+  };
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    MemoryPlatform platform;
+    platform.addFile(kInputName, "text");
+    expectCompleted(runArguments(platform, arguments, kOutputName), "text");
+  }
+}
+
+TEST(DriverTest, LoneHelpOrVersion) {
+  {
+    SCOPED_TRACE("--help");
+    MemoryPlatform platform;
+    Outcome run = runArguments(platform, {"--help"});
+    expectRun(run, kExitCompleted, "", kUsage);
+  }
+  {
+    SCOPED_TRACE("--version");
+    MemoryPlatform platform;
+    Outcome run = runArguments(platform, {"--version"});
+    expectRun(run, kExitCompleted, "irtc (IRTL tools) 1.06\r\n", "");
+  }
+  {
+    SCOPED_TRACE("--version on a full standard output");
+    MemoryPlatform platform;
+    platform.failWrite(MemoryPlatform::kStdoutName, 0, false);
+    Outcome run = runArguments(platform, {"--version"});
+    expectRun(run, kExitDiskFull, "", kDiskFull);
+  }
+  for (std::string option : {"--help", "--version"}) {
+    SCOPED_TRACE(option + " names a file");
+    MemoryPlatform platform;
+    platform.addFile(option, "[cls]");
+    expectCompleted(runArguments(platform, {option}), "\x0C");
+  }
+  {
+    SCOPED_TRACE("not the only argument");
+    MemoryPlatform platform;
+    Outcome run = runArguments(platform, {"--help", "out.bin"});
+    EXPECT_EQ(run.exitCode, kExitInputNotFound);
+    EXPECT_EQ(run.messages, kInputNotFound);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "compiler/compile_events.h"
 #include "platform/platform.h"
@@ -17,7 +16,7 @@ enum CompilerExit : int {
   kExitDiskFull = 1,
   kExitAccessDenied = 2,
   kExitInputNotFound = 3,
-  kExitUsage = 4,
+  kExitUsage = 4,  // also: a file name with blanks
   kExitReadError = 5,
 };
 
@@ -28,8 +27,12 @@ int runCompiler(Platform& platform, const uint8_t* tail, size_t length);
 // The same run, telling `observer` what it meets and where.
 int runCompiler(Platform& platform, const uint8_t* tail, size_t length, CompileObserver& observer);
 
-// The command tail of a program invocation: the arguments after the program name, joined with
-// single blanks.
-std::string commandTail(int argc, const char* const* argv);
+// One whole run of the irtc program over its argument vector (argv[0] is the program's name):
+// the run above over the command tail that the arguments make, joined with single blanks. But
+// an argument holding two words (a byte of 0x20 or below between bytes above it) ends the run
+// after the banner with "File names with blanks are not supported" and exit code 4, before
+// anything is opened; and --help or --version as the only argument, when no file has that name,
+// writes the usage text (standard error) or the version line (standard output), exit code 0.
+int runCompiler(Platform& platform, int argc, const char* const* argv);
 
 }  // namespace irtl

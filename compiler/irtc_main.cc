@@ -1,10 +1,11 @@
-#include <string>
-
 #include "compiler/irtc.h"
 #include "platform/posix_platform.h"
 
 int main(int argc, char** argv) {
   irtl::PosixPlatform platform;
-  std::string tail = irtl::commandTail(argc, argv);
-  return irtl::runCompiler(platform, reinterpret_cast<const uint8_t*>(tail.data()), tail.size());
+  int code = irtl::runCompiler(platform, argc, argv);
+  // A run that failed left its display file unfinished: it is removed here, as the program
+  // ends, and the old file stays as it was.
+  platform.discardOutputs();
+  return code;
 }

@@ -1,8 +1,10 @@
 #include "compiler/messages.h"
 
+#include <string>
 #include <string_view>
 
 #include "compiler/irtc.h"
+#include "toolkit/program_messages.h"
 
 namespace irtl {
 
@@ -23,6 +25,9 @@ constexpr std::string_view kAccessDeniedText = "\r\n\airtc: Access denied . . . 
 constexpr std::string_view kNotFoundText =
     "\r\n\airtc: Input file not found . . . Aborting.\r\n\n"sv;
 constexpr std::string_view kReadErrorText = "\r\n\airtc: Read error . . . Aborting.\r\n\n"sv;
+constexpr std::string_view kNamesWithBlanksText =
+    "\r\n\airtc: File names with blanks are not supported . . . Aborting.\r\n\n"sv;
+constexpr std::string_view kVersion = "1.06"sv;
 
 void writeText(CompilerState& state, std::string_view text) {
   writeDiagnostic(state, reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -35,25 +40,45 @@ void writeDiagnostic(CompilerState& state, const uint8_t* bytes, size_t length) 
   state.platform.write(kStderrHandle, bytes, length);
 }
 
-void fatalError(CompilerState& state, int exitCode) {
+namespace {
+
+void endWith(CompilerState& state, std::string_view text, int exitCode) {
   if (state.failed()) return;
-  switch (exitCode) {
-    case kExitDiskFull:
-      writeText(state, kDiskFullText);
-      break;
-    case kExitAccessDenied:
-      writeText(state, kAccessDeniedText);
-      break;
-    case kExitInputNotFound:
-      writeText(state, kNotFoundText);
-      break;
-    default:
-      writeText(state, kReadErrorText);
-      break;
-  }
+  writeText(state, text);
   state.fatalExit = exitCode;
   state.inputCount = 0;
   state.outputFill = 0;
+}
+
+}  // namespace
+
+void fatalError(CompilerState& state, int exitCode) {
+  switch (exitCode) {
+    case kExitDiskFull:
+      endWith(state, kDiskFullText, exitCode);
+      break;
+    case kExitAccessDenied:
+      endWith(state, kAccessDeniedText, exitCode);
+      break;
+    case kExitInputNotFound:
+      endWith(state, kNotFoundText, exitCode);
+      break;
+    default:
+      endWith(state, kReadErrorText, exitCode);
+      break;
+  }
+}
+
+void fatalNamesWithBlanks(CompilerState& state) {
+  endWith(state, kNamesWithBlanksText, kExitUsage);
+}
+
+void checkOutputWrite(CompilerState& state, WriteResult result, size_t count) {
+  if (result.failed) {
+    fatalError(state, kExitAccessDenied);
+  } else if (result.count < count) {
+    fatalError(state, kExitDiskFull);
+  }
 }
 
 void writeBanner(CompilerState& state) {
@@ -61,6 +86,11 @@ void writeBanner(CompilerState& state) {
 }
 void writeUsage(CompilerState& state) {
   writeText(state, kUsage);
+}
+void writeVersion(CompilerState& state) {
+  std::string text = toolkit::versionLine("irtc", kVersion) + "\r\n";
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  checkOutputWrite(state, state.platform.write(kStdoutHandle, bytes, text.size()), text.size());
 }
 void writeCompleted(CompilerState& state) {
   writeText(state, kCompleted);

@@ -16,8 +16,17 @@ void writeDiagnostic(CompilerState& state, const uint8_t* bytes, size_t length);
 // here on the reader delivers only the end of input and nothing more is written anywhere.
 void fatalError(CompilerState& state, int exitCode);
 
+// The fatal message for an argument that holds two words; the run ends with exit code 4.
+void fatalNamesWithBlanks(CompilerState& state);
+
+// Ends the run when a write of `count` bytes to the output or the standard output failed
+// (Access denied) or took fewer bytes (Disk full).
+void checkOutputWrite(CompilerState& state, WriteResult result, size_t count);
+
 void writeBanner(CompilerState& state);
 void writeUsage(CompilerState& state);
+// The version line on the standard output; a write that fails ends the run as an output's does.
+void writeVersion(CompilerState& state);
 void writeCompleted(CompilerState& state);
 
 }  // namespace irtl

@@ -11,13 +11,10 @@ namespace irtl {
 void flushOutput(CompilerState& state, uint16_t count) {
   state.outputFill = 0;
   if (state.passFlag != 0 || count == 0 || state.failed()) return;
-  WriteResult result = state.platform.write(state.outputHandle, state.outputBuffer, count);
-  if (result.failed) {
-    fatalError(state, kExitAccessDenied);
-  } else if (result.count < count && state.outputNamed) {
-    // On the standard output the bytes not taken are lost; a named output is full.
-    fatalError(state, kExitDiskFull);
-  }
+  // One write per block: a write cut short is a full medium, never tried again, on a named
+  // output and on the standard output alike.
+  checkOutputWrite(state, state.platform.write(state.outputHandle, state.outputBuffer, count),
+                   count);
 }
 
 void emitBytes(CompilerState& state, const uint8_t* bytes, size_t count) {

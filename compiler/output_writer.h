@@ -8,7 +8,7 @@ namespace irtl {
 inline constexpr uint8_t kRepeatByte = 0x19;
 
 // Writes the first `count` bytes of the output buffer in the writing pass; in the sizing pass it
-// only empties the buffer. A failed or short write on a named output is fatal.
+// only empties the buffer. A failed or short write is fatal, on any output.
 void flushOutput(CompilerState& state, uint16_t count);
 
 // Buffers one byte and counts it, in both passes.

@@ -49,6 +49,7 @@ std::string_view outputLabel(const DecompilerRun& run) {
   return writesStdout(run) ? kStdoutName : run.outputName;
 }
 
+// A source file closed here never takes its name's place: the old file stays as it was.
 void closeFiles(DecompilerRun& run) {
   if (!readsStdin(run) && run.input >= 0) run.platform->close(run.input);
   if (!writesStdout(run) && run.output >= 0) run.platform->close(run.output);
@@ -94,7 +95,7 @@ int openFiles(DecompilerRun& run) {
     return fail(run, kSourceNotCreated, "cannot create", run.outputName,
                 ": it is the display file");
   }
-  OpenResult output = platform.createFile(bytesOf(run.outputName), run.outputName.size());
+  OpenResult output = platform.createOutput(bytesOf(run.outputName), run.outputName.size());
   if (!output.ok()) return fail(run, kSourceNotCreated, "cannot create", run.outputName);
   run.output = output.handle;
   return kDecompiled;
@@ -116,13 +117,19 @@ int decompile(DecompilerRun& run) {
     decompiler::writeItem(writer, item);
   }
   if (!sink.failed && result == display::DecodeResult::kReadError) {
-    // Keep what was decompiled; the message tells that it is not all.
+    // The standard output keeps what was decompiled, and the message tells that it is not all;
+    // a source file keeps its old contents.
     toolkit::flushSink(sink);
     return fail(run, kDisplayReadError, "read error on", inputLabel(run));
   }
   decompiler::finishWriter(writer);
   if (!toolkit::flushSink(sink)) {
     return fail(run, kSourceWriteError, "write error on", outputLabel(run));
+  }
+  if (!writesStdout(run)) {
+    bool placed = run.platform->commitOutput(run.output);
+    run.output = -1;
+    if (!placed) return fail(run, kSourceWriteError, "write error on", outputLabel(run));
   }
   closeFiles(run);
   return kDecompiled;

@@ -174,18 +174,32 @@ LargeFile largeFile() {
 
 TEST(Run, ReadErrorPartway) {
   const LargeFile file = largeFile();
-  MemoryPlatform platform;
-  platform.addFile("BIG.BIN", file.display);
-  platform.failRead("BIG.BIN", 100000);
-  EXPECT_EQ(runWith(platform, {"irtldec", "BIG.BIN", "big.irt"}), 4);
-  EXPECT_EQ(platform.stderrBytes(), "irtldec: read error on BIG.BIN\n");
-  // What was decompiled stays: a true beginning of the whole source.
   const std::string whole = header("big.bin") + file.source;
-  ASSERT_TRUE(platform.hasFile("big.irt"));
-  const std::string& written = *platform.file("big.irt");
-  EXPECT_GT(written.size(), header("big.bin").size());
-  EXPECT_TRUE(whole.starts_with(written));
-  EXPECT_LT(written.size(), whole.size());
+  {
+    SCOPED_TRACE("standard output: what was decompiled stays, a true beginning of the source");
+    MemoryPlatform platform;
+    platform.addFile("BIG.BIN", file.display);
+    platform.failRead("BIG.BIN", 100000);
+    EXPECT_EQ(runWith(platform, {"irtldec", "BIG.BIN"}), 4);
+    EXPECT_EQ(platform.stderrBytes(), "irtldec: read error on BIG.BIN\n");
+    const std::string& written = platform.stdoutBytes();
+    EXPECT_GT(written.size(), header("big.bin").size());
+    EXPECT_TRUE(whole.starts_with(written));
+    EXPECT_LT(written.size(), whole.size());
+  }
+  for (bool old : {false, true}) {
+    SCOPED_TRACE(old ? "a source file: the old one stays as it was" : "a new source file: none");
+    MemoryPlatform platform;
+    platform.addFile("BIG.BIN", file.display);
+    if (old) platform.addFile("big.irt", "the old source");
+    platform.failRead("BIG.BIN", 100000);
+    EXPECT_EQ(runWith(platform, {"irtldec", "BIG.BIN", "big.irt"}), 4);
+    EXPECT_EQ(platform.stderrBytes(), "irtldec: read error on BIG.BIN\n");
+    EXPECT_EQ(platform.hasFile("big.irt"), old);
+    if (old) {
+      EXPECT_EQ(*platform.file("big.irt"), "the old source");
+    }
+  }
 }
 
 TEST(Run, WriteErrorOrShortWrite) {
@@ -212,14 +226,29 @@ TEST(Run, WriteErrorOrShortWrite) {
       platform.failWrite(MemoryPlatform::kStdoutName, c.failAfter, c.error);
     } else {
       args.push_back("big.irt");
+      platform.addFile("big.irt", "the old source");
       platform.failWrite("big.irt", c.failAfter, c.error);
     }
     EXPECT_EQ(runWith(platform, args), 5);
     EXPECT_EQ(platform.stderrBytes(), c.message);
-    const std::string& written = c.toStdout ? platform.stdoutBytes() : *platform.file("big.irt");
-    EXPECT_LE(written.size(), c.failAfter);
-    EXPECT_TRUE((header("big.bin") + file.source).starts_with(written));
+    if (c.toStdout) {
+      const std::string& written = platform.stdoutBytes();
+      EXPECT_LE(written.size(), c.failAfter);
+      EXPECT_TRUE((header("big.bin") + file.source).starts_with(written));
+    } else {
+      EXPECT_EQ(*platform.file("big.irt"), "the old source");
+    }
   }
+}
+
+TEST(Run, SourceThatCannotTakeItsNamesPlace) {
+  MemoryPlatform platform;
+  platform.addFile("IN.BIN", "text");
+  platform.addFile("out.irt", "the old source");
+  platform.failCommit("out.irt");
+  EXPECT_EQ(runWith(platform, {"irtldec", "IN.BIN", "out.irt"}), 5);
+  EXPECT_EQ(platform.stderrBytes(), "irtldec: write error on out.irt\n");
+  EXPECT_EQ(*platform.file("out.irt"), "the old source");
 }
 
 TEST(Run, ShortReadsChangeNothing) {

@@ -85,28 +85,61 @@ OpenResult MemoryPlatform::openForReading(const uint8_t* name, size_t length, Op
   if (link != links_.end()) key = link->second;
   if (files_.count(key) == 0) return {-1, kFileNotFound};
   Handle handle = nextHandle_++;
-  handles_[handle] = OpenFile{key, 0, false};
+  handles_[handle] = OpenFile{key, 0, false, key};
   OpenResult opened{handle, kOpenOk};
   opened.identity = identityOf(key);
   return opened;
 }
 
-OpenResult MemoryPlatform::createFile(const uint8_t* name, size_t length) {
+OpenResult MemoryPlatform::createOutput(const uint8_t* name, size_t length) {
   std::string key = toName(name, length);
   if (uint16_t error = lookupError(key)) {
     return {-1, error == kFileNotFound ? static_cast<uint16_t>(kAccessDenied) : error};
   }
   if (directories_.count(key) != 0) return {-1, kAccessDenied};
-  files_[key].clear();
+  std::string parent = parentOf(key);
+  std::string temporary =
+      (parent.empty() ? "" : parent + "/") + ".irtl-" + std::to_string(++outputsCreated_);
+  files_[temporary].clear();
   bytesWritten_[key] = 0;
   Handle handle = nextHandle_++;
-  handles_[handle] = OpenFile{key, 0, true};
+  handles_[handle] = OpenFile{temporary, 0, true, key};
+  outputs_.push_back(Output{key, temporary, handle});
   return {handle, kOpenOk};
+}
+
+MemoryPlatform::Output* MemoryPlatform::outputFor(Handle handle) {
+  for (Output& output : outputs_) {
+    if (output.handle == handle && handle >= 0) return &output;
+  }
+  return nullptr;
+}
+
+bool MemoryPlatform::commitOutput(Handle handle) {
+  Output* output = outputFor(handle);
+  handles_.erase(handle);
+  if (output == nullptr) return true;
+  bool done = commitFaults_.count(output->name) == 0;
+  if (done) files_[output->name] = std::move(files_[output->temporary]);
+  files_.erase(output->temporary);
+  outputs_.erase(outputs_.begin() + (output - outputs_.data()));
+  return done;
+}
+
+void MemoryPlatform::discardOutputs() {
+  for (const Output& output : outputs_) {
+    handles_.erase(output.handle);
+    files_.erase(output.temporary);
+  }
+  outputs_.clear();
 }
 
 bool MemoryPlatform::namesOpenFile(Handle handle, const uint8_t* name, size_t length) {
   auto it = handles_.find(handle);
-  return it != handles_.end() && it->second.name == toName(name, length);
+  if (it == handles_.end()) return false;
+  std::string key = toName(name, length);
+  Output* output = outputFor(handle);
+  return it->second.name == key || (output != nullptr && output->name == key);
 }
 
 std::string* MemoryPlatform::streamFor(Handle handle, std::string* name) {
@@ -125,7 +158,7 @@ std::string* MemoryPlatform::streamFor(Handle handle, std::string* name) {
   }
   auto it = handles_.find(handle);
   if (it == handles_.end()) return nullptr;
-  *name = it->second.name;
+  *name = it->second.faultName;
   return &files_[it->second.name];
 }
 
@@ -196,6 +229,7 @@ SeekResult MemoryPlatform::seekToEnd(Handle handle) {
 }
 
 void MemoryPlatform::close(Handle handle) {
+  if (Output* output = outputFor(handle)) output->handle = -1;
   handles_.erase(handle);
 }
 

@@ -27,7 +27,8 @@ class MemoryPlatform final : public Platform {
 
   // The file system. A name containing '/' lives in the directory before its last '/'; that
   // directory must have been added (addDirectory) for the file to be reachable, otherwise opens
-  // fail with kPathNotFound.
+  // fail with kPathNotFound. An output is written to the temporary file .irtl-N (N counting the
+  // outputs from 1) in the directory of its name, which takes the name only when committed.
   void addFile(const std::string& name, std::string bytes);
   void addDirectory(const std::string& name);
   // Another name for the existing file `target`, as a hard link: opening either reads the same
@@ -43,10 +44,13 @@ class MemoryPlatform final : public Platform {
   const std::string& stderrBytes() const { return stderr_; }
 
   // Faults. `target` is a file name or one of the stream names above.
-  // Every open (for reading or creating) of `name` fails with `code`.
+  // Every open (for reading or as an output) of `name` fails with `code`.
   void failOpen(const std::string& name, uint16_t code);
-  // Once `afterBytes` bytes have been written to `target` in all, each further write takes only
-  // what still fits below the limit (short write), or fails outright when `error` is set.
+  // Committing an output named `name` fails, as when its temporary file cannot be renamed.
+  void failCommit(const std::string& name) { commitFaults_.insert(name); }
+  // Once `afterBytes` bytes have been written to `target` (for an output: its name) in all, each
+  // further write takes only what still fits below the limit (short write), or fails outright when
+  // `error` is set.
   void failWrite(const std::string& target, uint64_t afterBytes, bool error);
   // Reading `target` beyond `afterBytes` bytes from its start fails.
   void failRead(const std::string& target, uint64_t afterBytes);
@@ -58,12 +62,16 @@ class MemoryPlatform final : public Platform {
   // Every open for reading, in order, by name (the standard input as kStdinName).
   const std::vector<std::string>& openLog() const { return openLog_; }
   size_t openHandleCount() const { return handles_.size(); }
+  // Outputs created and neither committed nor discarded, open or closed.
+  size_t unfinishedOutputCount() const { return outputs_.size(); }
   size_t liveBlockCount() const { return liveBlocks_.size(); }
   size_t writeCallCount() const { return writeCalls_; }
 
   // Platform
   OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override;
-  OpenResult createFile(const uint8_t* name, size_t length) override;
+  OpenResult createOutput(const uint8_t* name, size_t length) override;
+  bool commitOutput(Handle handle) override;
+  void discardOutputs() override;
   bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) override;
   ReadResult read(Handle handle, uint8_t* buffer, size_t size) override;
   WriteResult write(Handle handle, const uint8_t* data, size_t size) override;
@@ -75,9 +83,15 @@ class MemoryPlatform final : public Platform {
 
  private:
   struct OpenFile {
-    std::string name;
+    std::string name;  // the file its bytes come from or go to
     uint64_t position = 0;
     bool writable = false;
+    std::string faultName;  // the name its faults are given by: an output's own name
+  };
+  struct Output {
+    std::string name;
+    std::string temporary;
+    Handle handle = -1;  // -1 once closed
   };
   struct WriteFault {
     uint64_t afterBytes = 0;
@@ -85,6 +99,7 @@ class MemoryPlatform final : public Platform {
   };
 
   std::string* streamFor(Handle handle, std::string* name);
+  Output* outputFor(Handle handle);
   uint16_t lookupError(const std::string& name) const;
   FileIdentity identityOf(const std::string& name);
 
@@ -94,6 +109,8 @@ class MemoryPlatform final : public Platform {
   std::map<std::string, uint64_t> inodes_;    // file -> its inode, given at first sight
   std::map<Handle, OpenFile> handles_;
   Handle nextHandle_ = 5;
+  std::vector<Output> outputs_;
+  size_t outputsCreated_ = 0;
 
   std::string stdin_;
   bool stdinSeekable_ = false;
@@ -103,6 +120,7 @@ class MemoryPlatform final : public Platform {
 
   std::map<std::string, uint16_t> openFaults_;
   std::map<std::string, WriteFault> writeFaults_;
+  std::set<std::string> commitFaults_;
   std::map<std::string, uint64_t> readFaults_;
   std::map<std::string, uint64_t> bytesWritten_;
   std::optional<size_t> allocationsLeft_;

@@ -1,10 +1,10 @@
 // The narrow interface between the tools and the operating system.
 //
-// Everything the programs need from the system goes through a Platform: opening, creating,
-// reading, writing, positioning and closing files, the standard streams, and the 65,536-byte
-// memory blocks. Results are values, never exceptions. Two implementations exist: the real one
-// over POSIX (posix_platform.h) and an in-memory one for tests that can inject every fault
-// (memory_platform.h).
+// Everything the programs need from the system goes through a Platform: opening, reading,
+// writing, positioning and closing files, outputs that replace their file only when a run has
+// succeeded, the standard streams, and the 65,536-byte memory blocks. Results are values, never
+// exceptions. Two implementations exist: the real one over POSIX (posix_platform.h) and an
+// in-memory one for tests that can inject every fault (memory_platform.h).
 #pragma once
 
 #include <cstddef>
@@ -76,13 +76,29 @@ class Platform {
 
   // Names are byte strings with an explicit length; a name holding a NUL byte opens nothing.
   virtual OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) = 0;
-  // Creates a new empty file or empties an existing one.
-  virtual OpenResult createFile(const uint8_t* name, size_t length) = 0;
-  // True when `name` denotes the very file that `handle` has open (same device and inode).
+
+  // The named output of a run. When the name denotes a regular file, or nothing yet, the bytes
+  // go to a new temporary file in the same directory (a symbolic link is followed to the file
+  // it names), and that file takes the name's place only when the output is committed: until
+  // then, and for good when the run fails, the old file stays as it was. The new file gets the
+  // old one's permission bits, or 0666 less the umask. Any other output (a device, a FIFO) is
+  // opened and written directly.
+  virtual OpenResult createOutput(const uint8_t* name, size_t length) = 0;
+  // Closes an output and puts it in place of its name. False when it cannot be put there: the
+  // old file then stays as it was. An output closed with close() is never put in place.
+  virtual bool commitOutput(Handle handle) = 0;
+  // Removes the temporary file of every output not committed, open or closed. The platform's
+  // owner does it as the program ends (the real platform also when a signal ends it), so that a
+  // failed run leaves no trace beside the old output.
+  virtual void discardOutputs() = 0;
+
+  // True when `name` denotes the very file that `handle` has open (same device and inode); for
+  // an output, also the file that it is to replace.
   virtual bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) = 0;
 
   virtual ReadResult read(Handle handle, uint8_t* buffer, size_t size) = 0;
-  // Writes all `size` bytes unless the medium fills up or an error occurs.
+  // One write: the system takes all `size` bytes, or fewer when the medium is full (or, rarely,
+  // when the write is interrupted), or reports an error.
   virtual WriteResult write(Handle handle, const uint8_t* data, size_t size) = 0;
   virtual SeekResult seekFromStart(Handle handle, uint64_t offset) = 0;
   virtual SeekResult seekToEnd(Handle handle) = 0;
@@ -92,5 +108,17 @@ class Platform {
   virtual uint8_t* allocateBlock() = 0;
   virtual void releaseBlock(uint8_t* block) = 0;
 };
+
+// Writes all `size` bytes, writing again after a write that took only part of them, until
+// everything is taken, a write takes nothing (the medium is full) or an error occurs.
+inline WriteResult writeFully(Platform& platform, Handle handle, const uint8_t* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    WriteResult part = platform.write(handle, data + done, size - done);
+    done += part.count;
+    if (part.failed || part.count == 0) return {done, part.failed};
+  }
+  return {done, false};
+}
 
 }  // namespace irtl

@@ -10,7 +10,11 @@
 #include <new>
 #include <string>
 
+#include "platform/posix_errors.h"
+
 namespace irtl {
+
+using posix::openErrorFromErrno;
 
 namespace {
 
@@ -19,20 +23,6 @@ namespace {
 bool toPath(const uint8_t* name, size_t length, std::string* path) {
   path->assign(reinterpret_cast<const char*>(name), length);
   return length != 0 && std::memchr(name, 0, length) == nullptr;
-}
-
-uint16_t openErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return kFileNotFound;
-    case ENOTDIR:
-      return kPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kNoHandle;
-    default:
-      return kAccessDenied;
-  }
 }
 
 }  // namespace
@@ -47,6 +37,10 @@ PosixPlatform::PosixPlatform() {
       ::open("/dev/null", (fd == kStdinHandle ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
     }
   }
+}
+
+PosixPlatform::~PosixPlatform() {
+  outputs_.discardAll();
 }
 
 OpenResult PosixPlatform::openForReading(const uint8_t* name, size_t length, OpenMode mode) {
@@ -73,22 +67,28 @@ OpenResult PosixPlatform::openForReading(const uint8_t* name, size_t length, Ope
   return opened;
 }
 
-OpenResult PosixPlatform::createFile(const uint8_t* name, size_t length) {
+OpenResult PosixPlatform::createOutput(const uint8_t* name, size_t length) {
   std::string path;
   if (!toPath(name, length, &path)) return {-1, kAccessDenied};
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return {-1, openErrorFromErrno(errno)};
-  return {fd, kOpenOk};
+  return outputs_.create(path);
+}
+
+bool PosixPlatform::commitOutput(Handle handle) {
+  return outputs_.commit(handle);
+}
+
+void PosixPlatform::discardOutputs() {
+  outputs_.discardAll();
 }
 
 bool PosixPlatform::namesOpenFile(Handle handle, const uint8_t* name, size_t length) {
   std::string path;
   if (!toPath(name, length, &path)) return false;
   struct stat named, open;
-  if (::stat(path.c_str(), &named) != 0 || ::fstat(handle, &open) != 0) return false;
+  if (::stat(path.c_str(), &named) != 0) return false;
+  int output = outputs_.names(handle, named);
+  if (output >= 0) return output == 1;
+  if (::fstat(handle, &open) != 0) return false;
   return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
@@ -101,19 +101,14 @@ ReadResult PosixPlatform::read(Handle handle, uint8_t* buffer, size_t size) {
 }
 
 WriteResult PosixPlatform::write(Handle handle, const uint8_t* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t put = ::write(handle, data + done, size - done);
-    if (put > 0) {
-      done += static_cast<size_t>(put);
-      continue;
-    }
-    if (put < 0 && errno == EINTR) continue;
-    // A full medium takes fewer bytes than it was handed; any other failure is an error.
-    if (put == 0 || errno == ENOSPC || errno == EDQUOT) return {done, false};
-    return {done, true};
+  for (;;) {
+    ssize_t put = ::write(handle, data, size);
+    if (put >= 0) return {static_cast<size_t>(put), false};
+    if (errno == EINTR) continue;
+    // A full medium, a quota or a file-size limit takes no more bytes; anything else is an error.
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return {0, false};
+    return {0, true};
   }
-  return {done, false};
 }
 
 SeekResult PosixPlatform::seekFromStart(Handle handle, uint64_t offset) {
@@ -129,7 +124,7 @@ SeekResult PosixPlatform::seekToEnd(Handle handle) {
 }
 
 void PosixPlatform::close(Handle handle) {
-  ::close(handle);
+  if (!outputs_.close(handle)) ::close(handle);
 }
 
 uint8_t* PosixPlatform::allocateBlock() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/posix_outputs.h"
 
 namespace irtl {
 
@@ -10,9 +11,15 @@ class PosixPlatform final : public Platform {
   // Ignores SIGPIPE, so that writing to a closed pipe is an error the tools report, and keeps
   // closed standard descriptors from being reused by the files the tools open.
   PosixPlatform();
+  // Discards the outputs not committed: a program whose run failed leaves the old files.
+  ~PosixPlatform() override;
+  PosixPlatform(const PosixPlatform&) = delete;
+  PosixPlatform& operator=(const PosixPlatform&) = delete;
 
   OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override;
-  OpenResult createFile(const uint8_t* name, size_t length) override;
+  OpenResult createOutput(const uint8_t* name, size_t length) override;
+  bool commitOutput(Handle handle) override;
+  void discardOutputs() override;
   bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) override;
   ReadResult read(Handle handle, uint8_t* buffer, size_t size) override;
   WriteResult write(Handle handle, const uint8_t* data, size_t size) override;
@@ -21,6 +28,9 @@ class PosixPlatform final : public Platform {
   void close(Handle handle) override;
   uint8_t* allocateBlock() override;
   void releaseBlock(uint8_t* block) override;
+
+ private:
+  posix::Outputs outputs_;
 };
 
 }  // namespace irtl

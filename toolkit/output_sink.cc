@@ -17,7 +17,7 @@ void startSink(OutputSink& sink, Platform& platform, Handle handle, uint8_t* blo
 
 bool flushSink(OutputSink& sink) {
   if (sink.fill != 0 && !sink.failed) {
-    WriteResult result = sink.platform->write(sink.handle, sink.bytes, sink.fill);
+    WriteResult result = writeFully(*sink.platform, sink.handle, sink.bytes, sink.fill);
     sink.failed = result.failed || result.count != sink.fill;
   }
   sink.fill = 0;

@@ -7,14 +7,18 @@ namespace irtl::toolkit {
 
 bool writeAll(Platform& platform, Handle handle, std::string_view text) {
   WriteResult result =
-      platform.write(handle, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+      writeFully(platform, handle, reinterpret_cast<const uint8_t*>(text.data()), text.size());
   return !result.failed && result.count == text.size();
 }
 
-bool writeVersion(Platform& platform, std::string_view program, std::string_view version) {
+std::string versionLine(std::string_view program, std::string_view version) {
   std::string text(program);
-  text.append(" (IRTL tools) ").append(version).append("\n");
-  return writeAll(platform, kStdoutHandle, text);
+  text.append(" (IRTL tools) ").append(version);
+  return text;
+}
+
+bool writeVersion(Platform& platform, std::string_view program, std::string_view version) {
+  return writeAll(platform, kStdoutHandle, versionLine(program, version) + "\n");
 }
 
 void writeUsageError(Platform& platform, std::string_view program, std::string_view problem,

@@ -2,16 +2,20 @@
 // line it cannot take.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
 
 namespace irtl::toolkit {
 
-// Writes `text` to `handle` in one write; false when it could not be written whole.
+// Writes `text` to `handle`; false when it could not be written whole.
 bool writeAll(Platform& platform, Handle handle, std::string_view text);
 
-// "PROGRAM (IRTL tools) VERSION" on the standard output.
+// "PROGRAM (IRTL tools) VERSION", without a line end.
+std::string versionLine(std::string_view program, std::string_view version);
+
+// The version line and LF on the standard output.
 bool writeVersion(Platform& platform, std::string_view program, std::string_view version);
 
 // "PROGRAM: PROBLEM[ ARGUMENT]" and a line pointing at --help, on the standard error stream.

@@ -22,6 +22,8 @@ using translator::ReadOutcome;
 constexpr std::string_view kStdoutName = "standard output";
 // Shown in the usage message when the system passes no program name at all.
 constexpr std::string_view kFallbackProgramName = "bin2irtl";
+constexpr std::string_view kHelpOption = "--help";
+constexpr std::string_view kVersionOption = "--version";
 
 // One run's working state. Its two blocks make it large (over a megabyte), so a run keeps exactly
 // one, on the heap rather than the stack.
@@ -44,6 +46,8 @@ std::string_view outputLabel(const TranslatorRun& run) {
   return run.hasOutput ? run.outputName : kStdoutName;
 }
 
+// After a failure: the output is closed without taking its name's place, so the old file
+// stays as it was.
 void closeFiles(TranslatorRun& run) {
   run.platform->close(run.input);
   if (run.hasOutput) run.platform->close(run.output);
@@ -56,11 +60,12 @@ int failOpen(TranslatorRun& run, std::string_view name, int code) {
 }
 
 // Opens the input and reads its first block before the output is touched, so that an input
-// that cannot be read leaves no output file behind.
+// that cannot be read leaves no output file behind. Anything that can be read is an input: a
+// pipe, a FIFO and a device lose nothing, since the input is read once.
 int openFiles(TranslatorRun& run, ReadOutcome* first) {
   Platform& platform = *run.platform;
   OpenResult input = platform.openForReading(reinterpret_cast<const uint8_t*>(run.inputName.data()),
-                                             run.inputName.size(), OpenMode::kRegularOnly);
+                                             run.inputName.size(), OpenMode::kAnyReadable);
   if (!input.ok()) return failOpen(run, run.inputName, kTranslatorInputNotOpened);
   run.input = input.handle;
   translator::startReader(run.reader, platform, run.input);
@@ -75,7 +80,7 @@ int openFiles(TranslatorRun& run, ReadOutcome* first) {
     if (platform.namesOpenFile(run.input, name, run.outputName.size())) {
       return failOpen(run, run.outputName, kTranslatorOutputNotOpened);
     }
-    OpenResult output = platform.createFile(name, run.outputName.size());
+    OpenResult output = platform.createOutput(name, run.outputName.size());
     if (!output.ok()) return failOpen(run, run.outputName, kTranslatorOutputNotOpened);
     run.output = output.handle;
   }
@@ -85,7 +90,7 @@ int openFiles(TranslatorRun& run, ReadOutcome* first) {
 int translate(TranslatorRun& run, ReadOutcome outcome) {
   OutputSink& sink = run.sink;
   toolkit::startSink(sink, *run.platform, run.output, run.outputBlock, sizeof run.outputBlock);
-  std::string name = toolkit::displayName(run.inputName);
+  std::string name = translator::inTextMode(toolkit::displayName(run.inputName));
 
   translator::writeHeader(sink, name, run.layout);
   while (outcome == ReadOutcome::kBytes && !sink.failed) {
@@ -93,7 +98,8 @@ int translate(TranslatorRun& run, ReadOutcome outcome) {
     outcome = translator::readBlock(run.reader);
   }
   if (!sink.failed && outcome == ReadOutcome::kFailed) {
-    // Keep what was translated; without its trailer the output is plainly incomplete.
+    // The standard output keeps what was translated, plainly incomplete without its trailer;
+    // a named output keeps its old file.
     toolkit::flushSink(sink);
     closeFiles(run);
     translator::writeReadError(*run.platform, run.inputName);
@@ -105,8 +111,22 @@ int translate(TranslatorRun& run, ReadOutcome outcome) {
     translator::writeWriteError(*run.platform, outputLabel(run));
     return kTranslatorWriteError;
   }
-  closeFiles(run);
+  run.platform->close(run.input);
+  if (run.hasOutput && !run.platform->commitOutput(run.output)) {
+    translator::writeWriteError(*run.platform, outputLabel(run));
+    return kTranslatorWriteError;
+  }
   return kTranslatorDone;
+}
+
+// --help or --version as the only argument asks for the usage or the version, unless a file
+// of that name exists: that file is translated as always.
+bool isLoneOption(Platform& platform, std::string_view argument) {
+  if (argument != kHelpOption && argument != kVersionOption) return false;
+  OpenResult file = platform.openForReading(reinterpret_cast<const uint8_t*>(argument.data()),
+                                            argument.size(), OpenMode::kAnyReadable);
+  if (file.ok()) platform.close(file.handle);
+  return file.error == kFileNotFound;
 }
 
 }  // namespace
@@ -117,10 +137,17 @@ int runTranslator(Platform& platform, int argc, const char* const* argv) {
   // standard output meets the same fault when it writes, and reports it then.
   translator::writeBanner(platform);
   // From here the first fault met decides the exit code, and the run stops there.
+  bool named = argc >= 1 && argv[0] != nullptr;
+  std::string_view programName = named ? std::string_view(argv[0]) : kFallbackProgramName;
   if (argc < 2) {
-    bool named = argc >= 1 && argv[0] != nullptr;
-    translator::writeUsage(platform, named ? std::string_view(argv[0]) : kFallbackProgramName);
+    translator::writeUsage(platform, programName);
     return kTranslatorUsage;
+  }
+  if (argc == 2 && isLoneOption(platform, argv[1])) {
+    bool shown = std::string_view(argv[1]) == kHelpOption
+                     ? translator::writeUsage(platform, programName)
+                     : translator::writeVersion(platform);
+    return shown ? kTranslatorDone : kTranslatorWriteError;
   }
 
   auto run = std::unique_ptr<TranslatorRun>(new (std::nothrow) TranslatorRun);

@@ -31,6 +31,9 @@ TEST(DisplayName, ShownInBothCommentTokens) {
       // A "]" would end the comment token early.
       {"PIC[1].DAT", "pic[1).dat"},
       {"C:\\A]B\\X]]Y.BIN", "x))y.bin"},
+      // The text goes out in text mode: each LF as CR LF, a CR as it is.
+      {"A\nB.BIN", "a\r\nb.bin"},
+      {"A\r\nB\r.BIN", "a\r\r\nb\r.bin"},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.argument);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/program_messages.h"
+
 namespace irtl::translator {
 
 namespace {
@@ -13,15 +15,24 @@ bool show(Platform& platform, std::string_view text) {
   return !result.failed && result.count == text.size();
 }
 
-void showAround(Platform& platform, std::string_view before, std::string_view name,
+bool showAround(Platform& platform, std::string_view before, std::string_view name,
                 std::string_view after) {
-  std::string text;
-  text.reserve(before.size() + name.size() + after.size());
-  text.append(before).append(name).append(after);
-  show(platform, text);
+  std::string text(before);
+  text.append(inTextMode(name)).append(after);
+  return show(platform, text);
 }
 
 }  // namespace
+
+std::string inTextMode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+  return out;
+}
 
 void writeBanner(Platform& platform) {
   show(platform,
@@ -31,8 +42,12 @@ void writeBanner(Platform& platform) {
        "\r\n");
 }
 
-void writeUsage(Platform& platform, std::string_view programName) {
-  showAround(platform, "Usage: ", programName, " inpfile [outpfile]\r\n");
+bool writeUsage(Platform& platform, std::string_view programName) {
+  return showAround(platform, "Usage: ", programName, " inpfile [outpfile]\r\n");
+}
+
+bool writeVersion(Platform& platform) {
+  return show(platform, inTextMode(toolkit::versionLine("bin2irtl", "1.00") + "\n"));
 }
 
 void writeCantOpen(Platform& platform, std::string_view name) {

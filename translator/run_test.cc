@@ -66,6 +66,49 @@ TEST(Run, NamedOutputGetsTheTranslationAndLaterArgumentsChangeNothing) {
   }
 }
 
+// --help or --version alone asks for the usage or the version, as with the other programs;
+// a file of that name is still translated.
+TEST(Run, LoneHelpOrVersion) {
+  struct OptionCase {
+    std::vector<std::string> args;
+    std::string shown;  // after the banner
+    int exitCode;
+  };
+  const OptionCase cases[] = {
+      {{"bin2irtl", "--help"}, "Usage: bin2irtl inpfile [outpfile]\r\n", 0},
+      {{"bin2irtl", "--version"}, "bin2irtl (IRTL tools) 1.00\r\n", 0},
+      {{"bin2irtl", "--help", "OUT.IRT"}, "Can't open --help", 2},
+      {{"bin2irtl", "--Help"}, "Can't open --Help", 2},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.shown);
+    MemoryPlatform platform;
+    EXPECT_EQ(runWith(platform, c.args), c.exitCode);
+    EXPECT_EQ(platform.stdoutBytes(), kBanner + c.shown);
+    EXPECT_FALSE(platform.hasFile("OUT.IRT"));
+  }
+  for (std::string option : {"--help", "--version"}) {
+    SCOPED_TRACE(option + " names a file");
+    MemoryPlatform platform;
+    platform.addFile(option, "");
+    EXPECT_EQ(runWith(platform, {"bin2irtl", option}), 0);
+    EXPECT_EQ(platform.stdoutBytes(),
+              kBanner + testing::headerToken(option) + testing::trailerToken(option, "0", "0"));
+  }
+  {
+    SCOPED_TRACE("the version on a full standard output");
+    MemoryPlatform platform;
+    platform.failWrite(MemoryPlatform::kStdoutName, kBanner.size(), false);
+    EXPECT_EQ(runWith(platform, {"bin2irtl", "--version"}), 5);
+  }
+}
+
+TEST(Run, LineFeedInAMessageGoesOutAsCrLf) {
+  MemoryPlatform platform;
+  EXPECT_EQ(runWith(platform, {"bin2irtl", "NO\nSUCH.BIN"}), 2);
+  EXPECT_EQ(platform.stdoutBytes(), kBanner + "Can't open NO\r\nSUCH.BIN");
+}
+
 // How an input argument is made unusable in a case.
 enum class InputFault { kMissing, kDirectory, kAccessDenied, kFirstReadFails, kEmptyName };
 
@@ -147,7 +190,8 @@ bool startsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-TEST(Run, ReadErrorMidInputKeepsWhatWasTranslatedAndEndsWithCode4) {
+// On the standard output what was translated stays; a named output keeps its old file.
+TEST(Run, ReadErrorMidInputEndsWithCode4) {
   const std::string input = testing::pseudoRandomBytes(300000, 11);
   const std::string message = "\r\nRead error on IN.BIN\r\n";
   struct ReadCase {
@@ -170,12 +214,14 @@ TEST(Run, ReadErrorMidInputKeepsWhatWasTranslatedAndEndsWithCode4) {
       platform.limitReadSize(1000);
       platform.failRead("IN.BIN", c.failAfter);
       std::vector<std::string> args = {"bin2irtl", "IN.BIN"};
-      if (namedOutput) args.push_back("OUT.IRT");
+      if (namedOutput) {
+        args.push_back("OUT.IRT");
+        platform.addFile("OUT.IRT", "the old translation");
+      }
       EXPECT_EQ(runWith(platform, args), 4);
       if (namedOutput) {
         EXPECT_EQ(platform.stdoutBytes(), kBanner + message);
-        ASSERT_TRUE(platform.hasFile("OUT.IRT"));
-        EXPECT_EQ(*platform.file("OUT.IRT"), translated);
+        EXPECT_EQ(*platform.file("OUT.IRT"), "the old translation");
       } else {
         EXPECT_EQ(platform.stdoutBytes(), kBanner + translated + message);
       }
@@ -219,21 +265,31 @@ TEST(Run, WriteErrorOrShortWriteEndsWithCode5) {
       platform.failWrite(MemoryPlatform::kStdoutName, kBanner.size() + c.failAfter, c.error);
     }
     EXPECT_EQ(runWith(platform, args), 5);
-    std::string written;
     if (c.namedOutput) {
+      // Nothing of a failed translation takes the output's name.
       EXPECT_EQ(platform.stdoutBytes(), kBanner + c.shown);
-      ASSERT_TRUE(platform.hasFile("OUT.IRT"));
-      written = *platform.file("OUT.IRT");
+      EXPECT_FALSE(platform.hasFile("OUT.IRT"));
     } else {
       const std::string& out = platform.stdoutBytes();
       ASSERT_GE(out.size(), kBanner.size() + c.shown.size());
       EXPECT_TRUE(startsWith(out, kBanner));
       EXPECT_EQ(out.substr(out.size() - c.shown.size()), c.shown);
-      written = out.substr(kBanner.size(), out.size() - kBanner.size() - c.shown.size());
+      std::string written =
+          out.substr(kBanner.size(), out.size() - kBanner.size() - c.shown.size());
+      EXPECT_LE(written.size(), c.failAfter);
+      EXPECT_TRUE(startsWith(complete, written));
     }
-    EXPECT_LE(written.size(), c.failAfter);
-    EXPECT_TRUE(startsWith(complete, written));
   }
+}
+
+TEST(Run, TranslationThatCannotTakeItsNamesPlace) {
+  MemoryPlatform platform;
+  platform.addFile("IN.BIN", "ABC");
+  platform.addFile("OUT.IRT", "the old translation");
+  platform.failCommit("OUT.IRT");
+  EXPECT_EQ(runWith(platform, {"bin2irtl", "IN.BIN", "OUT.IRT"}), 5);
+  EXPECT_EQ(platform.stdoutBytes(), kBanner + "\r\nWrite error on OUT.IRT\r\n");
+  EXPECT_EQ(*platform.file("OUT.IRT"), "the old translation");
 }
 
 TEST(Run, BannerThatCannotBeWrittenDoesNotStopANamedTranslation) {

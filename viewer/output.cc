@@ -15,7 +15,7 @@ void startOutput(Output& output, Platform& platform, Handle handle) {
 bool flushOutput(Output& output) {
   if (!output.failed && !output.pending.empty()) {
     const auto* data = reinterpret_cast<const uint8_t*>(output.pending.data());
-    WriteResult result = output.platform->write(output.handle, data, output.pending.size());
+    WriteResult result = writeFully(*output.platform, output.handle, data, output.pending.size());
     if (result.failed || result.count != output.pending.size()) output.failed = true;
   }
   output.pending.clear();

@@ -28,9 +28,14 @@ class CapturingPlatform final : public Platform {
   OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override {
     return remember(real_.openForReading(name, length, mode));
   }
-  OpenResult createFile(const uint8_t* name, size_t length) override {
-    return remember(real_.createFile(name, length));
+  OpenResult createOutput(const uint8_t* name, size_t length) override {
+    return remember(real_.createOutput(name, length));
   }
+  bool commitOutput(Handle handle) override {
+    forget(handle);
+    return real_.commitOutput(handle);
+  }
+  void discardOutputs() override { real_.discardOutputs(); }
   bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) override {
     return real_.namesOpenFile(handle, name, length);
   }
@@ -52,7 +57,7 @@ class CapturingPlatform final : public Platform {
   // The standard streams are the viewer's own; the compiler's end of them closes nothing.
   void close(Handle handle) override {
     if (handle <= kStderrHandle) return;
-    open_.erase(std::remove(open_.begin(), open_.end(), handle), open_.end());
+    forget(handle);
     real_.close(handle);
   }
   uint8_t* allocateBlock() override { return real_.allocateBlock(); }
@@ -62,6 +67,9 @@ class CapturingPlatform final : public Platform {
   OpenResult remember(OpenResult result) {
     if (result.ok() && result.handle > kStderrHandle) open_.push_back(result.handle);
     return result;
+  }
+  void forget(Handle handle) {
+    open_.erase(std::remove(open_.begin(), open_.end(), handle), open_.end());
   }
 
   Platform& real_;

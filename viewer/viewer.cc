@@ -134,7 +134,7 @@ int writeScreen(ViewerRun& run) {
                  line.compile ? "it is the source file" : "it is the display file");
       return kViewerOutputFailed;
     }
-    OpenResult created = platform.createFile(bytesOf(line.htmlName), line.htmlName.size());
+    OpenResult created = platform.createOutput(bytesOf(line.htmlName), line.htmlName.size());
     if (!created.ok()) {
       writeError(platform, "cannot create", line.htmlName);
       return kViewerOutputFailed;
@@ -158,7 +158,12 @@ int writeScreen(ViewerRun& run) {
       break;
   }
   bool written = viewer::flushOutput(run.output);
-  if (named) platform.close(handle);
+  // A page that could not be written whole never takes its name's place.
+  if (named && written) {
+    written = platform.commitOutput(handle);
+  } else if (named) {
+    platform.close(handle);
+  }
   if (!written) {
     writeError(platform, "write error on", outputLabel);
     return kViewerOutputFailed;

@@ -1,0 +1,234 @@
+#include "platform/posix_outputs.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>  // mkostemp
+#include <cstring>
+#include <utility>
+
+#include "platform/posix_errors.h"
+
+namespace irtl::posix {
+
+namespace {
+
+// The names of the temporary files not yet committed, where a signal handler can reach them
+// without taking a lock or memory.
+struct TemporaryName {
+  volatile sig_atomic_t live = 0;
+  char path[PATH_MAX] = {};
+};
+constexpr int kTemporarySlots = 8;
+TemporaryName temporaries[kTemporarySlots];
+
+// The signals whose default action ends the program and that a user or a limit sends to a
+// running tool: each removes the temporary files before the program ends by it as before.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU, SIGXFSZ};
+
+extern "C" void removeTemporariesAndEnd(int signal) {
+  for (TemporaryName& temporary : temporaries) {
+    if (temporary.live) ::unlink(temporary.path);
+  }
+  // The handler was reset on entry: once it returns, the signal takes its default action.
+  ::raise(signal);
+}
+
+sigset_t endingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  return set;
+}
+
+// A signal ignored when the program started (nohup, a background job) stays ignored, and one
+// the program handles itself keeps its handler.
+void handleEndingSignals() {
+  static bool installed = false;
+  if (std::exchange(installed, true)) return;
+  struct sigaction action = {};
+  action.sa_handler = removeTemporariesAndEnd;
+  action.sa_mask = endingSignals();
+  action.sa_flags = SA_RESETHAND;
+  for (int signal : kEndingSignals) {
+    struct sigaction old = {};
+    if (::sigaction(signal, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) &&
+        old.sa_handler == SIG_DFL) {
+      ::sigaction(signal, &action, nullptr);
+    }
+  }
+}
+
+// Keeps the ending signals waiting while a temporary file is made or put in place, so that a
+// handler never sees a file that exists without its name or a name without its file.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t set = endingSignals();
+    ::sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+// The file that `path` finally names, symbolic links followed (relative ones from the link's
+// own directory). A chain that does not end is left to the open to report.
+std::string followLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char target[PATH_MAX];
+    ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<size_t>(length) == sizeof target) return path;
+    std::string next(target, static_cast<size_t>(length));
+    size_t slash = path.rfind('/');
+    if (next[0] != '/' && slash != std::string::npos) next.insert(0, path, 0, slash + 1);
+    path = std::move(next);
+  }
+  return path;
+}
+
+mode_t currentUmask() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// A device, a FIFO, or a name the system will refuse anyway: opened as it stands, as always.
+OpenResult openDirectly(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return {-1, openErrorFromErrno(errno)};
+  return {fd, kOpenOk};
+}
+
+bool sameFile(const struct stat& info, dev_t device, ino_t inode) {
+  return info.st_dev == device && info.st_ino == inode;
+}
+
+}  // namespace
+
+OpenResult Outputs::create(const std::string& path) {
+  Output output;
+  output.target = followLinks(path);
+  struct stat old, target;
+  if (::stat(path.c_str(), &old) == 0) {
+    // A link the system resolves by itself (/dev/stdout, /proc/self/fd/N) may name no path
+    // that could be replaced: such a file is written where it stands.
+    if (!S_ISREG(old.st_mode) || ::stat(output.target.c_str(), &target) != 0 ||
+        !sameFile(target, old.st_dev, old.st_ino)) {
+      return openDirectly(path);
+    }
+    // Permission to replace the file is permission to write it, as when it was emptied.
+    int probe = ::open(output.target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (probe < 0) return {-1, openErrorFromErrno(errno)};
+    ::close(probe);
+    output.replaces = true;
+    output.oldDevice = old.st_dev;
+    output.oldInode = old.st_ino;
+  } else if (errno != ENOENT) {
+    return openDirectly(path);
+  }
+  size_t slash = output.target.rfind('/');
+  size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
+  if (baseStart == output.target.size()) return openDirectly(path);  // "dir/": no file name
+
+  std::string pattern = output.target.substr(0, baseStart) + ".irtl-XXXXXX";
+  if (pattern.size() >= PATH_MAX) return {-1, kAccessDenied};
+  output.slot = 0;
+  while (output.slot < kTemporarySlots && temporaries[output.slot].live) ++output.slot;
+  if (output.slot == kTemporarySlots) return {-1, kNoHandle};
+  TemporaryName& temporary = temporaries[output.slot];
+
+  SignalsHeld held;
+  handleEndingSignals();
+  std::memcpy(temporary.path, pattern.c_str(), pattern.size() + 1);
+  int fd = ::mkostemp(temporary.path, O_CLOEXEC);
+  if (fd < 0) return {-1, openErrorFromErrno(errno)};
+  temporary.live = 1;
+  mode_t mode = 0666 & ~currentUmask();
+  if (output.replaces) {
+    mode = old.st_mode & 07777;
+    // Keeps the owner where the system allows it (root); a change of owner clears the set-id
+    // bits, so the mode comes after it.
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+      (void)!::fchown(fd, old.st_uid, old.st_gid);
+    }
+  }
+  struct stat made;
+  if (::fchmod(fd, mode) != 0 || ::fstat(fd, &made) != 0) {
+    int error = errno;
+    ::close(fd);
+    ::unlink(temporary.path);
+    temporary.live = 0;
+    return {-1, openErrorFromErrno(error)};
+  }
+  output.handle = fd;
+  output.device = made.st_dev;
+  output.inode = made.st_ino;
+  outputs_.push_back(std::move(output));
+  return {fd, kOpenOk};
+}
+
+Outputs::Output* Outputs::find(Handle handle) {
+  for (Output& output : outputs_) {
+    if (output.handle == handle && handle >= 0) return &output;
+  }
+  return nullptr;
+}
+
+void Outputs::forget(Output& output) {
+  temporaries[output.slot].live = 0;
+  outputs_.erase(outputs_.begin() + (&output - outputs_.data()));
+}
+
+bool Outputs::commit(Handle handle) {
+  Output* output = find(handle);
+  if (output == nullptr) return ::close(handle) == 0 || errno == EINTR;
+  SignalsHeld held;
+  const char* temporary = temporaries[output->slot].path;
+  // A file system that writes back late reports its failures at the close.
+  bool done = ::close(handle) == 0 || errno == EINTR;
+  done = done && ::rename(temporary, output->target.c_str()) == 0;
+  if (!done) ::unlink(temporary);
+  forget(*output);
+  return done;
+}
+
+bool Outputs::close(Handle handle) {
+  Output* output = find(handle);
+  if (output == nullptr) return false;
+  ::close(handle);
+  output->handle = -1;
+  return true;
+}
+
+void Outputs::discardAll() {
+  SignalsHeld held;
+  while (!outputs_.empty()) {
+    Output& output = outputs_.back();
+    if (output.handle >= 0) ::close(output.handle);
+    ::unlink(temporaries[output.slot].path);
+    forget(output);
+  }
+}
+
+int Outputs::names(Handle handle, const struct stat& named) const {
+  for (const Output& output : outputs_) {
+    if (output.handle != handle || handle < 0) continue;
+    return sameFile(named, output.device, output.inode) ||
+           (output.replaces && sameFile(named, output.oldDevice, output.oldInode));
+  }
+  return -1;
+}
+
+}  // namespace irtl::posix
