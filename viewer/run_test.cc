@@ -139,6 +139,10 @@ TEST(ViewerRun, OutputsThatCannotBeWritten) {
        {"in.bin", "--html", "out.html"},
        [](MemoryPlatform& p) { p.failWrite("out.html", 100, false); },
        "irtlview: write error on out.html\n"},
+      {"the page cannot take its name's place",
+       {"in.bin", "--html", "out.html"},
+       [](MemoryPlatform& p) { p.failCommit("out.html"); },
+       "irtlview: write error on out.html\n"},
       {"standard output",
        {"in.bin"},
        [](MemoryPlatform& p) { p.failWrite(MemoryPlatform::kStdoutName, 0, true); },
@@ -151,15 +155,37 @@ TEST(ViewerRun, OutputsThatCannotBeWritten) {
   for (const Case& c : cases) {
     MemoryPlatform platform;
     platform.addFile("in.bin", "hello");
+    platform.addFile("out.html", "the old page");
     c.fault(platform);
     EXPECT_EQ(run(platform, c.args), kViewerOutputFailed) << c.name;
     EXPECT_EQ(platform.stderrBytes(), c.message) << c.name;
+    EXPECT_EQ(*platform.file("out.html"), "the old page") << c.name;
   }
   MemoryPlatform source;
   source.addFile("in.irt", "hello");
   EXPECT_EQ(run(source, {"--source", "in.irt", "--html", "in.irt"}), kViewerOutputFailed);
   EXPECT_EQ(source.stderrBytes(), "irtlview: cannot create in.irt: it is the source file\n");
   EXPECT_EQ(*source.file("in.irt"), "hello");
+
+  // Nor may the page replace a file the source includes or copies, under any of its names.
+  for (const char* page : {"part.irt", "raw.txt", "again.irt"}) {
+    for (bool console : {false, true}) {
+      SCOPED_TRACE(std::string(page) + (console ? ", source on the console" : ""));
+      MemoryPlatform parts;
+      const std::string main = "a[include part.irt]b[copy raw.txt]";
+      parts.addFile("main.irt", main);
+      parts.setStdin(main);
+      parts.addFile("part.irt", "[red]x");
+      parts.addFile("raw.txt", "raw");
+      parts.addLink("again.irt", "part.irt");
+      EXPECT_EQ(run(parts, {"--source", console ? "-" : "main.irt", "--html", page}),
+                kViewerOutputFailed);
+      EXPECT_EQ(parts.stderrBytes(), "irtlview: cannot create " + std::string(page) +
+                                         ": the source includes or copies it\n");
+      EXPECT_EQ(*parts.file("part.irt"), "[red]x");
+      EXPECT_EQ(*parts.file("raw.txt"), "raw");
+    }
+  }
 
   MemoryPlatform kept;
   kept.addFile("in.bin", "hello");

@@ -13,10 +13,14 @@ namespace {
 // file when no output file is named, and the standard error, which holds its messages.
 class CapturingPlatform final : public Platform {
  public:
-  explicit CapturingPlatform(Platform& real) : real_(real) {}
+  // `guarded`: the name of a file to watch for among those opened; the first file opened is
+  // the source unless `fromConsole`.
+  CapturingPlatform(Platform& real, std::string_view guarded, bool fromConsole)
+      : real_(real), guarded_(guarded), opens_(fromConsole ? 1 : 0) {}
 
   std::string output;
   std::string messages;
+  OpenedOutput openedGuarded = OpenedOutput::kNone;
 
   // A run that ends with a fatal error leaves its files open (the irtc process ends with it);
   // the viewer goes on, so it closes them.
@@ -26,7 +30,14 @@ class CapturingPlatform final : public Platform {
   }
 
   OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override {
-    return remember(real_.openForReading(name, length, mode));
+    OpenResult opened = remember(real_.openForReading(name, length, mode));
+    if (opened.ok() && !guarded_.empty() && openedGuarded == OpenedOutput::kNone &&
+        real_.namesOpenFile(opened.handle, reinterpret_cast<const uint8_t*>(guarded_.data()),
+                            guarded_.size())) {
+      openedGuarded = opens_ == 0 ? OpenedOutput::kSource : OpenedOutput::kIncludedOrCopied;
+    }
+    ++opens_;
+    return opened;
   }
   OpenResult createOutput(const uint8_t* name, size_t length) override {
     return remember(real_.createOutput(name, length));
@@ -73,6 +84,8 @@ class CapturingPlatform final : public Platform {
   }
 
   Platform& real_;
+  std::string_view guarded_;  // the output name; empty when there is none to guard
+  size_t opens_;
   std::vector<Handle> open_;  // at most the compiler's limit of files open at once
 };
 
@@ -105,17 +118,19 @@ void sortMessages(std::string_view messages, Compiled& compiled) {
 
 }  // namespace
 
-bool compileSource(Platform& platform, std::string_view name, Compiled& compiled) {
+bool compileSource(Platform& platform, std::string_view name, std::string_view output,
+                   Compiled& compiled) {
   for (char c : name) {
     if (static_cast<uint8_t>(c) <= 0x20) return false;
   }
   // irtc reads the console when its input is named con.
   std::string_view tail = name == "-" ? std::string_view("con") : name;
-  CapturingPlatform capturing(platform);
+  CapturingPlatform capturing(platform, output, name == "-");
   compiled.exitCode =
       runCompiler(capturing, reinterpret_cast<const uint8_t*>(tail.data()), tail.size());
   capturing.closeLeftOpen();
   compiled.display = std::move(capturing.output);
+  compiled.openedOutput = capturing.openedGuarded;
   sortMessages(capturing.messages, compiled);
   if (compiled.exitCode != kExitCompleted && compiled.failure.empty()) {
     compiled.failure = "the compiler stopped";

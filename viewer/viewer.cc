@@ -47,12 +47,18 @@ void closeInput(ViewerRun& run) {
   run.input = -1;
 }
 
+// The file the page goes to; empty when it goes to the standard output, or is no page.
+std::string_view namedOutput(const viewer::CommandLine& line) {
+  bool named = line.format == viewer::Format::kHtml && line.htmlName != "-";
+  return named ? std::string_view(line.htmlName) : std::string_view();
+}
+
 // Makes the display file's bytes ready to take: compiled in memory, or read from a file.
 int openInput(ViewerRun& run) {
   Platform& platform = *run.platform;
   if (run.line.compile) {
     viewer::Compiled& compiled = run.compiled;
-    if (!viewer::compileSource(platform, run.line.input, compiled)) {
+    if (!viewer::compileSource(platform, run.line.input, namedOutput(run.line), compiled)) {
       writeError(platform, "cannot compile", run.line.input,
                  "the name holds a blank or a control byte");
       return kViewerInputFailed;
@@ -107,31 +113,35 @@ int readScreen(ViewerRun& run) {
   return kViewed;
 }
 
-// True when `name` is the input file under any spelling. A compiled source is closed by now,
-// so it is opened again to be asked.
-bool namesInput(ViewerRun& run, std::string_view name) {
-  Platform& platform = *run.platform;
-  if (run.input >= 0) return platform.namesOpenFile(run.input, bytesOf(name), name.size());
-  if (!run.line.compile || run.line.input == "-") return false;
-  OpenResult source = platform.openForReading(bytesOf(run.line.input), run.line.input.size(),
-                                              OpenMode::kAnyReadable);
-  if (!source.ok()) return false;
-  bool same = platform.namesOpenFile(source.handle, bytesOf(name), name.size());
-  platform.close(source.handle);
-  return same;
+// Why the page may not be written to `name`: it is the display file under any spelling, or
+// a file that the compile of the source opened (the source itself, or one it includes or
+// copies). Empty when it may.
+std::string_view whyNotWritten(ViewerRun& run, std::string_view name) {
+  if (run.line.compile) {
+    switch (run.compiled.openedOutput) {
+      case viewer::OpenedOutput::kNone:
+        return {};
+      case viewer::OpenedOutput::kSource:
+        return "it is the source file";
+      case viewer::OpenedOutput::kIncludedOrCopied:
+        return "the source includes or copies it";
+    }
+  }
+  bool same = run.input >= 0 && run.platform->namesOpenFile(run.input, bytesOf(name), name.size());
+  return same ? "it is the display file" : std::string_view();
 }
 
 int writeScreen(ViewerRun& run) {
   Platform& platform = *run.platform;
   const viewer::CommandLine& line = run.line;
   Handle handle = kStdoutHandle;
-  bool named = line.format == viewer::Format::kHtml && line.htmlName != "-";
+  bool named = !namedOutput(line).empty();
   std::string_view outputLabel = named ? line.htmlName : kStdoutName;
   if (named) {
-    // Creating the input's own file would empty it.
-    if (namesInput(run, line.htmlName)) {
-      writeError(platform, "cannot create", line.htmlName,
-                 line.compile ? "it is the source file" : "it is the display file");
+    // Writing over the input, or over a file the source is made of, would destroy it.
+    std::string_view refusal = whyNotWritten(run, line.htmlName);
+    if (!refusal.empty()) {
+      writeError(platform, "cannot create", line.htmlName, refusal);
       return kViewerOutputFailed;
     }
     OpenResult created = platform.createOutput(bytesOf(line.htmlName), line.htmlName.size());
