@@ -147,13 +147,21 @@ TEST(AnsiRun, InputAndOutputFaults) {
     EXPECT_EQ(run.code, kAnsiOutputFailed);
     EXPECT_EQ(run.platform.stderrBytes(), "ans2irtl: cannot create out.irt\n");
   }
-  {
+  // A source that cannot be written whole, or cannot take its name's place, leaves the old
+  // file as it was.
+  for (bool commitFails : {false, true}) {
     ConverterRun run;
     run.platform.addFile("a.ans", "art");
-    run.platform.failWrite("out.irt", 10, false);
+    run.platform.addFile("out.irt", "the old source");
+    if (commitFails) {
+      run.platform.failCommit("out.irt");
+    } else {
+      run.platform.failWrite("out.irt", 10, false);
+    }
     run.go({"a.ans", "out.irt"});
     EXPECT_EQ(run.code, kAnsiWriteFailed);
     EXPECT_EQ(run.platform.stderrBytes(), "ans2irtl: write error on out.irt\n");
+    EXPECT_EQ(*run.platform.file("out.irt"), "the old source");
   }
 }
 

@@ -138,6 +138,8 @@ bool MemoryPlatform::namesOpenFile(Handle handle, const uint8_t* name, size_t le
   auto it = handles_.find(handle);
   if (it == handles_.end()) return false;
   std::string key = toName(name, length);
+  auto link = links_.find(key);
+  if (link != links_.end()) key = link->second;
   Output* output = outputFor(handle);
   return it->second.name == key || (output != nullptr && output->name == key);
 }

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>  // mkostemp
 #include <cstring>
-#include <utility>
 
 #include "platform/posix_errors.h"
 
@@ -44,11 +43,9 @@ sigset_t endingSignals() {
   return set;
 }
 
-// A signal ignored when the program started (nohup, a background job) stays ignored, and one
-// the program handles itself keeps its handler.
+// A signal that is ignored (nohup, a background job) stays ignored, and one the program
+// handles itself keeps its handler.
 void handleEndingSignals() {
-  static bool installed = false;
-  if (std::exchange(installed, true)) return;
   struct sigaction action = {};
   action.sa_handler = removeTemporariesAndEnd;
   action.sa_mask = endingSignals();

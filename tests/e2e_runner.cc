@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -79,10 +80,28 @@ std::string_view targetName(StdoutTarget target) {
 }
 
 struct SetupStep {
-  enum Kind { kFile, kDir, kFifo, kMode } kind = kFile;
+  enum Kind { kFile, kDir, kFifo, kFedFifo, kMode } kind = kFile;
   std::string name;
-  Bytes content;    // kFile
+  Bytes content;    // kFile; kFedFifo: what a writer puts into the FIFO
   mode_t mode = 0;  // kMode
+};
+
+// The signals a case may name, by the names it uses for them.
+constexpr std::pair<std::string_view, int> kSignals[] = {
+    {"HUP", SIGHUP}, {"INT", SIGINT}, {"KILL", SIGKILL}, {"TERM", SIGTERM}};
+
+int signalNamed(std::string_view name) {
+  for (auto [known, number] : kSignals) {
+    if (known == name) return number;
+  }
+  return 0;
+}
+
+// What happens while the program runs, once it has begun to write a file that was not there:
+// it is sent a signal, or another run goes from start to end beside it.
+struct Meanwhile {
+  int signal = 0;  // kill SIGNAL
+  RunLine run;     // run PROGRAM ARG...
 };
 
 struct Case {
@@ -92,6 +111,10 @@ struct Case {
   std::vector<StdoutTarget> stdoutTargets = {StdoutTarget::kPipe};  // each run line meets each
   std::vector<SetupStep> setup;
   std::optional<int> exitCode;
+  int killedBy = 0;  // instead of an exit code: the signal that must end the program
+  std::optional<Meanwhile> meanwhile;
+  uint64_t fileSizeLimit = 0;                     // 0: none
+  std::optional<std::vector<std::string>> files;  // every name the run directory holds after
   Bytes expectedStdout;
   Bytes expectedStderr;
   std::vector<std::pair<std::string, Bytes>> outputs;
@@ -343,6 +366,11 @@ std::string parseCase(const Bytes& source, Case& result) {
       result.setup.push_back({SetupStep::kDir, localName(rest, error), {}, 0});
     } else if (key == "fifo") {
       result.setup.push_back({SetupStep::kFifo, localName(rest, error), {}, 0});
+    } else if (startsWith(key, "fifo ")) {
+      SetupStep step{SetupStep::kFedFifo, localName(std::string_view(key).substr(5), error), {}, 0};
+      if (error.empty()) error = value(step.content);
+      result.setup.push_back(std::move(step));
+      continued = &result.setup.back().content;
     } else if (startsWith(key, "mode ")) {
       std::string name = localName(std::string_view(key).substr(5), error);
       std::string digits(rest);
@@ -350,6 +378,33 @@ std::string parseCase(const Bytes& source, Case& result) {
       unsigned long mode = std::strtoul(digits.c_str(), &stop, 8);
       if (digits.empty() || *stop != '\0' || mode > 07777) error = "mode: needs octal digits";
       result.setup.push_back({SetupStep::kMode, name, {}, static_cast<mode_t>(mode)});
+    } else if (key == "exit" && !result.exitCode && startsWith(rest, "killed by ")) {
+      result.killedBy = signalNamed(rest.substr(10));
+      result.exitCode = 0;
+      if (result.killedBy == 0) error = "exit: killed by needs HUP, INT, KILL or TERM";
+    } else if (key == "meanwhile" && !result.meanwhile) {
+      std::vector<std::string> words;
+      error = splitArguments(rest, words);
+      Meanwhile meanwhile;
+      if (words.size() == 2 && words[0] == "kill") {
+        meanwhile.signal = signalNamed(words[1]);
+      } else if (words.size() >= 2 && words[0] == "run" && isProgram(words[1])) {
+        meanwhile.run = {lineNumber, std::string(line), {words.begin() + 1, words.end()}};
+      }
+      if (meanwhile.signal == 0 && meanwhile.run.argv.empty()) {
+        error = "meanwhile: needs 'kill SIGNAL' or 'run PROGRAM ARG...'";
+      }
+      result.meanwhile = std::move(meanwhile);
+    } else if (key == "file-size-limit" && result.fileSizeLimit == 0) {
+      std::string digits(rest);
+      char* stop = nullptr;
+      result.fileSizeLimit = std::strtoull(digits.c_str(), &stop, 10);
+      if (digits.empty() || *stop != '\0' || result.fileSizeLimit == 0) {
+        error = "file-size-limit: needs a number of bytes above 0";
+      }
+    } else if (key == "files" && !result.files) {
+      result.files.emplace();
+      error = splitArguments(rest, *result.files);
     } else if (key == "exit" && !result.exitCode) {
       char* stop = nullptr;
       std::string digits(rest);
@@ -495,6 +550,7 @@ struct Outcome {
   std::string failure;  // why the program could not be run; empty when it ran
   int status = 0;       // as from waitpid
   Bytes out, err;
+  int besideStatus = 0;  // of the run beside it (meanwhile: run)
 };
 
 struct Account {
@@ -515,12 +571,40 @@ struct Command {
   std::vector<std::string> extraPath;  // directories put in front of PATH; none: environ as is
 };
 
+// What a run does besides starting its program: a limit on the size of the files it writes
+// (with SIGXFSZ ignored, so that a write beyond it fails), and an action once the program has
+// begun to write a new file.
+struct During {
+  uint64_t fileSizeLimit = 0;       // 0: none
+  int signal = 0;                   // sent to the program
+  const Command* beside = nullptr;  // run to its end in the same directory
+};
+
+// Whether `dir` holds a file of more than 0 bytes that is not one of `before`.
+bool newFileWritten(const fs::path& dir, const std::vector<fs::path>& before) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(dir, error)) {
+    if (std::find(before.begin(), before.end(), entry.path()) != before.end()) continue;
+    if (entry.is_regular_file(error) && entry.file_size(error) > 0) return true;
+  }
+  return false;
+}
+
+Outcome runProgram(const Command& command, const fs::path& dir, const Bytes& input,
+                   std::optional<Account> account, StdoutTarget target,
+                   const During& during = During());
+
 // Runs `command` in `dir`, without a shell: standard input is a pipe fed with `input`,
 // standard error a pipe read to its end, standard output as `target` says (read to its end
-// when it is a pipe).
+// when it is a pipe). With an action in `during`, the standard input stays open after its bytes
+// until the action is done.
 Outcome runProgram(const Command& command, const fs::path& dir, const Bytes& input,
-                   std::optional<Account> account, StdoutTarget target) {
+                   std::optional<Account> account, StdoutTarget target, const During& during) {
   Outcome outcome;
+  bool holding = during.signal != 0 || during.beside != nullptr;
+  std::vector<fs::path> before;
+  std::error_code listError;
+  for (const auto& entry : fs::directory_iterator(dir, listError)) before.push_back(entry.path());
   int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1}, exec[2] = {-1, -1};
   auto closeAll = [&] {
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1], exec[0], exec[1]}) {
@@ -579,6 +663,11 @@ Outcome runProgram(const Command& command, const fs::path& dir, const Bytes& inp
       _exit(127);
     }
     signal(SIGPIPE, SIG_DFL);
+    if (during.fileSizeLimit != 0) {
+      struct rlimit limit = {during.fileSizeLimit, during.fileSizeLimit};
+      signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     umask(022);
     execve(command.path.c_str(), args.data(), env);
     int error = errno;
@@ -600,22 +689,42 @@ Outcome runProgram(const Command& command, const fs::path& dir, const Bytes& inp
   fcntl(in[1], F_SETFL, O_NONBLOCK);
   size_t written = 0;
   int inFd = in[1];
-  if (input.empty()) {
+  if (input.empty() && !holding) {
     close(inFd);
     inFd = -1;
   }
+  // Waiting for the program to begin writing a file ends after 30 s, with the program killed.
+  int waitsLeft = 3000;
   int outFds[2] = {out[0], err[0]};
   Bytes* sinks[2] = {&outcome.out, &outcome.err};
   while (outFds[0] >= 0 || outFds[1] >= 0) {
-    pollfd fds[3] = {{inFd, POLLOUT, 0}, {outFds[0], POLLIN, 0}, {outFds[1], POLLIN, 0}};
-    if (poll(fds, 3, -1) < 0) {
+    bool allWritten = written == input.size();
+    if (holding && allWritten && (newFileWritten(dir, before) || --waitsLeft == 0)) {
+      holding = false;
+      if (waitsLeft == 0) {
+        outcome.failure = "the program never began to write a new file";
+        kill(pid, SIGKILL);
+      } else if (during.signal != 0) {
+        kill(pid, during.signal);
+      } else {
+        Outcome beside = runProgram(*during.beside, dir, Bytes(), account, StdoutTarget::kPipe);
+        outcome.besideStatus = beside.status;
+        if (!beside.failure.empty()) outcome.failure = beside.failure;
+      }
+      close(inFd);
+      inFd = -1;
+    }
+    pollfd fds[3] = {
+        {allWritten ? -1 : inFd, POLLOUT, 0}, {outFds[0], POLLIN, 0}, {outFds[1], POLLIN, 0}};
+    if (poll(fds, 3, holding ? 10 : -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     if (inFd >= 0 && fds[0].revents != 0) {
       ssize_t n = write(inFd, input.data() + written, input.size() - written);
       if (n > 0) written += static_cast<size_t>(n);
-      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
+      if (n < 0 && errno != EAGAIN && errno != EINTR) written = input.size();
+      if (written == input.size() && !holding) {
         close(inFd);
         inFd = -1;
       }
@@ -635,6 +744,7 @@ Outcome runProgram(const Command& command, const fs::path& dir, const Bytes& inp
   if (inFd >= 0) close(inFd);
   while (waitpid(pid, &outcome.status, 0) < 0 && errno == EINTR) {
   }
+  if (holding) outcome.failure = "the program ended before it began to write a new file";
   int execError = 0;
   if (read(exec[0], &execError, sizeof execError) == static_cast<ssize_t>(sizeof execError)) {
     outcome.failure = "cannot start " + command.path + ": " + std::strerror(execError);
@@ -707,7 +817,8 @@ std::string prepare(const Case& c, const fs::path& dir, std::optional<Account> a
     if (step.kind == SetupStep::kDir && mkdir(path.c_str(), 0755) != 0) {
       return "cannot make dir " + step.name + ": " + std::strerror(errno);
     }
-    if (step.kind == SetupStep::kFifo && mkfifo(path.c_str(), 0644) != 0) {
+    bool fifo = step.kind == SetupStep::kFifo || step.kind == SetupStep::kFedFifo;
+    if (fifo && mkfifo(path.c_str(), 0644) != 0) {
       return "cannot make fifo " + step.name + ": " + std::strerror(errno);
     }
   }
@@ -730,6 +841,46 @@ std::string prepare(const Case& c, const fs::path& dir, std::optional<Account> a
   }
   return {};
 }
+
+// The writers of the FIFOs a case feeds: each opens its FIFO, which waits for the program to
+// open it for reading, writes the bytes and closes it.
+class FifoWriters {
+ public:
+  FifoWriters(const Case& c, const fs::path& dir) {
+    for (const auto& step : c.setup) {
+      if (step.kind != SetupStep::kFedFifo) continue;
+      fs::path path = dir / step.name;
+      pid_t pid = fork();
+      if (pid == 0) {
+        int fd = open(path.c_str(), O_WRONLY);
+        for (size_t done = 0; fd >= 0 && done < step.content.size();) {
+          ssize_t n = write(fd, step.content.data() + done, step.content.size() - done);
+          if (n <= 0) break;
+          done += static_cast<size_t>(n);
+        }
+        _exit(0);
+      }
+      if (pid > 0) writers_.emplace_back(pid, path);
+    }
+  }
+  // A writer whose FIFO the program never opened still waits in its open: a reader that comes
+  // and goes at once lets it on, and its writes then fail.
+  ~FifoWriters() {
+    for (const auto& [pid, path] : writers_) {
+      int status;
+      while (waitpid(pid, &status, WNOHANG) == 0) {
+        int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+        usleep(1000);
+      }
+    }
+  }
+  FifoWriters(const FifoWriters&) = delete;
+  FifoWriters& operator=(const FifoWriters&) = delete;
+
+ private:
+  std::vector<std::pair<pid_t, fs::path>> writers_;
+};
 
 std::string describeStatus(int status) {
   if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
@@ -754,7 +905,9 @@ std::string stageForNobody(const Case& c, const fs::path& stage, Place& place) {
       chmod(bin.c_str(), 0755) != 0) {
     return "cannot make " + bin.string() + ": " + std::strerror(errno);
   }
-  for (const RunLine& run : c.runs) {
+  std::vector<RunLine> runs = c.runs;
+  if (c.meanwhile && !c.meanwhile->run.argv.empty()) runs.push_back(c.meanwhile->run);
+  for (const RunLine& run : runs) {
     fs::path copy = bin / run.argv[0];
     std::error_code error;
     fs::copy_file(fs::path(IRTL_PROGRAM_DIR) / run.argv[0], copy, fs::copy_options::skip_existing,
@@ -793,13 +946,36 @@ void runOnce(const Case& c, const RunLine& run, std::optional<Account> account, 
   error = commandFor(run, place.programDir, command);
   if (!error.empty()) FAIL() << error;
 
-  Outcome outcome = runProgram(command, dir.path(), c.stdinBytes, account, target);
+  During during;
+  during.fileSizeLimit = c.fileSizeLimit;
+  Command beside;
+  if (c.meanwhile) {
+    during.signal = c.meanwhile->signal;
+    if (!c.meanwhile->run.argv.empty()) {
+      error = commandFor(c.meanwhile->run, place.programDir, beside);
+      if (!error.empty()) FAIL() << error;
+      during.beside = &beside;
+    }
+  }
+  Outcome outcome;
+  {
+    FifoWriters writers(c, dir.path());
+    outcome = runProgram(command, dir.path(), c.stdinBytes, account, target, during);
+  }
   if (!outcome.failure.empty()) FAIL() << outcome.failure;
 
   std::string report;
-  if (!WIFEXITED(outcome.status) || WEXITSTATUS(outcome.status) != *c.exitCode) {
+  if (c.killedBy != 0) {
+    if (!WIFSIGNALED(outcome.status) || WTERMSIG(outcome.status) != c.killedBy) {
+      report += "expected the program killed by signal " + std::to_string(c.killedBy) + ", got " +
+                describeStatus(outcome.status) + "\n";
+    }
+  } else if (!WIFEXITED(outcome.status) || WEXITSTATUS(outcome.status) != *c.exitCode) {
     report += "expected exit code " + std::to_string(*c.exitCode) + ", got " +
               describeStatus(outcome.status) + "\n";
+  }
+  if (during.beside != nullptr && outcome.besideStatus != 0) {
+    report += "the run beside it ended with " + describeStatus(outcome.besideStatus) + "\n";
   }
   report += compare("stdout", c.expectedStdout, outcome.out);
   report += compare("stderr", c.expectedStderr, outcome.err);
@@ -815,6 +991,20 @@ void runOnce(const Case& c, const RunLine& run, std::optional<Account> account, 
     struct stat info;
     if (lstat((dir.path() / name).c_str(), &info) == 0 || errno != ENOENT) {
       report += "file " + name + " exists but must not\n";
+    }
+  }
+  if (c.files) {
+    std::vector<std::string> expected = *c.files, actual;
+    std::error_code listError;
+    for (const auto& entry : fs::directory_iterator(dir.path(), listError)) {
+      actual.push_back(entry.path().filename().string());
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(actual.begin(), actual.end());
+    if (expected != actual) {
+      report += "the run directory holds:";
+      for (const auto& name : actual) report += " " + show(name);
+      report += "\n";
     }
   }
   if (!report.empty()) ADD_FAILURE() << report;
