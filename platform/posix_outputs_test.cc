@@ -10,28 +10,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 
 #include "platform/posix_platform.h"
+#include "platform/scratch_directory_for_test.h"
 
 namespace irtl {
 namespace {
 
 class PosixOutputTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-    pattern += "/irtl-outputs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string path(const std::string& name) const { return scratch_.path(name); }
   void makeFile(const std::string& name, const std::string& bytes, mode_t mode = 0644) {
     std::ofstream(path(name), std::ios::binary) << bytes;
     ASSERT_EQ(chmod(path(name).c_str(), mode), 0);
@@ -73,8 +65,9 @@ class PosixOutputTest : public testing::Test {
                                    name.size());
   }
 
+  test::ScratchDirectory scratch_;
   PosixPlatform platform_;
-  std::string dir_;
+  const std::string& dir_ = scratch_.path();
 };
 
 TEST_F(PosixOutputTest, TheOldFileStaysUntilTheOutputIsCommitted) {

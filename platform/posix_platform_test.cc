@@ -9,20 +9,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/scratch_directory_for_test.h"
+
 namespace irtl {
 namespace {
 
 class PosixOpenTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-    pattern += "/irtl-platform-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-  std::string path(const char* name) const { return dir_ + "/" + name; }
+  std::string path(const char* name) const { return scratch_.path(name); }
   void makeFile(const char* name) {
     FILE* file = std::fopen(path(name).c_str(), "wb");
     ASSERT_NE(file, nullptr);
@@ -34,8 +28,9 @@ class PosixOpenTest : public testing::Test {
                                     mode);
   }
 
+  test::ScratchDirectory scratch_;
   PosixPlatform platform_;
-  std::string dir_;
+  const std::string& dir_ = scratch_.path();
 };
 
 TEST_F(PosixOpenTest, AFifoIsRefusedAtOnceWhereOnlyARegularFileWillDo) {
