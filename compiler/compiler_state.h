@@ -25,6 +25,9 @@ inline constexpr uint16_t kMaxOpenDirectiveFiles = 32;
 // Include and copy files one pass may open in all: a tree of files that include each other
 // several times over would otherwise grow without end.
 inline constexpr uint32_t kMaxDirectiveOpensPerPass = 65536;
+// The first output position that five decimal digits cannot hold: a label defined there or
+// later gets no value.
+inline constexpr uint64_t kFirstUnwritablePosition = 100000;
 
 // Flags of the current token, in tokenFlags.
 enum TokenFlag : uint16_t {
@@ -51,12 +54,24 @@ enum TokenFlag2 : uint16_t {
   GroupPercent = 0x0002,
 };
 
-// Labels live in blocks taken from the platform; the index is a fixed table of chain heads.
+// Labels live in blocks taken from the platform. The index is a table of chain heads that
+// doubles as the labels outgrow it, so that a lookup costs the same at any number of labels:
+// its first heads live here, larger tables in blocks taken from the platform.
 struct LabelStore {
-  static constexpr size_t kBucketCount = 65536;
-  std::vector<uint8_t*> blocks;         // in the order taken; the last one receives new entries
-  uint32_t nextFree = 0;                // offset of the next entry in the last block
-  uint32_t buckets[kBucketCount] = {};  // reference of the newest entry of each chain; 0 = none
+  static constexpr uint32_t kFirstIndexSize = 16384;  // heads before the index takes blocks
+  static constexpr uint32_t kHeadsPerBlock = kBlockSize / sizeof(uint32_t);
+  std::vector<uint8_t*> blocks;          // in the order taken; the last one receives new entries
+  uint32_t nextFree = 0;                 // offset of the next entry in the last block
+  uint32_t count = 0;                    // labels stored
+  uint32_t indexSize = kFirstIndexSize;  // heads, a power of two
+  std::vector<uint32_t*> indexBlocks;    // the heads once they outgrow firstIndex
+  // Reference of the newest entry of each chain; 0 = none.
+  uint32_t firstIndex[kFirstIndexSize] = {};
+
+  uint32_t& head(uint32_t bucket) {
+    return indexBlocks.empty() ? firstIndex[bucket]
+                               : indexBlocks[bucket / kHeadsPerBlock][bucket % kHeadsPerBlock];
+  }
 };
 
 // Where the reader stands in the current file, kept only while an observer listens.
@@ -81,9 +96,14 @@ struct CompilerState {
   ArgumentNote arguments = ArgumentNote::kNone;  // set by the program before the run starts
   Handle inputHandle = kStdinHandle;
   Handle outputHandle = kStdoutHandle;
-  bool outputNamed = false;  // the output is a file named on the command line
-  uint8_t passFlag = 1;      // not 0: sizing pass; 0: writing pass
-  bool twoPassRun = true;    // false when the input is read once (console, pipe)
+  bool outputNamed = false;     // the output is a file named on the command line
+  // The files an include or copy must not read: the output being written and the file it is to
+  // replace. Learnt once, as the output is created.
+  FileIdentity outputIdentity;
+  bool outputReplaces = false;
+  FileIdentity replacedIdentity;
+  uint8_t passFlag = 1;         // not 0: sizing pass; 0: writing pass
+  bool twoPassRun = true;       // false when the input is read once (console, pipe)
   uint16_t includeDepth = 0;
   // The files open in the chain of includes: the main input (when it is a file) at 0, the
   // include or copy file at each depth above it.
@@ -115,6 +135,9 @@ struct CompilerState {
   uint16_t wordSize = 0;            // length of that word plus one
   bool tokenUsedLabel = false;      // a word of the current token went to the label store
   bool rememberTokens = true;       // off only to check remembered tokens against a full scan
+  // On only to check the sizing pass's shortcut past the last label position against a count
+  // of every byte; an observer always gets every byte counted.
+  bool exactSizing = false;
   TokenCache tokenCache;
 
   LabelStore labels;

@@ -46,6 +46,13 @@ void restoreInput(CompilerState& state, const SavedInput& saved) {
   }
 }
 
+// Whether `identity` is the display file being written, or the file it is to replace.
+bool isOutput(const CompilerState& state, const FileIdentity& identity) {
+  return state.outputNamed &&
+         (identity == state.outputIdentity ||
+          (state.outputReplaces && identity == state.replacedIdentity));
+}
+
 // Whether `identity` is a file open in the chain of includes that leads here.
 bool inOpenChain(const CompilerState& state, const FileIdentity& identity) {
   for (size_t depth = state.inputIdentified ? 0 : 1; depth <= state.includeDepth; ++depth) {
@@ -61,27 +68,31 @@ bool inOpenChain(const CompilerState& state, const FileIdentity& identity) {
 // and so on, would otherwise double its work at every level). The output being written is
 // never read back: the sizing pass would see it empty and the writing pass half written, and
 // the display file would not hold what its labels say.
-bool openDirectiveFile(CompilerState& state, Handle* handle) {
+// The file is told by what the open learns of it (its identity and size), so that a directive
+// costs the open, the reads and the close, and nothing more.
+bool openDirectiveFile(CompilerState& state, Handle* handle, uint64_t* size) {
   const uint8_t* name = state.wordText;
   size_t length = state.wordSize - 1u;
   OpenProblem problem = OpenProblem::kCannotOpen;
   if (state.includeDepth >= kMaxOpenDirectiveFiles) {
     problem = OpenProblem::kTooDeep;
-  } else if (state.outputNamed && state.platform.namesOpenFile(state.outputHandle, name, length)) {
-    problem = OpenProblem::kIsOutput;
   } else if (state.directiveOpens >= state.directiveOpenLimit) {
     problem = OpenProblem::kTooMany;
   } else {
     ++state.directiveOpens;
     OpenResult opened = state.platform.openForReading(name, length, OpenMode::kRegularOnly);
-    if (opened.ok() && !inOpenChain(state, opened.identity)) {
-      state.openChain[state.includeDepth + 1] = opened.identity;
-      *handle = opened.handle;
-      return true;
-    }
     if (opened.ok()) {
+      if (isOutput(state, opened.identity)) {
+        problem = OpenProblem::kIsOutput;
+      } else if (inOpenChain(state, opened.identity)) {
+        problem = OpenProblem::kAlreadyOpen;
+      } else {
+        state.openChain[state.includeDepth + 1] = opened.identity;
+        *handle = opened.handle;
+        *size = opened.size;
+        return true;
+      }
       state.platform.close(opened.handle);
-      problem = OpenProblem::kAlreadyOpen;
     }
   }
   if (state.observer != nullptr) {
@@ -125,17 +136,16 @@ void readOtherFile(CompilerState& state, Handle handle, Body body) {
 
 void includeDirective(CompilerState& state) {
   Handle handle;
-  if (!openDirectiveFile(state, &handle)) return;
+  uint64_t size;
+  if (!openDirectiveFile(state, &handle, &size)) return;
   readOtherFile(state, handle, [&] { scanLoop(state); });
 }
 
 void copyDirective(CompilerState& state) {
   Handle handle;
-  if (!openDirectiveFile(state, &handle)) return;
+  uint64_t size;
+  if (!openDirectiveFile(state, &handle, &size)) return;
   readOtherFile(state, handle, [&] {
-    SeekResult end = state.platform.seekToEnd(handle);
-    state.platform.seekFromStart(handle, 0);
-    uint64_t size = end.ok ? end.position : 0;
     // The bytes bypass the run encoding and the token scanner, a buffer at a time.
     while (size != 0 && (state.inputCount != 0 || refillInput(state))) {
       size_t take = std::min<uint64_t>(size, state.inputCount - state.inputPosition);

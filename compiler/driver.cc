@@ -66,6 +66,9 @@ int openFiles(CompilerState& state, const CommandWords& words) {
     return kExitAccessDenied;
   }
   state.outputHandle = output.handle;
+  state.outputIdentity = output.identity;
+  state.outputReplaces = output.replacesFile;
+  state.replacedIdentity = output.replaces;
   state.outputNamed = true;
   return -1;
 }

@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "compiler/compile_for_test.h"
 
@@ -106,19 +107,18 @@ TEST(LabelStoreTest, OnlyAToZAreFolded) {
   expectCases(std::begin(cases), std::end(cases));
 }
 
-TEST(LabelStoreTest, ThousandsOfLabelsOverSeveralBlocks) {
-  // 12,000 labels of 9-byte names: more than one 65,536-byte block holds. Label i is defined at
-  // output position i; the references come afterwards, newest first, and before them a
-  // forward reference to every hundredth label.
-  const unsigned count = 12000;
+// `count` labels of 10-byte names: label i is defined at output position start + i; the
+// references come afterwards, newest first, and before them a forward reference to every
+// hundredth label. Gives the source and the display file it compiles to.
+std::pair<std::string, std::string> manyLabels(unsigned count) {
   auto name = [](unsigned i) { return "label" + std::to_string(10000 + i); };
   std::string source;
   std::string output;
+  const unsigned start = (count + 99) / 100 * 5;
   for (unsigned i = 0; i < count; i += 100) {
     source += "[" + name(i) + "]";
-    output += digits5(count / 100 * 5 + i);
+    output += digits5(start + i);
   }
-  const unsigned start = count / 100 * 5;
   for (unsigned i = 0; i < count; ++i) {
     source += "[/" + name(i) + "]" + (i % 2 == 0 ? "a" : "b");
     output += i % 2 == 0 ? "a" : "b";
@@ -127,7 +127,55 @@ TEST(LabelStoreTest, ThousandsOfLabelsOverSeveralBlocks) {
     source += "[" + name(i) + "]";
     output += digits5(start + i);
   }
-  expectCompleted(compileFile(source), output);
+  return {source, output};
+}
+
+TEST(LabelStoreTest, ThousandsOfLabelsOverSeveralBlocks) {
+  // 12,000 labels take more than one 65,536-byte block; 70,000 also make the index grow from
+  // 16,384 heads to 131,072, each time moving every chain.
+  for (unsigned count : {12000u, 70000u}) {
+    SCOPED_TRACE(count);
+    auto [source, output] = manyLabels(count);
+    expectCompleted(compileFile(source), output);
+  }
+}
+
+TEST(LabelStoreTest, AnIndexThatCannotGrow) {
+  // 40,000 labels, with the blocks running out around the first growth of the index (16,384
+  // labels fill 7 blocks): before it, for one of its two blocks, and for both. Whatever is
+  // stored keeps its value; every other label writes ?????, with the memory message.
+  const unsigned count = 40000;
+  auto [source, output] = manyLabels(count);
+  const size_t forward = count / 100 * 5;  // the forward references, then count letters
+  for (size_t blocks : {6u, 7u, 8u, 9u}) {
+    SCOPED_TRACE(blocks);
+    MemoryPlatform platform;
+    platform.failAllocationsAfter(blocks);
+    Outcome run = compileFile(platform, source);
+    EXPECT_EQ(run.exitCode, kExitCompleted);
+    ASSERT_EQ(run.output.size(), output.size());
+    EXPECT_EQ(run.output.substr(forward, count), output.substr(forward, count));
+    size_t stored = 0, lost = 0;
+    auto check = [&](size_t from, size_t to) {
+      for (size_t at = from; at < to; at += 5) {
+        std::string value = run.output.substr(at, 5);
+        if (value == output.substr(at, 5)) {
+          ++stored;
+        } else {
+          EXPECT_EQ(value, kUndefined) << "at " << at;
+          ++lost;
+        }
+      }
+    };
+    check(0, forward);
+    check(forward + count, output.size());
+    EXPECT_GT(stored, 10000u);
+    EXPECT_GT(lost, 0u);
+    std::string reports = run.messages.substr(0, run.messages.size() - kCompleted.size());
+    EXPECT_EQ(reports, times(kNoLabelMemory, reports.size() / kNoLabelMemory.size()));
+    EXPECT_FALSE(reports.empty());
+    EXPECT_EQ(platform.liveBlockCount(), 0u);
+  }
 }
 
 TEST(LabelStoreTest, NoMemoryForTheFirstBlock) {

@@ -5,6 +5,7 @@
 #include "compiler/byte_search.h"
 #include "compiler/input_reader.h"
 #include "compiler/output_writer.h"
+#include "compiler/token_cache.h"
 #include "compiler/token_scanner.h"
 
 namespace irtl {
@@ -83,6 +84,50 @@ void consumeInput(CompilerState& state, size_t position) {
   if (position >= state.inputCount) state.inputCount = 0;
 }
 
+// The remembered token whose text follows the "[" at buffer index `at`, when the buffer holds
+// it whole.
+const TokenCache::Entry* rememberedTokenAt(const CompilerState& state, size_t at) {
+  if (!state.rememberTokens) return nullptr;
+  return findRememberedToken(state.tokenCache, state.inputBuffer + at, state.inputCount - at,
+                             kInputBufferSize - at);
+}
+
+// Whether the sizing pass may stop counting plain text. Its count serves only the label
+// definitions: once it has reached the first position that five digits cannot hold, every
+// later definition in this pass gets no value and the warning, whatever the exact count (the
+// counter only grows, and at 64 bits it never wraps back). So from there on only what the
+// pass does besides counting matters: tokens with their label events and warnings, directives
+// with their opens and warnings, and every read with its failure. An observer is told the
+// exact position of each definition, so it keeps the exact count.
+bool mayStopCounting(const CompilerState& state, uint64_t counted) {
+  return counted >= kFirstUnwritablePosition && !state.exactSizing && state.observer == nullptr;
+}
+
+// The rest of the current file in the sizing pass, once counting has stopped: the reader goes
+// through it a buffer at a time and only its tokens are handled, as in a counted pass. A
+// remembered token has no effect there but its bytes, which nobody counts any more, so it is
+// passed over like text.
+void scanTokensOnly(CompilerState& state) {
+  for (;;) {
+    if (state.inputCount == 0 && !refillInput(state)) break;
+    const uint8_t* buffer = state.inputBuffer;
+    size_t at = state.inputPosition;
+    const void* bracket = std::memchr(buffer + at, '[', state.inputCount - at);
+    if (bracket == nullptr) {
+      consumeInput(state, state.inputCount);
+      continue;
+    }
+    at = static_cast<size_t>(static_cast<const uint8_t*>(bracket) - buffer) + 1;
+    if (const TokenCache::Entry* token = rememberedTokenAt(state, at)) {
+      consumeInput(state, at + token->length);
+      continue;
+    }
+    consumeInput(state, at);
+    if (scanToken(state) == ScanResult::kInputEnded) break;
+  }
+  flushOutput(state, state.outputFill);
+}
+
 // The text is handled a buffer at a time rather than a byte at a time: stretches without a "["
 // and without four equal bytes in a row are copied as they stand (a run of up to three bytes
 // goes out as those bytes), and only runs and tokens take the slow way. The pending run carries
@@ -94,6 +139,12 @@ void scanText(CompilerState& state) {
   uint8_t runByte = 0;
   unsigned runCount = 0;
   for (;;) {
+    if (kSizing && mayStopCounting(state, out.counted)) {
+      // Whatever run is pending no longer needs counting either.
+      out.sync();
+      scanTokensOnly(state);
+      return;
+    }
     if (state.inputCount == 0 && !refillInput(state)) {
       if (runCount != 0) out.putRun(runByte, runCount);
       break;
@@ -143,7 +194,14 @@ void scanText(CompilerState& state) {
     }
     if (runCount != 0) out.putRun(runByte, runCount);
     runCount = 0;
-    consumeInput(state, at + 1);
+    ++at;
+    if (const TokenCache::Entry* token = rememberedTokenAt(state, at)) {
+      // Given again in one step, without leaving the loop.
+      out.putBytes(token->output, token->outputLength);
+      consumeInput(state, at + token->length);
+      continue;
+    }
+    consumeInput(state, at);
     out.sync();
     ScanResult token = scanToken(state);
     out.reload();

@@ -148,5 +148,69 @@ TEST(ScanLoopTest, OutputLargerThan64KiB) {
   expectCompleted(run, "70005" + text + "x70005");
 }
 
+TEST(ScanLoopTest, SizingPassPastTheLastLabelPosition) {
+  // From an output position of 100,000 on, the sizing pass no longer counts plain text: every
+  // definition there gets no value whatever the count. What is met there must still do all it
+  // does, and the positions just before must stay exact. t is 99,990 bytes without a run.
+  const std::string t = pattern(99990);
+  const std::string data = pattern(20, "0123456789");
+  struct Edge {
+    const char* name;
+    std::string source;
+    std::string output;
+    std::string warnings;  // of both passes
+  };
+  const Edge edges[] = {
+      {"a run that takes the text past 100,000 bytes but the output only to 99,993",
+       t + std::string(20, 'a') + "[/x]" + "[x]", t + bytes({0x19, 'a', 20}) + "99993", ""},
+      {"text that goes from 99,999 to 100,000", t + pattern(9) + "[/a]x[/b]y[a][b]",
+       t + pattern(9) + "xy99999" + kUndefined, labelBeyond("b")},
+      {"a copy that crosses 100,000", t + "[/before][copy data][/after][before][after]",
+       t + data + "99990" + kUndefined, labelBeyond("after")},
+      {"an include that crosses 100,000", t + "[include sub][inner][outer]",
+       t + pattern(9, "0123456789") + pattern(11, "0123456789") + "99999" + kUndefined,
+       labelBeyond("outer")},
+      {"warnings after it, in both passes", t + data + "[7 cls][include none][copy none]",
+       t + data + "[7 cls]",
+       unrecognised("7 cls]") + cannotOpen("none") + cannotOpen("none") + unrecognised("7 cls]") +
+           cannotOpen("none") + cannotOpen("none")},
+      {"remembered tokens after it, then a label", t + data + "[cls][red][cls]x[red][/z][z]",
+       t + data + bytes({0x0C, 0x16, 0x01, 0x10, 0x84, 0x0C}) + "x" +
+           bytes({0x16, 0x01, 0x10, 0x84}) + kUndefined,
+       labelBeyond("z")},
+  };
+  for (const Edge& edge : edges) {
+    SCOPED_TRACE(edge.name);
+    MemoryPlatform platform;
+    platform.addFile("data", data);
+    platform.addFile(
+        "sub", pattern(9, "0123456789") + "[/inner]" + pattern(11, "0123456789") + "[/outer]");
+    expectCompleted(compileFile(platform, edge.source), edge.output, edge.warnings);
+  }
+}
+
+TEST(ScanLoopTest, ReadErrorsPastTheLastLabelPosition) {
+  // Reads fail after 100,000 bytes: in the main input, and in an included and a copied file.
+  // The sizing pass fails, so nothing is written.
+  const std::string t = pattern(150000);
+  struct Failure {
+    const char* file;
+    std::string source;
+  };
+  const Failure failures[] = {
+      {kInputName, t + "[cls]" + t},
+      {"sub", t + "[include sub]"},
+      {"data", t + "[copy data]"},
+  };
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.file);
+    MemoryPlatform platform;
+    platform.addFile("sub", pattern(5000));
+    platform.addFile("data", pattern(5000));
+    platform.failRead(failure.file, failure.file == std::string(kInputName) ? 200000 : 3000);
+    expectRun(compileFile(platform, failure.source), kExitReadError, "", kReadError);
+  }
+}
+
 }  // namespace
 }  // namespace irtl::test

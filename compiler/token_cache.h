@@ -1,11 +1,18 @@
-// Remembered tokens. Most tokens of a display source are the same few commands over and over
-// ([white on blue], [cls], [user] ...). A token whose words are all keywords and numbers always
-// produces the same bytes from the same text, with no other effect, so its bytes are kept by its
-// text and given again the next time that text comes, without scanning its words.
+// Remembered tokens. Most tokens of a display source are commands that come again and again
+// ([white on blue], [cls], [user], numbers, comments ...). A token whose words are all keywords
+// and numbers always produces the same bytes from the same text, with no other effect, so its
+// bytes are kept by its text and given again the next time that text comes, without scanning
+// its words. The store is set-associative, so that a source with a few thousand distinct
+// tokens still finds most of them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace irtl {
 
@@ -16,18 +23,101 @@ inline constexpr size_t kLongestCommand = 4;     // the most bytes a command tok
 
 struct TokenCache {
   struct Entry {
+    uint8_t text[kCachedTokenLimit] = {};
+    uint8_t output[kLongestCommand] = {};
     uint8_t length = 0;  // 0: empty
     uint8_t outputLength = 0;
-    uint8_t output[kLongestCommand] = {};
-    uint8_t text[kCachedTokenLimit] = {};
   };
-  static constexpr size_t kEntries = 256;
-  Entry entries[kEntries];
+  static constexpr size_t kSets = 1024;
+  static constexpr size_t kWays = 4;  // the newest first
+  Entry entries[kSets][kWays];
 };
 
-// At the start of a token (its "[" consumed): when the input buffer holds the token's text and
-// that text is remembered, consumes the token, emits its bytes and returns true.
-bool replayRememberedToken(CompilerState& state);
+namespace token_cache_detail {
+
+inline uint64_t load8(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The first `count` (0 to 8) bytes of a word, the rest zero.
+inline uint64_t keep(uint64_t word, size_t count) {
+  return count >= 8 ? word : word & ((uint64_t{1} << (8 * count)) - 1);
+}
+
+// The set of a token text of `length` (1 to 32) bytes at `text`, of which 32 may be read.
+inline size_t setOf(const uint8_t* text, size_t length) {
+  uint64_t a = keep(load8(text), length);
+  uint64_t b = length > 8 ? keep(load8(text + 8), length - 8) : 0;
+  uint64_t c = length > 16 ? load8(text + length - 8) : 0;
+  uint64_t hash = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^
+                  (c * 0x165667B19E3779F9ull) ^ length;
+  hash ^= hash >> 29;
+  hash *= 0xBF58476D1CE4E5B9ull;
+  return static_cast<size_t>(hash >> 40) % TokenCache::kSets;
+}
+
+// The length of the token text at `input`, "]" included, or 0 when no "]" stands among the
+// first `available` (at most 32) bytes, 32 of which may be read.
+inline size_t closerAt(const uint8_t* input, size_t available) {
+#if defined(__SSE2__)
+  const __m128i closer = _mm_set1_epi8(']');
+  __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input));
+  __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input + 16));
+  uint32_t hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, closer))) |
+                  static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, closer))) << 16;
+  if (available < kCachedTokenLimit) hits &= (1u << available) - 1;
+  return hits == 0 ? 0 : static_cast<size_t>(__builtin_ctz(hits)) + 1;
+#else
+  for (size_t at = 0; at < available; ++at) {
+    if (input[at] == ']') return at + 1;
+  }
+  return 0;
+#endif
+}
+
+// Whether the first `length` bytes at `a` and `b` agree; 32 bytes may be read at both.
+inline bool sameText(const uint8_t* a, const uint8_t* b, size_t length) {
+#if defined(__SSE2__)
+  __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+  __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16)),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16)));
+  uint32_t equal = static_cast<uint32_t>(_mm_movemask_epi8(low)) |
+                   static_cast<uint32_t>(_mm_movemask_epi8(high)) << 16;
+  uint32_t wanted = length == 32 ? 0xFFFFFFFFu : (1u << length) - 1;
+  return (equal & wanted) == wanted;
+#else
+  return std::memcmp(a, b, length) == 0;
+#endif
+}
+
+}  // namespace token_cache_detail
+
+// The remembered token whose text stands at `input` (right after its "["), or nullptr. At most
+// `available` bytes belong to the input, and `readable` bytes may be read at `input`.
+// Remembered texts hold no LF and no CR (a token stores neither), so a match is a text that the
+// token scanner would collect unchanged.
+inline const TokenCache::Entry* findRememberedToken(const TokenCache& cache, const uint8_t* input,
+                                                    size_t available, size_t readable) {
+  using namespace token_cache_detail;
+  if (available > kCachedTokenLimit) available = kCachedTokenLimit;
+  uint8_t copy[kCachedTokenLimit];
+  if (readable < kCachedTokenLimit) {
+    // Near the end of the buffer: the text is looked at in a copy that may be read whole.
+    std::memset(copy, 0, sizeof copy);
+    std::memcpy(copy, input, available);
+    input = copy;
+  }
+  size_t length = closerAt(input, available);
+  if (length == 0) return nullptr;
+  const TokenCache::Entry* set = cache.entries[setOf(input, length)];
+  for (size_t way = 0; way < TokenCache::kWays; ++way) {
+    if (set[way].length == length && sameText(set[way].text, input, length)) return &set[way];
+  }
+  return nullptr;
+}
 
 // Remembers the token just finished (its text in tokenText) with the bytes it produced.
 void rememberToken(CompilerState& state, size_t tokenLength, const uint8_t* output, size_t count);

@@ -7,7 +7,6 @@
 #include "compiler/messages.h"
 #include "compiler/output_writer.h"
 #include "compiler/source_tracking.h"
-#include "compiler/token_cache.h"
 #include "compiler/word_classifier.h"
 
 namespace irtl {
@@ -133,7 +132,6 @@ ScanResult scanToken(CompilerState& state) {
   state.tokenUsedLabel = false;
   state.tokenProblem = TokenProblem::kNone;
   if (state.observer != nullptr) markTokenStart(state);
-  if (replayRememberedToken(state)) return ScanResult::kTokenDone;
   TokenScan scan(state);
 
   int next = scan.nextTokenByte();

@@ -23,12 +23,17 @@ struct WatchedRun {
   bool usedLabels = false;
 };
 
+// `exactSizing` counts every byte of the sizing pass; `startCount` is where the output byte
+// counter starts, so that short inputs reach the last label positions.
 inline WatchedRun compileWatched(MemoryPlatform& platform, std::string_view tail,
-                                 bool rememberTokens = true, CompileObserver* observer = nullptr) {
+                                 bool rememberTokens = true, CompileObserver* observer = nullptr,
+                                 bool exactSizing = true, uint64_t startCount = 0) {
   WatchedRun run;
   auto state = std::make_unique<CompilerState>(platform);
   state->rememberTokens = rememberTokens;
   state->observer = observer;
+  state->exactSizing = exactSizing;
+  state->outputByteCounter = startCount;
   // Files that include each other several times over make a tree of includes; the pass's own
   // bound on the files it opens keeps each run short, and both passes still see the same files.
   state->directiveOpenLimit = kFuzzDirectiveOpens;

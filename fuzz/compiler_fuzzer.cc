@@ -1,6 +1,7 @@
 // The compiler core over in-memory files: a main source and up to three files it may include or
 // copy (named a, b and c). Both passes must produce the same bytes and the same warnings, and
-// with in-memory files every run must complete.
+// with in-memory files every run must complete. Remembered tokens must give what a full scan
+// gives, and the sizing pass's shortcut past the last label position what an exact count gives.
 #include <cstdlib>
 #include <string_view>
 
@@ -70,5 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PositionCheck positions(again);
   compileWatched(again, "main out", false, &positions);
   if (*again.file("out") != output || again.stderrBytes() != platform.stderrBytes()) std::abort();
+
+  // From position 100,000 on the sizing pass stops counting plain text. Started a little below
+  // it, a run must give exactly what counting every byte gives: the same bytes and messages.
+  uint64_t start = kFirstUnwritablePosition - size % 3000;
+  std::string results[2];
+  for (bool exact : {true, false}) {
+    MemoryPlatform files;
+    files.limitReadSize(1 + size % 83);
+    files.addFile("main", pieces[0]);
+    for (size_t i = 1; i < pieces.size(); ++i) files.addFile(names[i - 1], pieces[i]);
+    WatchedRun counted = compileWatched(files, "main out", true, nullptr, exact, start);
+    if (counted.exitCode != 0) std::abort();
+    results[exact] = *files.file("out") + '\0' + files.stderrBytes();
+  }
+  if (results[0] != results[1]) std::abort();
   return 0;
 }

@@ -88,6 +88,7 @@ OpenResult MemoryPlatform::openForReading(const uint8_t* name, size_t length, Op
   handles_[handle] = OpenFile{key, 0, false, key};
   OpenResult opened{handle, kOpenOk};
   opened.identity = identityOf(key);
+  opened.size = files_[key].size();
   return opened;
 }
 
@@ -105,7 +106,13 @@ OpenResult MemoryPlatform::createOutput(const uint8_t* name, size_t length) {
   Handle handle = nextHandle_++;
   handles_[handle] = OpenFile{temporary, 0, true, key};
   outputs_.push_back(Output{key, temporary, handle});
-  return {handle, kOpenOk};
+  OpenResult created{handle, kOpenOk};
+  created.identity = identityOf(temporary);
+  if (files_.count(key) != 0) {
+    created.replacesFile = true;
+    created.replaces = identityOf(key);
+  }
+  return created;
 }
 
 MemoryPlatform::Output* MemoryPlatform::outputFor(Handle handle) {

@@ -40,7 +40,12 @@ struct OpenResult {
   OpenResult(Handle h, uint16_t e) : handle(h), error(e) {}
   Handle handle = -1;
   uint16_t error = kOpenOk;  // kOpenOk on success
-  FileIdentity identity;     // of the file opened for reading
+  FileIdentity identity;     // of the file opened, or of the file an output writes
+  uint64_t size = 0;         // of a regular file opened for reading, at the open
+  // For an output written to a temporary file: the file that stands at its name and that it is
+  // to replace, if any.
+  bool replacesFile = false;
+  FileIdentity replaces;
   bool ok() const { return error == kOpenOk; }
 };
 

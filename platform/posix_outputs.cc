@@ -98,6 +98,10 @@ mode_t currentUmask() {
   return mask;
 }
 
+FileIdentity identityOf(const struct stat& info) {
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
 // A device, a FIFO, or a name the system will refuse anyway: opened as it stands, as always.
 OpenResult openDirectly(const std::string& path) {
   int fd;
@@ -105,7 +109,10 @@ OpenResult openDirectly(const std::string& path) {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return {-1, openErrorFromErrno(errno)};
-  return {fd, kOpenOk};
+  OpenResult opened{fd, kOpenOk};
+  struct stat info;
+  if (::fstat(fd, &info) == 0) opened.identity = identityOf(info);
+  return opened;
 }
 
 bool sameFile(const struct stat& info, dev_t device, ino_t inode) {
@@ -172,8 +179,12 @@ OpenResult Outputs::create(const std::string& path) {
   output.handle = fd;
   output.device = made.st_dev;
   output.inode = made.st_ino;
+  OpenResult created{fd, kOpenOk};
+  created.identity = identityOf(made);
+  created.replacesFile = output.replaces;
+  if (output.replaces) created.replaces = identityOf(old);
   outputs_.push_back(std::move(output));
-  return {fd, kOpenOk};
+  return created;
 }
 
 Outputs::Output* Outputs::find(Handle handle) {

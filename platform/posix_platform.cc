@@ -64,6 +64,7 @@ OpenResult PosixPlatform::openForReading(const uint8_t* name, size_t length, Ope
   }
   OpenResult opened{fd, kOpenOk};
   opened.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  if (S_ISREG(info.st_mode)) opened.size = static_cast<uint64_t>(info.st_size);
   return opened;
 }
 
