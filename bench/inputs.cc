@@ -107,24 +107,42 @@ bool generateArt(uint64_t size, ByteSink& sink) {
   return out.finish();
 }
 
+namespace {
+
+// The tokens of a token-dense source: about 1,300 distinct ones, as a board's screens hold them
+// (colour phrases, numbers, commands, comments), so that the compiler meets many different
+// texts and not a few over and over.
+std::vector<std::string> tokenPool() {
+  static constexpr const char* kColours[] = {"black",    "blue",         "green",      "cyan",
+                                             "red",      "magenta",      "brown",      "gray",
+                                             "darkgray", "lightblue",    "lightgreen", "lightcyan",
+                                             "lightred", "lightmagenta", "yellow",     "white"};
+  static constexpr const char* kCommands[] = {
+      "cls",   "cleol", "user",  "date",   "more",    "blink",  "tfile",   "bell",
+      "city",  "time",  "pause", "menu",   "goto",    "quote",  "up",      "down",
+      "left",  "right", "enter", "hex",    "vline",   "dbelow", "exclude", "remain",
+      "ratio", "store", "tab",   "moreon", "moreoff", "display"};
+  std::vector<std::string> pool;
+  for (const char* fore : kColours) {
+    pool.push_back("[" + std::string(fore) + "]");
+    for (const char* back : kColours) pool.push_back("[" + std::string(fore) + " on " + back + "]");
+  }
+  for (int number = 0; number < 1000; ++number) pool.push_back("[" + std::to_string(number) + "]");
+  for (const char* command : kCommands) pool.push_back("[" + std::string(command) + "]");
+  for (int i = 0; i < 8; ++i)
+    pool.push_back("[comment part " + std::to_string(i) + " of the menu]");
+  pool.push_back("[[");
+  return pool;
+}
+
+}  // namespace
+
 bool generateTokens(uint64_t size, ByteSink& sink) {
-  static constexpr const char* kTokens[] = {"[red]",
-                                            "[white on blue]",
-                                            "[cls]",
-                                            "[cleol]",
-                                            "[user]",
-                                            "[65]",
-                                            "[200]",
-                                            "[comment some words]",
-                                            "[[",
-                                            "[blink]",
-                                            "[tfile]",
-                                            "[gray]",
-                                            "[yellow on red]",
-                                            "[date]",
-                                            "[more]",
-                                            "[lightcyan on black]"};
-  static constexpr size_t kTokenCount = sizeof kTokens / sizeof kTokens[0];
+  static const std::vector<std::string> kPool = tokenPool();
+  // Where each kind starts in the pool: colours, numbers, commands, comments and "[[".
+  static constexpr size_t kColourPhrases = 16 * 17, kNumbers = 1000, kCommandCount = 30;
+  static constexpr size_t kNumbersAt = kColourPhrases, kCommandsAt = kNumbersAt + kNumbers;
+  static constexpr size_t kCommentsAt = kCommandsAt + kCommandCount;
   static constexpr char kText[] = "abcdefghijklmnopqrstuvwxyz .,:";
   static constexpr uint32_t kTextCount = sizeof kText - 1;
   Emitter out(sink, size);
@@ -132,8 +150,21 @@ bool generateTokens(uint64_t size, ByteSink& sink) {
   size_t column = 0;
   while (!out.full()) {
     const size_t textLength = 1 + prng.below(6);
-    const char* token = kTokens[prng.below(kTokenCount)];
-    const size_t tokenLength = std::strlen(token);
+    const uint32_t kind = prng.below(100);
+    size_t pick;
+    if (kind < 35) {
+      pick = prng.below(kColourPhrases);
+    } else if (kind < 60) {
+      pick = kNumbersAt + prng.below(kNumbers);
+    } else if (kind < 90) {
+      pick = kCommandsAt + prng.below(kCommandCount);
+    } else if (kind < 97) {
+      pick = kCommentsAt + prng.below(8);
+    } else {
+      pick = kPool.size() - 1;
+    }
+    const char* token = kPool[pick].c_str();
+    const size_t tokenLength = kPool[pick].size();
     if (!out.fits(textLength + tokenLength + 2)) {
       // Too close to the end for a whole token: plain letters up to the size.
       for (uint64_t i = 0; !out.full(); ++i) out.put(static_cast<uint8_t>('a' + i % 26));

@@ -50,8 +50,8 @@ class Prng {
 // of block characters, short words, never a '['. Exactly `size` bytes.
 bool generateArt(uint64_t size, ByteSink& sink);
 
-// Token-dense source: a colour or keyword token every few bytes, short text between them, CR LF
-// lines. Exactly `size` bytes; every token is whole.
+// Token-dense source: one of about 1,300 distinct tokens every few bytes, short text between them,
+// CR LF lines. Exactly `size` bytes; every token is whole.
 bool generateTokens(uint64_t size, ByteSink& sink);
 
 // `count` distinct labels l1 .. lN: all definitions first, many per token (tokens emit nothing,

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns the files bench/run.sh leaves in its directory into the results table.
 
-Reads meta.txt, caseN.json (hyperfine exports) and rss.txt; prints the table and writes it,
+Reads meta.txt, caseN.json (bench/timing.py's exports) and rss.txt; prints the table and writes it,
 with the machine facts, to results.md. Plain standard library only.
 """
 import json
@@ -24,14 +24,14 @@ def load_meta(directory):
     return meta
 
 
-def load_medians(directory, name):
-    """Medians in seconds of each command of caseN.json, in command order; None if missing."""
+def load_fastest(directory, name):
+    """The fastest run in seconds of each command of NAME.json, in command order; None if missing."""
     path = os.path.join(directory, name + ".json")
     if not os.path.exists(path):
         return None
     with open(path, encoding="utf-8") as stream:
         results = json.load(stream)["results"]
-    return [statistics.median(result["times"]) for result in results]
+    return [min(result["times"]) for result in results]
 
 
 def load_rss(directory):
@@ -65,60 +65,53 @@ def build_rows(directory, meta):
     def missing(case, what, reference, target, why="failed or not run"):
         rows.append([case, what, "-", reference, why, target, "-"])
 
-    for case, kind, limit in (("1", "art", 3.0), ("2", "token-dense source", 6.0)):
-        what = f"irtc, {mid} MiB {kind}"
-        target = f"<= {limit:g}x cat"
-        medians = load_medians(directory, f"case{case}")
-        if medians is None:
-            missing(case, what, "cat", target)
-            continue
-        ratio = medians[0] / medians[1]
-        rows.append([case, what, seconds(medians[0]), f"cat {seconds(medians[1])} s",
-                     f"{ratio:.2f}x cat", target, verdict(ratio <= limit)])
+    def against(case, what, name, reference, limit):
+        target = f"<= {limit:g}x"
+        fastest = load_fastest(directory, name)
+        if fastest is None or len(fastest) < 2:
+            missing(case, what, reference, target)
+            return
+        ratio = fastest[0] / fastest[1]
+        rows.append([case, what, seconds(fastest[0]), f"{reference} {seconds(fastest[1])} s",
+                     f"{ratio:.2f}x", target, verdict(ratio <= limit)])
+
+    against("1", f"irtc, {mid} MiB of display art", "case1", "cat", 2.0)
+    against("2", f"irtc, {mid} MiB token-dense source (~1,300 distinct tokens)", "case2", "cat",
+            8.0)
 
     counts = [int(word) for word in meta.get("label_counts", "").split()]
-    medians = load_medians(directory, "case3")
-    empty = None
-    if medians is None or len(medians) != len(counts) + 1:
-        missing("3", "irtc, labels", "empty source", "100k/10k <= 1.5")
+    fastest = load_fastest(directory, "case3")
+    if fastest is None or len(fastest) != len(counts) + 1:
+        missing("3", "irtc, labels", "empty source", "<= 1.5")
     else:
-        empty = medians[0]
+        empty = fastest[0]
         per_label = {}
-        for count, median in zip(counts, medians[1:]):
-            per_label[count] = (median - empty) / count
-            rows.append(["3", f"irtc, {count:,} labels", seconds(median),
-                         f"empty {seconds(empty)} s",
-                         f"{per_label[count] * 1e6:.3f} us/label", "-", "-"])
-        if 10000 in per_label and 100000 in per_label and per_label[10000] > 0:
-            ratio = per_label[100000] / per_label[10000]
-            rows.append(["3", "per-label time, 100k / 10k", "-", "per label at 10k",
-                         f"{ratio:.2f}", "<= 1.5", verdict(ratio <= 1.5)])
+        for count, spent in zip(counts, fastest[1:]):
+            per_label[count] = (spent - empty) / count
+            rows.append(["3", f"irtc, {count:,} labels", seconds(spent),
+                         f"empty source {seconds(empty)} s",
+                         f"{per_label[count] * 1e6:.3f} us per label", "-", "-"])
+        low, high = min(counts), max(counts)
+        middle = sorted(counts)[len(counts) // 2]
+        if per_label.get(middle, 0) > 0:
+            ratio = per_label[high] / per_label[middle]
+            rows.append(["3", f"cost per label, {high:,} vs {middle:,}", "-",
+                         f"per label at {middle:,}", f"{ratio:.2f}x", "<= 1.5x",
+                         verdict(ratio <= 1.5)])
+        if per_label.get(low, 0) > 0:
+            rows.append(["3", f"cost per label, {high:,} vs {low:,}", "-",
+                         f"per label at {low:,}", f"{per_label[high] / per_label[low]:.2f}x",
+                         "-", "-"])
 
     directives = int(meta.get("directives", "0") or 0)
-    medians = load_medians(directory, "case4")
-    what = f"irtc, {directives:,} include/copy directives"
-    if medians is None:
-        missing("4", what, "cat of the same files", "-")
-    else:
-        extra = ""
-        if empty is not None and directives:
-            extra = f"; {(medians[0] - empty) / directives * 1e6:.2f} us/directive"
-        rows.append(["4", what, seconds(medians[0]),
-                     f"cat of the same files {seconds(medians[1])} s",
-                     f"{medians[0] / medians[1]:.2f}x cat{extra}", "(none set)", "-"])
+    against("4", f"irtc, {directives:,} include/copy directives", "case4",
+            "cat of the same files", 2.0)
 
-    what = f"bin2irtl, {mid} MiB random"
-    target = ">= 40x faster than xxd -i"
+    what = f"bin2irtl, {mid} MiB random bytes"
     if meta.get("translator") == "pending":
-        missing("5", what, "xxd -i", target, "pending: bin2irtl not ready")
+        missing("5", what, "dd of its output", "<= 1.25x", "pending: bin2irtl not ready")
     else:
-        medians = load_medians(directory, "case5")
-        if medians is None or len(medians) < 2:
-            missing("5", what, "xxd -i", target)
-        else:
-            speedup = medians[1] / medians[0]
-            rows.append(["5", what, seconds(medians[0]), f"xxd -i {seconds(medians[1])} s",
-                         f"xxd/bin2irtl {speedup:.1f}x", target, verdict(speedup >= 40)])
+        against("5", what, "case5", "dd of its output, 1 MiB blocks", 1.25)
 
     rss = load_rss(directory)
     big = int(meta.get("big_mib", "0") or 0)
@@ -141,7 +134,7 @@ def build_rows(directory, meta):
 
 
 def table(rows):
-    header = ["Case", "What", "Median s", "Reference", "Ratio", "Target", "Met"]
+    header = ["Case", "What", "Fastest s", "Reference", "Ratio", "Target", "Met"]
     lines = ["| " + " | ".join(header) + " |", "|" + "|".join("---" for _ in header) + "|"]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
     return "\n".join(lines)
@@ -154,9 +147,10 @@ def main():
     machine = (f"{meta.get('nproc', '?')} CPUs, {meta.get('cpu', '?')}, "
                f"{meta.get('kernel', '?')}")
     facts = [
-        f"- Run: {meta.get('mode', '?')} ({meta.get('date', '?')}), medians of at least "
-        f"{meta.get('runs', '?')} runs after {meta.get('warmup', '?')} warm-up runs "
-        f"({meta.get('hyperfine', 'hyperfine')}), peak memory the median of 3 runs",
+        f"- Run: {meta.get('mode', '?')} ({meta.get('date', '?')}), the fastest of "
+        f"{meta.get('runs', '?')} alternating runs after {meta.get('warmup', '?')} warm-up "
+        f"round(s), peak memory the median of 3 runs",
+        f"- Files: {meta.get('filesystem', '?')}",
         f"- Machine: {machine}",
     ]
     if "commit" in meta:

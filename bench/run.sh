@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Whole-program benchmarks of irtc and bin2irtl, each timed beside a reference program with
-# hyperfine, plus peak memory. Run from anywhere: bench/run.sh [--quick] [--keep] [--micro]
+# Whole-program benchmarks of irtc and bin2irtl, each timed beside a reference program in the
+# same run (bench/timing.py: the commands alternate, round after round, and the fastest run of
+# each counts), plus peak memory. The timed files live on a RAM-backed file system where there is
+# one, so that the disk's write-back stays out of the figures.
+# Run from anywhere: bench/run.sh [--quick] [--keep] [--micro]
 set -euo pipefail
 
 usage() {
@@ -9,8 +12,9 @@ usage: bench/run.sh [--quick] [--keep] [--micro]
   --quick  16 MiB inputs instead of 64 MiB, 256 MiB instead of 1 GiB, fewer runs
   --keep   keep the generated inputs and outputs (they are removed by default)
   --micro  also build and run the in-process micro-benchmarks (irtl_benchmarks)
-Scratch directory: ${IRTL_BENCH_DIR:-/tmp/irtl-bench}; the table is also written to
-results.md there.
+Scratch directory: ${IRTL_BENCH_DIR:-/dev/shm/irtl-bench, or /tmp/irtl-bench without /dev/shm};
+the table is also written to results.md there. The peak-memory case's big files go to
+${IRTL_BENCH_BIG_DIR:-/tmp/irtl-bench-big}.
 EOF
 }
 
@@ -34,13 +38,20 @@ for arg in "$@"; do
 done
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-DIR=${IRTL_BENCH_DIR:-/tmp/irtl-bench}
-if [ $quick -eq 1 ]; then
-  MID_MIB=16 BIG_MIB=256 RUNS=5 WARMUP=1
+# A RAM-backed file system where there is one: on a disk the same ratios move by 2x from run to
+# run with the write-back of the outputs.
+if [ -z "${IRTL_BENCH_DIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  DIR=/dev/shm/irtl-bench
 else
-  MID_MIB=64 BIG_MIB=1024 RUNS=10 WARMUP=2
+  DIR=${IRTL_BENCH_DIR:-/tmp/irtl-bench}
 fi
-LABEL_COUNTS=(1000 10000 100000)
+BIG_DIR=${IRTL_BENCH_BIG_DIR:-/tmp/irtl-bench-big}
+if [ $quick -eq 1 ]; then
+  MID_MIB=16 BIG_MIB=256 RUNS=3 WARMUP=1
+else
+  MID_MIB=64 BIG_MIB=1024 RUNS=7 WARMUP=1
+fi
+LABEL_COUNTS=(1000 100000 1000000)
 DIRECTIVES=10000
 RSS_RUNS=3
 
@@ -56,7 +67,7 @@ cd "$WORK"
 cleanup() {
   if [ $keep -eq 0 ]; then
     cd /
-    rm -rf "$WORK"
+    rm -rf "$WORK" "$BIG_DIR"
   fi
 }
 trap cleanup EXIT
@@ -93,22 +104,10 @@ Q_IRTC=$(printf '%q' "$IRTC")
 Q_BIN2IRTL=$(printf '%q' "$BIN2IRTL")
 
 # --- Tools -----------------------------------------------------------------------------------
-if ! command -v hyperfine >/dev/null 2>&1; then
-  say "hyperfine is missing: installing it with apt-get"
-  sudo=
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq hyperfine >/dev/null
-fi
 have_time=1
 if [ ! -x /usr/bin/time ]; then
   have_time=0
   echo "note: /usr/bin/time is missing: peak memory is not measured" >&2
-fi
-have_xxd=1
-if ! command -v xxd >/dev/null 2>&1; then
-  have_xxd=0
-  echo "note: xxd is missing: the bin2irtl case has no reference" >&2
 fi
 
 # --- Facts about this run --------------------------------------------------------------------
@@ -119,7 +118,7 @@ meta warmup "$WARMUP"
 meta nproc "$(nproc)"
 meta cpu "$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 meta kernel "$(uname -sr)"
-meta hyperfine "$(hyperfine --version)"
+meta filesystem "$(df -PT "$DIR" | awk 'NR == 2 { print $2 }') ($DIR)"
 meta date "$(date -u '+%Y-%m-%d %H:%M UTC')"
 if rev=$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null); then
   if [ -n "$(GIT_OPTIONAL_LOCKS=0 git -C "$ROOT" status --porcelain 2>/dev/null)" ]; then
@@ -128,25 +127,20 @@ if rev=$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null); then
   meta commit "$rev"
 fi
 
-need=$(((keep ? 20 : 14) * MID_MIB + 256))
+need=$(((keep ? 24 : 18) * MID_MIB + 256))
 have=$(free_mib)
 if [ "$have" -lt "$need" ]; then
   echo "not enough disk space in $DIR: $have MiB free, about $need MiB needed" >&2
   exit 1
 fi
 
-# hyperfine over the given commands, exported to NAME.json (missing when a command failed).
-# With --no-shell first, the commands run without a shell (none of them may redirect): more
-# accurate for runs of a few milliseconds.
+# Times the given commands side by side into NAME.json (missing when a command failed). The
+# commands run without a shell; a last word ">FILE" sends the standard output to FILE.
 bench() {
-  local name=$1 options=()
+  local name=$1
   shift
-  if [ "$1" = --no-shell ]; then
-    options=(--shell=none)
-    shift
-  fi
-  if ! hyperfine --style basic --warmup "$WARMUP" --min-runs "$RUNS" "${options[@]}" \
-    --export-json "$DIR/$name.json" "$@" >"$DIR/$name.log" 2>&1; then
+  if ! python3 "$ROOT/bench/timing.py" "$DIR/$name.json" "$RUNS" "$WARMUP" "$@" \
+    >"$DIR/$name.log" 2>&1; then
     rm -f "$DIR/$name.json"
     echo "   failed; see $DIR/$name.log" >&2
     tail -n 5 "$DIR/$name.log" >&2
@@ -184,14 +178,14 @@ rm -f probe.bin probe.irt probe.out
 say "case 1: irtc on ${MID_MIB} MiB of display art, beside cat"
 "$GEN" art "${MID_MIB}M" art.irt
 if check_compiles art.irt; then
-  bench case1 "$Q_IRTC art.irt out.bin" "cat art.irt > out2.bin"
+  bench case1 "$Q_IRTC art.irt out.bin" "cat art.irt >out2.bin"
 fi
 drop art.irt out.bin out2.bin
 
 say "case 2: irtc on ${MID_MIB} MiB of token-dense source, beside cat"
 "$GEN" tokens "${MID_MIB}M" tokens.irt
 if check_compiles tokens.irt; then
-  bench case2 "$Q_IRTC tokens.irt out.bin" "cat tokens.irt > out2.bin"
+  bench case2 "$Q_IRTC tokens.irt out.bin" "cat tokens.irt >out2.bin"
 fi
 drop tokens.irt out.bin out2.bin
 
@@ -206,7 +200,7 @@ for n in "${LABEL_COUNTS[@]}"; do
   commands+=("$Q_IRTC labels$n.irt out.bin")
 done
 meta label_counts "${LABEL_COUNTS[*]}"
-if [ $compiled -eq 1 ]; then bench case3 --no-shell "${commands[@]}"; fi
+if [ $compiled -eq 1 ]; then bench case3 "${commands[@]}"; fi
 drop labels*.irt out.bin
 
 # --- 4: include and copy directives ----------------------------------------------------------
@@ -221,26 +215,26 @@ meta directives "$DIRECTIVES"
     k=$(((i / 2) % 100))
     if ((i % 2 == 0)); then printf ' s%d.irt' "$k"; else printf ' c%d.bin' "$k"; fi
   done
-  printf ' > out2.bin\n'
-} >inc/cat_all.sh
+  printf ' >out2.bin\n'
+} >inc/cat_all.txt
 (
   cd inc
   if check_compiles main.irt; then
-    bench case4 --no-shell "$Q_IRTC main.irt out.bin" "sh cat_all.sh"
+    bench case4 "$Q_IRTC main.irt out.bin" "$(cat cat_all.txt)"
   fi
 )
 drop inc
 
-# --- 5: translator beside xxd -i -------------------------------------------------------------
+# --- 5: translator beside writing its output ------------------------------------------------
+# bin2irtl writes about 5.13 bytes per input byte: the floor is writing those bytes, which dd
+# does here from a copy of the translation, in 1 MiB blocks.
 if [ $translator = ready ]; then
-  say "case 5: bin2irtl on ${MID_MIB} MiB of random bytes, beside xxd -i"
+  say "case 5: bin2irtl on ${MID_MIB} MiB of random bytes, beside dd of its output"
   "$GEN" random "${MID_MIB}M" random.bin
-  if [ $have_xxd -eq 1 ]; then
-    bench case5 "$Q_BIN2IRTL random.bin out.irt" "xxd -i random.bin > out.c"
-  else
-    bench case5 "$Q_BIN2IRTL random.bin out.irt"
-  fi
-  drop random.bin out.irt out.c
+  "$BIN2IRTL" random.bin translation.irt >/dev/null
+  bench case5 "$Q_BIN2IRTL random.bin out.irt" \
+    "dd if=translation.irt of=out2.irt bs=1M status=none"
+  drop random.bin translation.irt out.irt out2.irt
 else
   say "case 5: pending (bin2irtl produces no output yet)"
 fi
@@ -266,8 +260,9 @@ if [ $have_time -eq 1 ]; then
   big=$BIG_MIB
   # A big input and the larger output (bin2irtl writes about 5 bytes per byte) at once;
   # everything with --keep.
+  mkdir -p "$BIG_DIR"
   need=$(((keep ? 8 : 7) * big + 512))
-  have=$(free_mib)
+  have=$(DIR=$BIG_DIR free_mib)
   if [ "$have" -lt "$need" ]; then
     echo "not enough disk space for the ${big} MiB memory case: $have MiB free, about" \
       "$need MiB needed" >&2
@@ -287,13 +282,13 @@ if [ $have_time -eq 1 ]; then
   fi
   drop art1.irt random1.bin out.bin out.irt
   if [ "$big" -gt 0 ]; then
-    "$GEN" art "${big}M" artbig.irt
-    rss irtc_big "$IRTC" artbig.irt out.bin
-    drop artbig.irt out.bin
+    "$GEN" art "${big}M" "$BIG_DIR/artbig.irt"
+    rss irtc_big "$IRTC" "$BIG_DIR/artbig.irt" "$BIG_DIR/out.bin"
+    drop "$BIG_DIR/artbig.irt" "$BIG_DIR/out.bin"
     if [ $translator = ready ]; then
-      "$GEN" random "${big}M" randombig.bin
-      rss bin2irtl_big "$BIN2IRTL" randombig.bin out.irt
-      drop randombig.bin out.irt
+      "$GEN" random "${big}M" "$BIG_DIR/randombig.bin"
+      rss bin2irtl_big "$BIN2IRTL" "$BIG_DIR/randombig.bin" "$BIG_DIR/out.irt"
+      drop "$BIG_DIR/randombig.bin" "$BIG_DIR/out.irt"
     fi
   fi
 fi
