@@ -26,6 +26,26 @@ inline size_t skipRun(const uint8_t* buffer, size_t at, size_t end, uint8_t byte
   return at;
 }
 
+// The first position from `at` on that holds a "[", or `end`. The buffer may be read in whole
+// 16-byte blocks up to 15 bytes past `end`.
+inline size_t findBracket(const uint8_t* buffer, size_t at, size_t end) {
+#if defined(__SSE2__)
+  const __m128i bracket = _mm_set1_epi8('[');
+  for (; at < end; at += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + at));
+    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, bracket)));
+    if (hits != 0) {
+      size_t found = at + static_cast<size_t>(__builtin_ctz(hits));
+      return found < end ? found : end;
+    }
+  }
+  return end;
+#else
+  while (at < end && buffer[at] != '[') ++at;
+  return at;
+#endif
+}
+
 // A position from `at` on, at or before the first "[" and the first start of four equal bytes
 // in a row: every byte before it is plain text that goes out as it stands. It stops short of
 // the last bytes of the buffer, which the caller examines one by one.

@@ -19,6 +19,9 @@ inline constexpr size_t kInputBufferSize = 32768;
 // The output goes out in blocks of 1024 bytes, which decides what a failed run has written and
 // when console output appears.
 inline constexpr size_t kOutputBufferSize = 1024;
+// Room after each buffer for whole 16-byte loads and stores past its last byte that counts, so
+// that short stretches are copied without a loop per byte.
+inline constexpr size_t kBufferSlack = 32;
 inline constexpr size_t kTokenLimit = 256;            // bytes a token may collect
 inline constexpr size_t kWordTextSize = kTokenLimit;  // the longest word (255) and its NUL
 inline constexpr uint16_t kMaxOpenDirectiveFiles = 32;
@@ -114,12 +117,12 @@ struct CompilerState {
   int fatalExit = -1;  // the exit code once a fatal error has ended the run
 
   // Reader.
-  uint8_t inputBuffer[kInputBufferSize] = {};  // zeroed: quick scans read whole blocks
+  uint8_t inputBuffer[kInputBufferSize + kBufferSlack] = {};  // zeroed: scans read whole blocks
   uint16_t inputCount = 0;     // valid bytes in the buffer; 0 = refill on the next read
   uint16_t inputPosition = 0;  // next byte to deliver
 
   // Output writer.
-  uint8_t outputBuffer[kOutputBufferSize];
+  uint8_t outputBuffer[kOutputBufferSize + kBufferSlack];
   uint16_t outputFill = 0;
   // Every byte handed to the byte emitter since the start, both passes. 64 bits wide, so that a
   // position in an output beyond 4 GiB never wraps back into the range of label values.

@@ -30,6 +30,22 @@ struct TextOutput {
     }
   }
 
+  // `count` bytes of the input buffer (whose slack may be read past them).
+  void putText(const uint8_t* bytes, size_t count) {
+    if constexpr (!kSizing) {
+      if (count <= 32 && fill + count < kOutputBufferSize) {
+        // Two whole 16-byte copies; what lands past the count is overwritten or never written.
+        uint8_t* to = state.outputBuffer + fill;
+        std::memcpy(to, bytes, 16);
+        std::memcpy(to + 16, bytes + 16, 16);
+        fill += count;
+        counted += count;
+        return;
+      }
+    }
+    putBytes(bytes, count);
+  }
+
   void putBytes(const uint8_t* bytes, size_t count) {
     if constexpr (kSizing) {
       counted += count;
@@ -44,8 +60,41 @@ struct TextOutput {
     }
   }
 
+  // The bytes of a remembered token: at most kLongestCommand.
+  void putCommand(const uint8_t (&bytes)[kLongestCommand], size_t count) {
+    if (!kSizing && fill + kLongestCommand < kOutputBufferSize) {
+      std::memcpy(state.outputBuffer + fill, bytes, kLongestCommand);
+      fill += count;
+      counted += count;
+      return;
+    }
+    putBytes(bytes, count);
+  }
+
   // A run of `count` (1 to 127) equal bytes, as the run emitter writes it.
   void putRun(uint8_t byte, unsigned count) {
+    if constexpr (!kSizing) {
+      if (fill + 4 < kOutputBufferSize) {
+        // The bytes as they are, up to three; otherwise a repeat sequence, whose count byte is
+        // never 26: a run of 26 is one byte and a run of 25.
+        uint8_t* to = state.outputBuffer + fill;
+        size_t used;
+        if (count <= 3) {
+          to[0] = to[1] = to[2] = byte;
+          used = count;
+        } else {
+          size_t lead = count == 26 ? 1 : 0;
+          to[0] = byte;
+          to[lead] = kRepeatByte;
+          to[lead + 1] = byte;
+          to[lead + 2] = static_cast<uint8_t>(count - lead);
+          used = 3 + lead;
+        }
+        fill += used;
+        counted += used;
+        return;
+      }
+    }
     if (count <= 3) {
       for (unsigned i = 0; i < count; ++i) put(byte);
       return;
@@ -86,10 +135,10 @@ void consumeInput(CompilerState& state, size_t position) {
 
 // The remembered token whose text follows the "[" at buffer index `at`, when the buffer holds
 // it whole.
-const TokenCache::Entry* rememberedTokenAt(const CompilerState& state, size_t at) {
-  if (!state.rememberTokens) return nullptr;
+RememberedToken rememberedTokenAt(const CompilerState& state, size_t at) {
+  if (!state.rememberTokens) return RememberedToken{};
   return findRememberedToken(state.tokenCache, state.inputBuffer + at, state.inputCount - at,
-                             kInputBufferSize - at);
+                             kInputBufferSize + kBufferSlack - at);
 }
 
 // Whether the sizing pass may stop counting plain text. Its count serves only the label
@@ -111,18 +160,23 @@ void scanTokensOnly(CompilerState& state) {
   for (;;) {
     if (state.inputCount == 0 && !refillInput(state)) break;
     const uint8_t* buffer = state.inputBuffer;
-    size_t at = state.inputPosition;
-    const void* bracket = std::memchr(buffer + at, '[', state.inputCount - at);
-    if (bracket == nullptr) {
-      consumeInput(state, state.inputCount);
+    const size_t end = state.inputCount;
+    size_t at = findBracket(buffer, state.inputPosition, end);
+    // The buffer in one go while its tokens are remembered. The next "[" is looked for while
+    // a token is still being looked up, since a remembered text seldom holds one: so the
+    // lookups of one token and the next overlap.
+    while (at != end) {
+      size_t next = findBracket(buffer, at + 1, end);
+      RememberedToken token = rememberedTokenAt(state, at + 1);
+      if (token.length == 0) break;
+      size_t after = at + 1 + token.length;
+      at = next >= after ? next : findBracket(buffer, after, end);
+    }
+    if (at == end) {
+      consumeInput(state, end);
       continue;
     }
-    at = static_cast<size_t>(static_cast<const uint8_t*>(bracket) - buffer) + 1;
-    if (const TokenCache::Entry* token = rememberedTokenAt(state, at)) {
-      consumeInput(state, at + token->length);
-      continue;
-    }
-    consumeInput(state, at);
+    consumeInput(state, at + 1);
     if (scanToken(state) == ScanResult::kInputEnded) break;
   }
   flushOutput(state, state.outputFill);
@@ -183,7 +237,7 @@ void scanText(CompilerState& state) {
       }
       ++at;
     }
-    out.putBytes(buffer + start, runStart - start);
+    out.putText(buffer + start, runStart - start);
     if (at > runStart) {
       runByte = buffer[runStart];
       runCount = static_cast<unsigned>(at - runStart);
@@ -195,10 +249,10 @@ void scanText(CompilerState& state) {
     if (runCount != 0) out.putRun(runByte, runCount);
     runCount = 0;
     ++at;
-    if (const TokenCache::Entry* token = rememberedTokenAt(state, at)) {
+    if (RememberedToken token = rememberedTokenAt(state, at); token.length != 0) {
       // Given again in one step, without leaving the loop.
-      out.putBytes(token->output, token->outputLength);
-      consumeInput(state, at + token->length);
+      out.putCommand(token.output, token.outputLength);
+      consumeInput(state, at + token.length);
       continue;
     }
     consumeInput(state, at);

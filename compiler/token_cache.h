@@ -21,16 +21,29 @@ struct CompilerState;
 inline constexpr size_t kCachedTokenLimit = 32;  // the longest remembered token, "]" included
 inline constexpr size_t kLongestCommand = 4;     // the most bytes a command token produces
 
+// What a remembered token gives: the length of its text ("]" included; 0 when the text is not
+// remembered) and its bytes.
+struct RememberedToken {
+  uint8_t length = 0;
+  uint8_t outputLength = 0;
+  uint8_t output[kLongestCommand] = {};
+};
+
 struct TokenCache {
-  struct Entry {
-    uint8_t text[kCachedTokenLimit] = {};
-    uint8_t output[kLongestCommand] = {};
-    uint8_t length = 0;  // 0: empty
-    uint8_t outputLength = 0;
-  };
   static constexpr size_t kSets = 1024;
   static constexpr size_t kWays = 4;  // the newest first
-  Entry entries[kSets][kWays];
+  // A lookup reads the set's first cache line (tags, lengths and bytes of its four ways) and
+  // then the text of the one way that may match.
+  struct alignas(64) Set {
+    uint32_t tags[kWays] = {};    // hash bits of each way's text
+    uint8_t lengths[kWays] = {};  // 0: empty
+    uint8_t outputLengths[kWays] = {};
+    uint8_t outputs[kWays][kLongestCommand] = {};
+    uint8_t unused[24] = {};
+    uint8_t texts[kWays][kCachedTokenLimit] = {};
+  };
+  static_assert(sizeof(Set) == 192);
+  Set sets[kSets];
 };
 
 namespace token_cache_detail {
@@ -41,21 +54,25 @@ inline uint64_t load8(const uint8_t* bytes) {
   return word;
 }
 
-// The first `count` (0 to 8) bytes of a word, the rest zero.
-inline uint64_t keep(uint64_t word, size_t count) {
-  return count >= 8 ? word : word & ((uint64_t{1} << (8 * count)) - 1);
+// The hash of a token text of `length` (1 to 32) bytes at `text`, of which 32 may be read: its
+// first and last eight bytes, which tell the tokens of a source apart well enough, in a short
+// chain of work. Its top bits choose the set, the bits below them are the tag.
+inline uint64_t hashOf(const uint8_t* text, size_t length) {
+  // Without branches: the lengths of the tokens that follow one another vary at random.
+  size_t shortBy = length < 8 ? 8 - length : 0;
+  uint64_t keep = ~uint64_t{0} >> (8 * shortBy);
+  uint64_t first = load8(text) & keep;
+  uint64_t last = load8(text + length + shortBy - 8) & keep;
+  return (first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ length;
 }
 
-// The set of a token text of `length` (1 to 32) bytes at `text`, of which 32 may be read.
-inline size_t setOf(const uint8_t* text, size_t length) {
-  uint64_t a = keep(load8(text), length);
-  uint64_t b = length > 8 ? keep(load8(text + 8), length - 8) : 0;
-  uint64_t c = length > 16 ? load8(text + length - 8) : 0;
-  uint64_t hash = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^
-                  (c * 0x165667B19E3779F9ull) ^ length;
-  hash ^= hash >> 29;
-  hash *= 0xBF58476D1CE4E5B9ull;
-  return static_cast<size_t>(hash >> 40) % TokenCache::kSets;
+inline size_t setOf(uint64_t hash) {
+  static_assert(TokenCache::kSets == 1024);
+  return static_cast<size_t>(hash >> 54);
+}
+
+inline uint32_t tagOf(uint64_t hash) {
+  return static_cast<uint32_t>(hash >> 22);
 }
 
 // The length of the token text at `input`, "]" included, or 0 when no "]" stands among the
@@ -95,13 +112,14 @@ inline bool sameText(const uint8_t* a, const uint8_t* b, size_t length) {
 
 }  // namespace token_cache_detail
 
-// The remembered token whose text stands at `input` (right after its "["), or nullptr. At most
+// The remembered token whose text stands at `input` (right after its "["), if any. At most
 // `available` bytes belong to the input, and `readable` bytes may be read at `input`.
 // Remembered texts hold no LF and no CR (a token stores neither), so a match is a text that the
 // token scanner would collect unchanged.
-inline const TokenCache::Entry* findRememberedToken(const TokenCache& cache, const uint8_t* input,
-                                                    size_t available, size_t readable) {
+inline RememberedToken findRememberedToken(const TokenCache& cache, const uint8_t* input,
+                                           size_t available, size_t readable) {
   using namespace token_cache_detail;
+  RememberedToken found;
   if (available > kCachedTokenLimit) available = kCachedTokenLimit;
   uint8_t copy[kCachedTokenLimit];
   if (readable < kCachedTokenLimit) {
@@ -111,12 +129,24 @@ inline const TokenCache::Entry* findRememberedToken(const TokenCache& cache, con
     input = copy;
   }
   size_t length = closerAt(input, available);
-  if (length == 0) return nullptr;
-  const TokenCache::Entry* set = cache.entries[setOf(input, length)];
+  if (length == 0) return found;
+  uint64_t hash = hashOf(input, length);
+  const TokenCache::Set& set = cache.sets[setOf(hash)];
+  uint32_t tag = tagOf(hash);
+  unsigned candidates = 0;
   for (size_t way = 0; way < TokenCache::kWays; ++way) {
-    if (set[way].length == length && sameText(set[way].text, input, length)) return &set[way];
+    candidates |= static_cast<unsigned>(set.tags[way] == tag && set.lengths[way] == length) << way;
   }
-  return nullptr;
+  size_t way;
+  for (;; candidates &= candidates - 1) {
+    if (candidates == 0) return found;
+    way = static_cast<size_t>(__builtin_ctz(candidates));
+    if (sameText(set.texts[way], input, length)) break;
+  }
+  found.length = static_cast<uint8_t>(length);
+  found.outputLength = set.outputLengths[way];
+  std::memcpy(found.output, set.outputs[way], kLongestCommand);
+  return found;
 }
 
 // Remembers the token just finished (its text in tokenText) with the bytes it produced.
