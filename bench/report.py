@@ -84,9 +84,10 @@ def build_rows(directory, meta):
     if fastest is None or len(fastest) != len(counts) + 1:
         missing("3", "irtc, labels", "empty source", "<= 1.5")
     else:
-        empty = fastest[0]
+        # run.sh runs the largest count first and the empty source last.
+        empty = fastest[-1]
         per_label = {}
-        for count, spent in zip(counts, fastest[1:]):
+        for count, spent in sorted(zip(reversed(counts), fastest[:-1])):
             per_label[count] = (spent - empty) / count
             rows.append(["3", f"irtc, {count:,} labels", seconds(spent),
                          f"empty source {seconds(empty)} s",

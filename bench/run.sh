@@ -192,13 +192,16 @@ drop tokens.irt out.bin out2.bin
 # --- 3: labels -------------------------------------------------------------------------------
 say "case 3: irtc on ${LABEL_COUNTS[*]} labels, beside the empty source"
 "$GEN" empty empty.irt
-commands=("$Q_IRTC empty.irt out.bin")
+# The largest first and the empty source last in each round: a run right after the largest
+# one pays for the memory it gives back.
+commands=()
 compiled=1
 for n in "${LABEL_COUNTS[@]}"; do
   "$GEN" labels "$n" "labels$n.irt"
   check_compiles "labels$n.irt" || compiled=0
-  commands+=("$Q_IRTC labels$n.irt out.bin")
+  commands=("$Q_IRTC labels$n.irt out.bin" "${commands[@]}")
 done
+commands+=("$Q_IRTC empty.irt out.bin")
 meta label_counts "${LABEL_COUNTS[*]}"
 if [ $compiled -eq 1 ]; then bench case3 "${commands[@]}"; fi
 drop labels*.irt out.bin

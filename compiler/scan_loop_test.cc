@@ -191,7 +191,7 @@ TEST(ScanLoopTest, SizingPassPastTheLastLabelPosition) {
 
 TEST(ScanLoopTest, ReadErrorsPastTheLastLabelPosition) {
   // Reads fail after 100,000 bytes: in the main input, and in an included and a copied file.
-  // The sizing pass fails, so nothing is written.
+  // The sizing pass fails there as it would counting every byte: no display file is made.
   const std::string t = pattern(150000);
   struct Failure {
     const char* file;
@@ -208,7 +208,12 @@ TEST(ScanLoopTest, ReadErrorsPastTheLastLabelPosition) {
     platform.addFile("sub", pattern(5000));
     platform.addFile("data", pattern(5000));
     platform.failRead(failure.file, failure.file == std::string(kInputName) ? 200000 : 3000);
-    expectRun(compileFile(platform, failure.source), kExitReadError, "", kReadError);
+    Outcome run = compileFile(platform, failure.source);
+    EXPECT_TRUE(run.banner);
+    EXPECT_EQ(run.exitCode, kExitReadError);
+    EXPECT_EQ(run.messages, kReadError);
+    EXPECT_FALSE(run.outputExists);
+    EXPECT_EQ(run.openHandles, 0u);
   }
 }
 

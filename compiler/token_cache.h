@@ -32,18 +32,22 @@ struct RememberedToken {
 struct TokenCache {
   static constexpr size_t kSets = 1024;
   static constexpr size_t kWays = 4;  // the newest first
-  // A lookup reads the set's first cache line (tags, lengths and bytes of its four ways) and
-  // then the text of the one way that may match.
-  struct alignas(64) Set {
-    uint32_t tags[kWays] = {};    // hash bits of each way's text
+  // A lookup reads the set's head, which tells the ways apart by a part of their hash and their
+  // length (16 KiB for all sets, so that the heads stay close at hand), and then the one way
+  // whose head matches: its text and bytes share a cache line.
+  struct Head {
+    uint16_t tags[kWays] = {};
     uint8_t lengths[kWays] = {};  // 0: empty
-    uint8_t outputLengths[kWays] = {};
-    uint8_t outputs[kWays][kLongestCommand] = {};
-    uint8_t unused[24] = {};
-    uint8_t texts[kWays][kCachedTokenLimit] = {};
+    uint8_t unused[4] = {};
   };
-  static_assert(sizeof(Set) == 192);
-  Set sets[kSets];
+  struct alignas(64) Way {
+    uint8_t text[kCachedTokenLimit] = {};
+    uint8_t output[kLongestCommand] = {};
+    uint8_t outputLength = 0;
+  };
+  static_assert(sizeof(Head) == 16 && sizeof(Way) == 64);
+  Head heads[kSets];
+  Way ways[kSets][kWays];
 };
 
 namespace token_cache_detail {
@@ -71,8 +75,8 @@ inline size_t setOf(uint64_t hash) {
   return static_cast<size_t>(hash >> 54);
 }
 
-inline uint32_t tagOf(uint64_t hash) {
-  return static_cast<uint32_t>(hash >> 22);
+inline uint16_t tagOf(uint64_t hash) {
+  return static_cast<uint16_t>(hash >> 38);
 }
 
 // The length of the token text at `input`, "]" included, or 0 when no "]" stands among the
@@ -131,21 +135,23 @@ inline RememberedToken findRememberedToken(const TokenCache& cache, const uint8_
   size_t length = closerAt(input, available);
   if (length == 0) return found;
   uint64_t hash = hashOf(input, length);
-  const TokenCache::Set& set = cache.sets[setOf(hash)];
-  uint32_t tag = tagOf(hash);
+  size_t set = setOf(hash);
+  const TokenCache::Head& head = cache.heads[set];
+  uint16_t tag = tagOf(hash);
   unsigned candidates = 0;
   for (size_t way = 0; way < TokenCache::kWays; ++way) {
-    candidates |= static_cast<unsigned>(set.tags[way] == tag && set.lengths[way] == length) << way;
+    candidates |= static_cast<unsigned>(head.tags[way] == tag && head.lengths[way] == length)
+                  << way;
   }
-  size_t way;
-  for (;; candidates &= candidates - 1) {
-    if (candidates == 0) return found;
-    way = static_cast<size_t>(__builtin_ctz(candidates));
-    if (sameText(set.texts[way], input, length)) break;
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const TokenCache::Way& way = cache.ways[set][__builtin_ctz(candidates)];
+    if (sameText(way.text, input, length)) {
+      found.length = static_cast<uint8_t>(length);
+      found.outputLength = way.outputLength;
+      std::memcpy(found.output, way.output, kLongestCommand);
+      break;
+    }
   }
-  found.length = static_cast<uint8_t>(length);
-  found.outputLength = set.outputLengths[way];
-  std::memcpy(found.output, set.outputs[way], kLongestCommand);
   return found;
 }
 
