@@ -1,14 +1,18 @@
 #include "checker/findings.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "language/keyword_table.h"
+#include "toolkit/shown_text.h"
 
 namespace irtl::checker {
 
 namespace {
+
+// The events a place is counted by. References are counted apart in the pass that reports
+// them, so that a place is never counted twice for one compilation.
+enum Event : uint8_t { kTokenEvent, kOpenEvent, kDefinition, kReference, kLateReference, kMemory };
 
 bool withinOneEdit(std::string_view a, std::string_view b) {
   if (a.size() > b.size()) std::swap(a, b);
@@ -20,7 +24,7 @@ bool withinOneEdit(std::string_view a, std::string_view b) {
 }
 
 std::string quoted(std::string_view name) {
-  return "'" + shownText(name) + "'";
+  return "'" + toolkit::shownText(name) + "'";
 }
 
 const char* problemText(TokenProblem problem) {
@@ -44,21 +48,6 @@ const char* problemText(TokenProblem problem) {
 
 }  // namespace
 
-std::string shownText(std::string_view bytes) {
-  std::string shown;
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-      shown += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
-    }
-  }
-  return shown;
-}
-
 std::string_view nearKeyword(std::string_view word) {
   if (word.size() < 3) return {};
   for (const Keyword& keyword : keywordTable()) {
@@ -68,37 +57,83 @@ std::string_view nearKeyword(std::string_view word) {
   return {};
 }
 
-FindingCollector::Place FindingCollector::placeOf(const SourcePosition& at) {
-  std::string file(at.file);
-  fileOrder_.emplace(file, fileOrder_.size());
-  return Place{file, at.offset, at.line, at.column};
+size_t FindingCollector::EventKeyHash::operator()(const EventKey& key) const {
+  uint64_t h = key.offset * 0x9E3779B97F4A7C15ull;
+  h ^= (uint64_t{key.file} << 32 | key.subject) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+  h ^= key.event + (h << 6) + (h >> 2);
+  return static_cast<size_t>(h);
 }
 
-void FindingCollector::add(const Place& place, Severity severity, std::string text) {
+void FindingCollector::passStarted(int pass, int passes) {
+  singlePass_ = passes == 1;
+  listening_ = pass == 1;
+  // With two passes every definition is known when the second starts: only then do the
+  // references tell which labels are never defined, and nothing need be kept for the others.
+  referencing_ = singlePass_ || pass == 2;
+}
+
+uint32_t FindingCollector::fileIndex(std::string_view name) {
+  auto [entry, added] = files_.try_emplace(std::string(name), static_cast<uint32_t>(files_.size()));
+  if (added) fileNames_.push_back(&entry->first);
+  return entry->second;
+}
+
+uint32_t FindingCollector::labelIndex(std::string_view name) {
+  auto [entry, added] =
+      labelIds_.try_emplace(std::string(name), static_cast<uint32_t>(labels_.size()));
+  if (added) {
+    labelNames_.push_back(&entry->first);
+    labels_.emplace_back();
+  }
+  return entry->second;
+}
+
+uint32_t FindingCollector::meet(const SourcePosition& at, uint8_t event, uint32_t subject,
+                                bool* isNew) {
+  uint32_t file = fileIndex(at.file);
+  auto [entry, added] = events_.try_emplace(EventKey{at.offset, file, subject, event},
+                                            static_cast<uint32_t>(places_.size()));
+  if (added) {
+    places_.push_back(Place{file, at.offset, at.line, at.column, 0});
+    kindsAt_.push_back(0);
+  }
+  ++places_[entry->second].times;
+  if (isNew != nullptr) *isNew = added;
+  return entry->second;
+}
+
+Finding* FindingCollector::addOnce(uint32_t place, FindingKind kind, Severity severity,
+                                   uint32_t label) {
+  auto bit = static_cast<uint16_t>(1u << static_cast<unsigned>(kind));
+  if (kindsAt_[place] & bit) return nullptr;
+  kindsAt_[place] |= bit;
   Finding finding;
-  finding.file = place.file;
-  finding.offset = place.offset;
-  finding.line = place.line;
-  finding.column = place.column;
+  finding.kind = kind;
   finding.severity = severity;
-  finding.text = std::move(text);
-  finding.fileOrder = fileOrder_.at(place.file);
-  finding.sequence = findings_.size();
+  finding.place = place;
+  finding.label = label;
+  finding.sequence = static_cast<uint32_t>(findings_.size());
   findings_.push_back(std::move(finding));
+  return &findings_.back();
 }
 
 void FindingCollector::unrecognisedToken(const SourcePosition& at, TokenProblem problem,
                                          std::string_view text) {
   if (!listening_) return;
-  std::string shown = shownText(text.substr(0, 60));
+  uint32_t place = meet(at, kTokenEvent, 0, nullptr);
+  Finding* finding = addOnce(place, FindingKind::kToken, Severity::kWarning, 0);
+  if (finding == nullptr) return;
+  std::string shown = toolkit::shownText(text.substr(0, 60));
   if (text.size() > 60) shown += "...";
-  add(placeOf(at), Severity::kWarning,
-      "unrecognised token [" + shown + " (" + problemText(problem) + ")");
+  finding->text = "unrecognised token [" + shown + " (" + problemText(problem) + ")";
 }
 
 void FindingCollector::fileNotOpened(const SourcePosition& at, std::string_view name,
                                      OpenProblem problem) {
   if (!listening_) return;
+  uint32_t place = meet(at, kOpenEvent, 0, nullptr);
+  Finding* finding = addOnce(place, FindingKind::kNotOpened, Severity::kWarning, 0);
+  if (finding == nullptr) return;
   std::string text = "cannot open " + quoted(name);
   switch (problem) {
     case OpenProblem::kTooDeep:
@@ -114,69 +149,104 @@ void FindingCollector::fileNotOpened(const SourcePosition& at, std::string_view 
       text = "cannot open include or copy file " + quoted(name);
       break;
   }
-  add(placeOf(at), Severity::kWarning, std::move(text));
-}
-
-void FindingCollector::noteNearKeyword(const Place& place, std::string_view name) {
-  std::string_view keyword = nearKeyword(name);
-  if (keyword.empty()) return;
-  add(place, Severity::kNote,
-      quoted(name) + " is no keyword and becomes a label; did you mean " + quoted(keyword) + "?");
+  finding->text = std::move(text);
 }
 
 void FindingCollector::labelDefined(const SourcePosition& at, std::string_view name,
                                     uint64_t position, bool fits) {
   if (!listening_) return;
-  Place place = placeOf(at);
-  Label& label = labels_[std::string(name)];
-  noteNearKeyword(place, name);
+  uint32_t id = labelIndex(name);
+  uint32_t place = meet(at, kDefinition, id, nullptr);
+  if (!nearKeyword(name).empty()) addOnce(place, FindingKind::kNearKeyword, Severity::kNote, id);
+  Label& label = labels_[id];
   if (label.defined) {
-    add(place, Severity::kWarning,
-        "label " + quoted(name) + " is defined again; the first definition at line " +
-            std::to_string(label.definition.line) + " of " + label.definition.file + " wins");
+    addOnce(place, FindingKind::kDefinedAgain, Severity::kWarning, id);
     return;
   }
   label.defined = true;
   label.definition = place;
+  forgetReferences(label);
   if (!fits) {
-    add(place, Severity::kWarning,
-        "label " + quoted(name) + " is defined at position " + std::to_string(position) +
-            ", which five digits cannot hold: its references write ?????");
+    Finding* finding = addOnce(place, FindingKind::kBeyondReach, Severity::kWarning, id);
+    if (finding != nullptr) finding->value = position;
   }
 }
 
 void FindingCollector::labelReferenced(const SourcePosition& at, std::string_view name) {
-  if (!listening_) return;
-  Place place = placeOf(at);
-  Label& label = labels_[std::string(name)];
-  label.referenced = true;
-  label.references.push_back(place);
-  noteNearKeyword(place, name);
+  if (!listening_ && !referencing_) return;
+  uint32_t id = labelIndex(name);
+  if (listening_) labels_[id].referenced = true;
+  bool noted = listening_ && !nearKeyword(name).empty();
+  bool pending = referencing_ && !labels_[id].defined;
+  if (!noted && !pending) return;
+  // A reference met in the first pass and again in the second is one compilation of the
+  // place: the second pass counts its places apart.
+  bool isNew = false;
+  uint32_t place = meet(at, listening_ ? kReference : kLateReference, id, &isNew);
+  if (noted) addOnce(place, FindingKind::kNearKeyword, Severity::kNote, id);
+  if (pending && isNew) labels_[id].pendingReferences.push_back(place);
+}
+
+void FindingCollector::forgetReferences(Label& label) {
+  label.pendingReferences.clear();
+  label.pendingReferences.shrink_to_fit();
 }
 
 void FindingCollector::labelMemoryExhausted(const SourcePosition& at) {
-  if (!listening_) return;
-  add(placeOf(at), Severity::kError, "not enough memory to process all labels");
+  if (!listening_ || memoryReported_) return;
+  memoryReported_ = true;
+  addOnce(meet(at, kMemory, 0, nullptr), FindingKind::kLabelMemory, Severity::kError, 0);
 }
 
-std::vector<Finding> FindingCollector::finish() {
-  for (const auto& [name, label] : labels_) {
+const std::vector<Finding>& FindingCollector::finish() {
+  for (uint32_t id = 0; id < labels_.size(); ++id) {
+    Label& label = labels_[id];
     if (!label.defined) {
-      for (const Place& place : label.references) {
-        add(place, Severity::kWarning,
-            "reference to label " + quoted(name) + ", which is never defined: it writes ?????");
+      for (uint32_t place : label.pendingReferences) {
+        addOnce(place, FindingKind::kNeverDefined, Severity::kWarning, id);
       }
+      forgetReferences(label);
     } else if (!label.referenced && reportAll_) {
-      add(label.definition, Severity::kNote,
-          "label " + quoted(name) + " is defined but never referenced");
+      addOnce(label.definition, FindingKind::kNeverReferenced, Severity::kNote, id);
     }
   }
-  std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
-    if (a.fileOrder != b.fileOrder) return a.fileOrder < b.fileOrder;
-    if (a.offset != b.offset) return a.offset < b.offset;
+  std::sort(findings_.begin(), findings_.end(), [this](const Finding& a, const Finding& b) {
+    const Place& p = places_[a.place];
+    const Place& q = places_[b.place];
+    if (p.file != q.file) return p.file < q.file;
+    if (p.offset != q.offset) return p.offset < q.offset;
     return a.sequence < b.sequence;
   });
   return findings_;
+}
+
+std::string FindingCollector::textOf(const Finding& finding) const {
+  std::string_view name;
+  if (finding.label < labelNames_.size()) name = *labelNames_[finding.label];
+  switch (finding.kind) {
+    case FindingKind::kToken:
+    case FindingKind::kNotOpened:
+      return finding.text;
+    case FindingKind::kNearKeyword:
+      return quoted(name) + " is no keyword and becomes a label; did you mean " +
+             quoted(nearKeyword(name)) + "?";
+    case FindingKind::kDefinedAgain: {
+      const Place& first = places_[labels_[finding.label].definition];
+      return "label " + quoted(name) + " is defined again; the first definition at line " +
+             std::to_string(first.line) + " of " + toolkit::shownName(fileName(first.file)) +
+             " wins";
+    }
+    case FindingKind::kBeyondReach:
+      return "label " + quoted(name) + " is defined at position " + std::to_string(finding.value) +
+             ", which five digits cannot hold: its references write ?????";
+    case FindingKind::kNeverDefined:
+      return "reference to label " + quoted(name) + ", which is never defined: it writes ?????";
+    case FindingKind::kNeverReferenced:
+      return "label " + quoted(name) + " is defined but never referenced";
+    case FindingKind::kLabelMemory:
+      return "not enough memory to process all labels";
+  }
+  return {};
 }
 
 }  // namespace irtl::checker

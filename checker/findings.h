@@ -1,10 +1,15 @@
 // What a check finds, collected from one compilation of the source and then put in order.
+//
+// A place (a token's "[" in a file) that is compiled more than once, because its file is
+// included more than once, meets the same things each time: each finding is kept once per
+// place, with the number of times the place met it. Memory grows with the labels (each name
+// is held once) and with the findings, never with how often a place is compiled.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/compile_events.h"
@@ -13,24 +18,43 @@ namespace irtl::checker {
 
 enum class Severity : uint8_t { kNote, kWarning, kError };
 
-struct Finding {
-  std::string file;
+enum class FindingKind : uint8_t {
+  kToken,            // an unrecognised token: `text`
+  kNotOpened,        // an include or copy file that cannot be opened: `text`
+  kNearKeyword,      // a label word one edit away from a keyword
+  kDefinedAgain,     // a second definition of a label
+  kBeyondReach,      // a definition at `value`, which five digits cannot hold
+  kNeverDefined,     // a reference to a label that is never defined
+  kNeverReferenced,  // a definition of a label that is never referenced (with --all)
+  kLabelMemory,      // the compiler's label memory ran out (kept once, at the first place)
+};
+
+// Where a finding stands and how often that place met it.
+struct Place {
+  uint32_t file = 0;  // in the order the compilation first met the files
   uint64_t offset = 0;
   uint64_t line = 1;
   uint64_t column = 1;
-  Severity severity = Severity::kWarning;
-  std::string text;
-  size_t fileOrder = 0;  // files in the order the compilation first met them
-  size_t sequence = 0;   // findings at one place keep the order they were found in
+  uint64_t times = 0;
 };
 
-// Listens to the first pass (the second meets the same things again) and keeps every finding
-// once. `reportAll` adds the notes on labels that are never referenced.
+struct Finding {
+  FindingKind kind = FindingKind::kToken;
+  Severity severity = Severity::kWarning;
+  uint32_t place = 0;     // in places()
+  uint32_t label = 0;     // the label findings' label
+  uint64_t value = 0;     // kBeyondReach: the position
+  uint32_t sequence = 0;  // findings at one place keep the order they were found in
+  std::string text;       // kToken, kNotOpened: the text as first met
+};
+
+// Listens to a compilation and keeps every finding once per place. `reportAll` adds the notes
+// on labels that are never referenced.
 class FindingCollector final : public CompileObserver {
  public:
   explicit FindingCollector(bool reportAll) : reportAll_(reportAll) {}
 
-  void passStarted(int pass) override { listening_ = pass == 1; }
+  void passStarted(int pass, int passes) override;
   void unrecognisedToken(const SourcePosition& at, TokenProblem problem,
                          std::string_view text) override;
   void fileNotOpened(const SourcePosition& at, std::string_view name, OpenProblem problem) override;
@@ -39,37 +63,60 @@ class FindingCollector final : public CompileObserver {
   void labelReferenced(const SourcePosition& at, std::string_view name) override;
   void labelMemoryExhausted(const SourcePosition& at) override;
 
-  // The findings sorted by file and position, the label findings that need the whole source
-  // included.
-  std::vector<Finding> finish();
+  // Adds the label findings that need the whole source, and sorts the findings by file and
+  // position.
+  const std::vector<Finding>& finish();
+
+  const std::vector<Place>& places() const { return places_; }
+  std::string_view fileName(uint32_t file) const { return *fileNames_[file]; }
+  // The finding's text as the report shows it (without the place and the times).
+  std::string textOf(const Finding& finding) const;
 
  private:
-  struct Place {
-    std::string file;
-    uint64_t offset, line, column;
+  // What happened at a place: the kind of event and what it concerns (a label, or nothing).
+  struct EventKey {
+    uint64_t offset;
+    uint32_t file;
+    uint32_t subject;
+    uint8_t event;
+    bool operator==(const EventKey&) const = default;
+  };
+  struct EventKeyHash {
+    size_t operator()(const EventKey& key) const;
   };
   struct Label {
     bool defined = false;
     bool referenced = false;
-    Place definition;
-    std::vector<Place> references;
+    uint32_t definition = 0;                  // the place of the first definition
+    std::vector<uint32_t> pendingReferences;  // places, while the label is not defined
   };
 
-  Place placeOf(const SourcePosition& at);
-  void add(const Place& place, Severity severity, std::string text);
-  void noteNearKeyword(const Place& place, std::string_view name);
+  uint32_t fileIndex(std::string_view name);
+  uint32_t labelIndex(std::string_view name);
+  // The place of an event, counted once more; `isNew` tells whether it was first met now.
+  uint32_t meet(const SourcePosition& at, uint8_t event, uint32_t subject, bool* isNew);
+  // Adds a finding of `kind` at `place` unless that place already has one.
+  Finding* addOnce(uint32_t place, FindingKind kind, Severity severity, uint32_t label);
+  void forgetReferences(Label& label);
 
   bool reportAll_;
-  bool listening_ = false;
-  std::map<std::string, size_t> fileOrder_;
-  std::map<std::string, Label> labels_;
+  bool listening_ = false;    // definitions, tokens, files: the first pass
+  bool referencing_ = false;  // references: the pass that knows every definition
+  bool singlePass_ = false;
+  bool memoryReported_ = false;
+  std::unordered_map<std::string, uint32_t> files_;
+  std::vector<const std::string*> fileNames_;
+  std::unordered_map<std::string, uint32_t> labelIds_;
+  std::vector<const std::string*> labelNames_;
+  std::vector<Label> labels_;
+  std::unordered_map<EventKey, uint32_t, EventKeyHash> events_;
+  std::vector<Place> places_;
+  // The kinds of finding each place has, as bits, so that each is added once.
+  std::vector<uint16_t> kindsAt_;
   std::vector<Finding> findings_;
 };
 
 // The keyword one edit away from `word` (a letter changed, added or dropped), or empty.
 std::string_view nearKeyword(std::string_view word);
-
-// The bytes of a source made readable on one line: printable ASCII as it stands, others as \xHH.
-std::string shownText(std::string_view bytes);
 
 }  // namespace irtl::checker

@@ -2,11 +2,15 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "checker/findings.h"
 #include "checker/quiet_platform.h"
 #include "compiler/irtc.h"
+#include "platform/scoped_block.h"
+#include "toolkit/memory_guard.h"
+#include "toolkit/output_sink.h"
+#include "toolkit/program_messages.h"
+#include "toolkit/shown_text.h"
 
 namespace irtl {
 
@@ -14,6 +18,7 @@ namespace {
 
 using checker::Finding;
 using checker::Severity;
+using toolkit::OutputSink;
 
 constexpr std::string_view kUsage =
     "Usage: irtlcheck [--all] SOURCE\n"
@@ -24,7 +29,7 @@ constexpr std::string_view kUsage =
     "  --version  show the version\n"
     "SOURCE - reads the standard input.\n"
     "Exit status: 0 nothing at warning level, 1 warnings found, 2 the source cannot be read\n"
-    "(or the command line is wrong).\n";
+    "(or the command line is wrong, or memory ran out), 3 the report cannot be written.\n";
 
 void show(Platform& platform, Handle handle, std::string_view text) {
   platform.write(handle, reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -41,52 +46,49 @@ const char* severityName(Severity severity) {
   }
 }
 
-std::string plural(size_t count, const char* word) {
+std::string plural(uint64_t count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
-}  // namespace
+int outOfMemory(Platform& platform, std::string_view source) {
+  show(platform, kStderrHandle,
+       "irtlcheck: not enough memory to check " + std::string(source) + "\n");
+  return kCheckUnreadable;
+}
 
-int runChecker(Platform& platform, int argc, const char* const* argv) {
-  bool reportAll = false;
-  std::string_view source;
-  bool haveSource = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i];
-    if (argument == "--all") {
-      reportAll = true;
-    } else if (argument == "--help") {
-      show(platform, kStdoutHandle, kUsage);
-      return kCheckClean;
-    } else if (argument == "--version") {
-      show(platform, kStdoutHandle, "irtlcheck 1.0.0\n");
-      return kCheckClean;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      show(platform, kStderrHandle, "irtlcheck: unknown option " + std::string(argument) + "\n");
-      show(platform, kStderrHandle, kUsage);
-      return kCheckUnreadable;
-    } else if (haveSource) {
-      show(platform, kStderrHandle, "irtlcheck: one source at a time\n");
-      return kCheckUnreadable;
-    } else {
-      source = argument;
-      haveSource = true;
-    }
+// Writes the report through one block of output; false when a write failed or was cut short.
+bool writeReport(OutputSink& sink, checker::FindingCollector& collector, uint64_t displayBytes,
+                 bool* anyWarning) {
+  size_t counts[3] = {};
+  std::string line;
+  for (const Finding& finding : collector.finish()) {
+    ++counts[static_cast<size_t>(finding.severity)];
+    const checker::Place& place = collector.places()[finding.place];
+    line = toolkit::shownName(collector.fileName(place.file));
+    line.append(":").append(std::to_string(place.line));
+    line.append(":").append(std::to_string(place.column));
+    line.append(": ").append(severityName(finding.severity)).append(": ");
+    line.append(collector.textOf(finding));
+    if (place.times > 1)
+      line.append(" (compiled ").append(std::to_string(place.times)).append(" times)");
+    line.push_back('\n');
+    toolkit::putText(sink, line);
+    if (sink.failed) return false;
   }
-  if (!haveSource) {
-    show(platform, kStderrHandle, kUsage);
-    return kCheckUnreadable;
-  }
-  // The compiler takes its names from a command tail, where every byte up to a blank separates.
-  for (char c : source) {
-    if (static_cast<unsigned char>(c) <= 0x20) {
-      show(platform, kStderrHandle,
-           "irtlcheck: " + std::string(source) + ": a source name cannot hold blanks\n");
-      return kCheckUnreadable;
-    }
-  }
+  size_t notes = counts[static_cast<size_t>(Severity::kNote)];
+  size_t warnings = counts[static_cast<size_t>(Severity::kWarning)];
+  size_t errors = counts[static_cast<size_t>(Severity::kError)];
+  toolkit::putText(sink, plural(errors, "error") + ", " + plural(warnings, "warning") + ", " +
+                             plural(notes, "note") + "; the display file would be " +
+                             plural(displayBytes, "byte") + "\n");
+  *anyWarning = errors + warnings != 0;
+  return toolkit::flushSink(sink);
+}
+
+int check(Platform& platform, std::string_view source, bool reportAll) {
   std::string tail = source == "-" ? std::string("con") : std::string(source);
-
+  ScopedBlock block(platform);
+  if (block.bytes == nullptr) return outOfMemory(platform, source);
   checker::QuietPlatform quiet(platform);
   checker::FindingCollector collector(reportAll);
   int compiled =
@@ -95,23 +97,62 @@ int runChecker(Platform& platform, int argc, const char* const* argv) {
     show(platform, kStderrHandle, "irtlcheck: cannot read " + std::string(source) + "\n");
     return kCheckUnreadable;
   }
-
-  size_t counts[3] = {};
-  std::string report;
-  for (const Finding& finding : collector.finish()) {
-    ++counts[static_cast<size_t>(finding.severity)];
-    report += finding.file + ":" + std::to_string(finding.line) + ":" +
-              std::to_string(finding.column) + ": " + severityName(finding.severity) + ": " +
-              finding.text + "\n";
+  OutputSink sink;
+  toolkit::startSink(sink, platform, kStdoutHandle, block.bytes, kBlockSize);
+  bool anyWarning = false;
+  if (!writeReport(sink, collector, quiet.outputBytes(), &anyWarning)) {
+    show(platform, kStderrHandle, "irtlcheck: write error on standard output\n");
+    return kCheckNotWritten;
   }
-  size_t notes = counts[static_cast<size_t>(Severity::kNote)];
-  size_t warnings = counts[static_cast<size_t>(Severity::kWarning)];
-  size_t errors = counts[static_cast<size_t>(Severity::kError)];
-  report += plural(errors, "error") + ", " + plural(warnings, "warning") + ", " +
-            plural(notes, "note") + "; the display file would be " +
-            plural(static_cast<size_t>(quiet.outputBytes()), "byte") + "\n";
-  show(platform, kStdoutHandle, report);
-  return errors + warnings == 0 ? kCheckClean : kCheckWarnings;
+  return anyWarning ? kCheckWarnings : kCheckClean;
+}
+
+int checkCommandLine(Platform& platform, int argc, const char* const* argv,
+                     std::string_view* source) {
+  bool reportAll = false;
+  bool haveSource = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument == "--all") {
+      reportAll = true;
+    } else if (argument == "--help") {
+      return toolkit::writeAll(platform, kStdoutHandle, kUsage) ? kCheckClean : kCheckNotWritten;
+    } else if (argument == "--version") {
+      return toolkit::writeAll(platform, kStdoutHandle, "irtlcheck 1.0.0\n") ? kCheckClean
+                                                                             : kCheckNotWritten;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      show(platform, kStderrHandle, "irtlcheck: unknown option " + std::string(argument) + "\n");
+      show(platform, kStderrHandle, kUsage);
+      return kCheckUnreadable;
+    } else if (haveSource) {
+      show(platform, kStderrHandle, "irtlcheck: one source at a time\n");
+      return kCheckUnreadable;
+    } else {
+      *source = argument;
+      haveSource = true;
+    }
+  }
+  if (!haveSource) {
+    show(platform, kStderrHandle, kUsage);
+    return kCheckUnreadable;
+  }
+  // The compiler takes its names from a command tail, where every byte up to a blank separates.
+  for (char c : *source) {
+    if (static_cast<unsigned char>(c) <= 0x20) {
+      show(platform, kStderrHandle,
+           "irtlcheck: " + std::string(*source) + ": a source name cannot hold blanks\n");
+      return kCheckUnreadable;
+    }
+  }
+  return check(platform, *source, reportAll);
+}
+
+}  // namespace
+
+int runChecker(Platform& platform, int argc, const char* const* argv) {
+  std::string_view source;
+  return toolkit::guardMemory([&] { return checkCommandLine(platform, argc, argv, &source); },
+                              [&] { return outOfMemory(platform, source); });
 }
 
 }  // namespace irtl

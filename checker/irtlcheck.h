@@ -8,7 +8,8 @@ namespace irtl {
 enum CheckerExit : int {
   kCheckClean = 0,       // nothing at warning level
   kCheckWarnings = 1,    // warnings found (or a usage error)
-  kCheckUnreadable = 2,  // the source cannot be read
+  kCheckUnreadable = 2,  // the source cannot be read, the command line is wrong, memory ran out
+  kCheckNotWritten = 3,  // the report cannot be written (a full disk, a closed output)
 };
 
 // One whole run of irtlcheck with the program's argument vector. Findings and the summary go to

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/memory_exhaustion_for_test.h"
 #include "platform/memory_platform.h"
 
 namespace irtl {
@@ -21,12 +22,18 @@ struct Checked {
   std::string err;
 };
 
-Checked check(const Files& files, std::vector<const char*> arguments) {
-  MemoryPlatform platform;
+Checked check(MemoryPlatform& platform, const Files& files, std::vector<const char*> arguments,
+              Platform* through = nullptr) {
   for (const auto& [name, bytes] : files) platform.addFile(name, bytes);
   arguments.insert(arguments.begin(), "irtlcheck");
-  int code = runChecker(platform, static_cast<int>(arguments.size()), arguments.data());
+  int code = runChecker(through != nullptr ? *through : platform,
+                        static_cast<int>(arguments.size()), arguments.data());
   return {code, platform.stdoutBytes(), platform.stderrBytes()};
+}
+
+Checked check(const Files& files, std::vector<const char*> arguments) {
+  MemoryPlatform platform;
+  return check(platform, files, std::move(arguments));
 }
 
 struct Case {
@@ -104,6 +111,106 @@ TEST(IrtlcheckTest, FindingsWithTheirPlaces) {
     EXPECT_EQ(checked.err, "");
     EXPECT_EQ(checked.exitCode, c.exitCode);
   }
+}
+
+// A place compiled more than once (its file included again) gives each finding once, with the
+// number of times; file names are shown with their control bytes escaped.
+TEST(IrtlcheckTest, EachFindingOncePerPlace) {
+  const Case cases[] = {
+      {"a file included three times",
+       {{"main.irt", "[include p][include p][include p]"}, {"p", "[7 cls][u][/d]"}},
+       "p:1:1: warning: unrecognised token [7 cls] (only the first word of a token may be a "
+       "keyword) (compiled 3 times)\n"
+       "p:1:8: warning: reference to label 'u', which is never defined: it writes ????? "
+       "(compiled 3 times)\n"
+       "p:1:11: warning: label 'd' is defined again; the first definition at line 1 of p wins "
+       "(compiled 3 times)\n"
+       "0 errors, 3 warnings, 0 notes; the display file would be 36 bytes\n",
+       1},
+      {"a tree: c is compiled four times",
+       {{"a.irt", "[include b][include b]"}, {"b", "[include c][include c]"}, {"c", "[q]"}},
+       "c:1:1: warning: reference to label 'q', which is never defined: it writes ????? "
+       "(compiled 4 times)\n"
+       "0 errors, 1 warning, 0 notes; the display file would be 20 bytes\n",
+       1},
+      {"names with a control byte and with UTF-8",
+       {{"m\xC3\xA9.irt", "[include e\x1B]\n[/l][/l]"}, {"e\x1B", "[7 cls]"}},
+       "e\\x1B:1:1: warning: unrecognised token [7 cls] (only the first word of a token may be a "
+       "keyword)\n"
+       "m\xC3\xA9.irt:2:5: warning: label 'l' is defined again; the first definition at line 2 of "
+       "m\xC3\xA9.irt wins\n"
+       "0 errors, 2 warnings, 0 notes; the display file would be 8 bytes\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Checked checked = check(c.files, {c.files[0].first.c_str()});
+    EXPECT_EQ(checked.out, c.report);
+    EXPECT_EQ(checked.err, "");
+    EXPECT_EQ(checked.exitCode, c.exitCode);
+  }
+}
+
+TEST(IrtlcheckTest, LabelMemoryRunningOutIsReportedOnce) {
+  MemoryPlatform platform;
+  platform.failAllocationsAfter(1);  // the report's block; the compiler gets no label block
+  Checked checked = check(platform, {{"in.irt", "[/a][a][/b]"}}, {"in.irt"});
+  EXPECT_EQ(checked.out,
+            "in.irt:1:1: error: not enough memory to process all labels\n"
+            "1 error, 0 warnings, 0 notes; the display file would be 5 bytes\n");
+  EXPECT_EQ(checked.err, "");
+  EXPECT_EQ(checked.exitCode, 1);
+}
+
+TEST(IrtlcheckTest, AReportThatCannotBeWrittenOrMemoryThatRunsOut) {
+  struct Fault {
+    const char* name;
+    std::vector<const char*> arguments;
+    void (*inject)(MemoryPlatform&);
+    int exitCode;
+    std::string err;
+  };
+  const std::string kWriteError = "irtlcheck: write error on standard output\n";
+  const std::string kNoMemory = "irtlcheck: not enough memory to check in.irt\n";
+  const Fault faults[] = {
+      {"a write error",
+       {"in.irt"},
+       [](MemoryPlatform& p) { p.failWrite(MemoryPlatform::kStdoutName, 0, true); },
+       3,
+       kWriteError},
+      {"a full disk",
+       {"in.irt"},
+       [](MemoryPlatform& p) { p.failWrite(MemoryPlatform::kStdoutName, 10, false); },
+       3,
+       kWriteError},
+      {"help to a full disk",
+       {"--help"},
+       [](MemoryPlatform& p) { p.failWrite(MemoryPlatform::kStdoutName, 0, false); },
+       3,
+       ""},
+      {"no block for the report",
+       {"in.irt"},
+       [](MemoryPlatform& p) { p.failAllocationsAfter(0); },
+       2,
+       kNoMemory},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    MemoryPlatform platform;
+    fault.inject(platform);
+    Checked checked = check(platform, {{"in.irt", "[7 cls] and more text"}}, fault.arguments);
+    EXPECT_EQ(checked.exitCode, fault.exitCode);
+    EXPECT_EQ(checked.err, fault.err);
+  }
+
+  // The standard library's allocations failing in the middle of the compilation.
+  MemoryPlatform platform;
+  ExhaustingPlatform exhausting(platform, 0);
+  Checked checked = check(platform, {{"in.irt", "[a]"}}, {"in.irt"}, &exhausting);
+  EXPECT_EQ(checked.exitCode, 2);
+  EXPECT_EQ(checked.out, "");
+  EXPECT_EQ(checked.err, kNoMemory);
+  EXPECT_EQ(platform.liveBlockCount(), 0u);
 }
 
 TEST(IrtlcheckTest, OverLongTokensAndFarLabels) {

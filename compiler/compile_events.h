@@ -36,8 +36,9 @@ enum class OpenProblem : uint8_t {
 class CompileObserver {
  public:
   virtual ~CompileObserver() = default;
-  // `pass` is 1 for the sizing pass (or the single pass of console input), 2 for the writing pass.
-  virtual void passStarted(int pass) { (void)pass; }
+  // `pass` is 1 for the sizing pass (or the single pass of console input), 2 for the writing pass;
+  // `passes` is 2, or 1 when the input is read once (the console, a pipe).
+  virtual void passStarted(int pass, int passes) { (void)pass, (void)passes; }
   // `text` is the token as collected, without its "[".
   virtual void unrecognisedToken(const SourcePosition& at, TokenProblem problem,
                                  std::string_view text) {

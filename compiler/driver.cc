@@ -91,7 +91,8 @@ int startRun(CompilerState& state, const uint8_t* tail, size_t length) {
 
 bool runPass(CompilerState& state) {
   if (state.observer != nullptr) {
-    state.observer->passStarted(state.passFlag != 0 || !state.twoPassRun ? 1 : 2);
+    state.observer->passStarted(state.passFlag != 0 || !state.twoPassRun ? 1 : 2,
+                                state.twoPassRun ? 2 : 1);
   }
   state.directiveOpens = 0;
   scanLoop(state);
