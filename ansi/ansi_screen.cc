@@ -23,13 +23,8 @@ viewer::Cell blankCell(uint8_t attribute) {
   return cell;
 }
 
-void addRow(AnsiScreen& screen) {
-  screen.cells.insert(screen.cells.end(), screen.width, blankCell(viewer::kStartAttribute));
-  ++screen.rows;
-}
-
 void reachRow(AnsiScreen& screen, uint32_t row) {
-  while (screen.rows <= row) addRow(screen);
+  viewer::reachRow(screen, row, blankCell(viewer::kStartAttribute));
 }
 
 void lineFeed(AnsiScreen& screen) {
@@ -37,13 +32,11 @@ void lineFeed(AnsiScreen& screen) {
     reachRow(screen, ++screen.row);
     return;
   }
-  screen.cells.erase(screen.cells.begin(), screen.cells.begin() + screen.width);
-  --screen.rows;
-  addRow(screen);
+  viewer::scrollRows(screen, blankCell(viewer::kStartAttribute));
 }
 
 void putGlyph(AnsiScreen& screen, uint8_t glyph) {
-  viewer::Cell& cell = screen.cells[static_cast<size_t>(screen.row) * screen.width + screen.column];
+  viewer::Cell& cell = viewer::writableRow(screen, screen.row)[screen.column];
   cell.glyph = glyph;
   cell.attribute = currentAttribute(screen);
   if (++screen.column == screen.width) {
@@ -110,16 +103,15 @@ void setGraphics(AnsiScreen& screen) {
   if (!understood) ++screen.skipped.sequences;
 }
 
+// The screen drops to one row, blank.
 void clearScreen(AnsiScreen& screen) {
-  screen.cells.clear();
-  screen.rows = 0;
   screen.row = screen.column = 0;
-  reachRow(screen, 0);
+  viewer::clearRows(screen, 1, blankCell(viewer::kStartAttribute));
 }
 
 void clearToEndOfLine(AnsiScreen& screen) {
-  auto start = screen.cells.begin() + static_cast<ptrdiff_t>(screen.row) * screen.width;
-  std::fill(start + screen.column, start + screen.width, blankCell(currentAttribute(screen)));
+  viewer::Cell* cells = viewer::writableRow(screen, screen.row);
+  std::fill(cells + screen.column, cells + screen.width, blankCell(currentAttribute(screen)));
 }
 
 void endSequence(AnsiScreen& screen, uint8_t final) {
@@ -247,7 +239,7 @@ void plainByte(AnsiScreen& screen, uint8_t byte) {
 
 void startAnsi(AnsiScreen& screen, uint32_t width) {
   screen = AnsiScreen{};
-  screen.width = std::max<uint32_t>(width, 1);
+  viewer::startRows(screen, std::max<uint32_t>(width, 1));
   reachRow(screen, 0);
 }
 

@@ -1,5 +1,6 @@
 // The screen that an ANSI art file draws: cells of the viewer's grid, `width` columns, growing
-// downward, changed one byte of the art at a time.
+// downward, changed one byte of the art at a time. Each step costs the same at every row (the
+// rows are a ring, see viewer/cell_rows.h).
 //
 // The art ends at 0x1A (a SAUCE record may follow it) or at the end of the file. Rows and
 // columns are counted from 0 here; the escape sequences count them from 1.
@@ -7,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "viewer/screen.h"
 
@@ -24,10 +24,8 @@ struct SkippedCounts {
   uint64_t sequences = 0;  // escape sequences that mean nothing here (each counted once)
 };
 
-struct AnsiScreen {
-  uint32_t width = kDefaultWidth;
-  std::vector<viewer::Cell> cells;  // rows * width, row by row
-  uint32_t rows = 0;
+// The cells are the rows of the CellRows, `width` wide.
+struct AnsiScreen : viewer::CellRows {
   uint32_t row = 0;  // the cursor
   uint32_t column = 0;
   uint32_t savedRow = 0;
@@ -57,7 +55,7 @@ size_t feedAnsi(AnsiScreen& screen, const uint8_t* bytes, size_t size);
 uint8_t currentAttribute(const AnsiScreen& screen);
 
 inline const viewer::Cell& ansiCell(const AnsiScreen& screen, uint32_t row, uint32_t column) {
-  return screen.cells[static_cast<size_t>(row) * screen.width + column];
+  return viewer::cellAt(screen, row, column);
 }
 
 }  // namespace irtl::ansi

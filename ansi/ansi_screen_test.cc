@@ -222,5 +222,26 @@ TEST(AnsiScreenSkipped, EachSequenceNotUnderstoodIsCountedOnce) {
   EXPECT_EQ(screen.skipped.sequences, 5u);
 }
 
+// Past the most rows every line feed scrolls; a clear then leaves no row of what was before.
+TEST(AnsiScreenRows, ScrollingPastTheMostRowsAndClearingAfterIt) {
+  AnsiScreen screen;
+  drawAnsi(screen, "A" + std::string(2000, '\n') + "M" + std::string(3000, '\n') + "B");
+  // Lines 0 to 5000 were drawn; the screen shows the last kMaxAnsiRows of them, from 905.
+  ASSERT_EQ(kMaxAnsiRows, 4096u);
+  EXPECT_EQ(screen.rows, 4096u);
+  EXPECT_EQ(screen.row, 4095u);
+  EXPECT_EQ(ansiCell(screen, 0, 0).glyph, ' ');
+  EXPECT_EQ(ansiCell(screen, 2000 - 905, 0), (viewer::Cell{'M', 0x07, 0}));
+  EXPECT_EQ(ansiCell(screen, 4095, 0), (viewer::Cell{'B', 0x07, 0}));
+
+  drawAnsi(screen, "A" + std::string(5000, '\n') + "B" + escape("2J") + escape("4096;1H") + "C");
+  EXPECT_EQ(screen.rows, 4096u);
+  for (uint32_t row = 0; row < 4095; ++row) {
+    ASSERT_EQ(ansiCell(screen, row, 0), (viewer::Cell{' ', 0x07, 0})) << "row " << row;
+  }
+  EXPECT_EQ(ansiCell(screen, 4095, 0), (viewer::Cell{'C', 0x07, 0}));
+  EXPECT_EQ(ansiCell(screen, 4095, 1), (viewer::Cell{' ', 0x07, 0}));
+}
+
 }  // namespace
 }  // namespace irtl::ansi

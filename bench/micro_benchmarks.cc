@@ -1,4 +1,5 @@
-// In-process micro-benchmarks of the compiler and the translator over the in-memory platform.
+// In-process micro-benchmarks of the compiler, the translator and the screens over the in-memory
+// platform.
 // Inputs come from the same generators as the gen_inputs program and are made before timing.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include "compiler/irtc.h"
 #include "platform/memory_platform.h"
 #include "translator/bin2irtl.h"
+#include "viewer/irtlview.h"
 
 namespace {
 
@@ -79,6 +81,36 @@ void BM_TranslateRandom(benchmark::State& state) {
   state.counters["out_bytes"] = static_cast<double>(output != nullptr ? output->size() : 0);
 }
 BENCHMARK(BM_TranslateRandom)->Arg(4)->ArgName("MiB")->Unit(benchmark::kMillisecond);
+
+// Shows `input` as the named file with irtlview's `options` (plain text to the standard output).
+void viewLoop(benchmark::State& state, const char* name, std::string input, const char* option) {
+  const int64_t size = static_cast<int64_t>(input.size());
+  irtl::MemoryPlatform platform;
+  platform.addFile(name, std::move(input));
+  const char* const argv[] = {"irtlview", "--text", option, name};
+  for (auto _ : state) {
+    if (irtl::runViewer(platform, 4, argv) != irtl::kViewed) {
+      state.SkipWithError("irtlview did not finish");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
+}
+
+// Scrolling: line feeds as repeats (0x19 0x0A 0x7F), far past the most rows the screen holds.
+// Past the fixed cost of showing the 65,536 rows, the time grows in step with the count.
+void BM_ViewScrolling(benchmark::State& state) {
+  std::string feeds;
+  for (int64_t i = 0; i < state.range(0); ++i) feeds += "\x19\n\x7F";
+  viewLoop(state, "in.bin", std::move(feeds), "--");
+}
+BENCHMARK(BM_ViewScrolling)->Arg(640)->Arg(6400)->Unit(benchmark::kMillisecond);
+
+// The ANSI screen scrolling: line feeds past its most rows, shown through irtlview --ansi-in.
+void BM_AnsiScrolling(benchmark::State& state) {
+  viewLoop(state, "in.ans", std::string(static_cast<size_t>(state.range(0)), '\n'), "--ansi-in");
+}
+BENCHMARK(BM_AnsiScrolling)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

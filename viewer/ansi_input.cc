@@ -18,14 +18,12 @@ bool readAnsiScreen(Platform& platform, Handle handle, const ViewSettings& setti
   if (ansi::readArt(platform, handle, block.bytes, *art, read) != ansi::ReadOutcome::kRead) {
     return false;
   }
-  startScreen(screen, settings);
-  screen.rows = art->rows;
-  screen.cells.assign(static_cast<size_t>(art->rows) * kColumns, Cell{});
+  startScreenOfRows(screen, settings, art->rows);
   uint32_t columns = std::min(art->width, kColumns);
   for (uint32_t row = 0; row < art->rows; ++row) {
+    Cell* cells = writableRow(screen, row);
     for (uint32_t column = 0; column < columns; ++column) {
-      screen.cells[static_cast<size_t>(row) * kColumns + column] =
-          ansi::ansiCell(*art, row, column);
+      cells[column] = ansi::ansiCell(*art, row, column);
     }
   }
   screen.row = std::min(art->row, art->rows - 1);

@@ -21,35 +21,28 @@ uint32_t rowLimit(const Screen& screen) {
   return fixedHeight(screen) ? screen.settings->rows : kMaxRows;
 }
 
-void addRow(Screen& screen) {
+Cell blankIn(uint8_t attribute) {
   Cell blank;
-  blank.attribute = screen.blankAttribute;
-  screen.cells.insert(screen.cells.end(), kColumns, blank);
-  ++screen.rows;
+  blank.attribute = attribute;
+  return blank;
 }
 
 // Makes row `row` exist (the screen grows to it).
-void reachRow(Screen& screen, uint32_t row) {
-  while (screen.rows <= row) addRow(screen);
-}
-
-void scrollUp(Screen& screen) {
-  screen.cells.erase(screen.cells.begin(), screen.cells.begin() + kColumns);
-  --screen.rows;
-  addRow(screen);
+void growTo(Screen& screen, uint32_t row) {
+  reachRow(screen, row, blankIn(screen.blankAttribute));
 }
 
 void lineFeed(Screen& screen) {
   if (screen.row + 1 < rowLimit(screen)) {
     ++screen.row;
-    reachRow(screen, screen.row);
+    growTo(screen, screen.row);
   } else {
-    scrollUp(screen);
+    scrollRows(screen, blankIn(screen.blankAttribute));
   }
 }
 
 Cell& cursorCell(Screen& screen) {
-  return screen.cells[static_cast<size_t>(screen.row) * kColumns + screen.column];
+  return writableRow(screen, screen.row)[screen.column];
 }
 
 // A glyph at the cursor; after column 80 the cursor is at once on the next line.
@@ -64,21 +57,18 @@ void putGlyph(Screen& screen, uint8_t glyph, uint8_t style) {
   }
 }
 
+// A growing screen drops to one row; every row is blank in the clear attribute.
 void clearScreen(Screen& screen) {
   screen.blankAttribute = kClearAttribute;
   screen.attribute = kClearAttribute;
   screen.row = 0;
   screen.column = 0;
-  screen.cells.clear();
-  screen.rows = 0;
-  reachRow(screen, fixedHeight(screen) ? screen.settings->rows - 1 : 0);
+  clearRows(screen, fixedHeight(screen) ? screen.rows : 1, blankIn(kClearAttribute));
 }
 
 void clearToEndOfLine(Screen& screen) {
-  Cell blank;
-  blank.attribute = screen.attribute;
-  auto start = screen.cells.begin() + static_cast<ptrdiff_t>(screen.row) * kColumns;
-  std::fill(start + screen.column, start + kColumns, blank);
+  Cell* cells = writableRow(screen, screen.row);
+  std::fill(cells + screen.column, cells + kColumns, blankIn(screen.attribute));
 }
 
 void locate(Screen& screen, uint8_t row, uint8_t column) {
@@ -86,7 +76,7 @@ void locate(Screen& screen, uint8_t row, uint8_t column) {
   uint32_t c = std::clamp<uint32_t>(column, 1, kColumns);
   screen.row = r - 1;
   screen.column = c - 1;
-  reachRow(screen, screen.row);
+  growTo(screen, screen.row);
 }
 
 void markCode(Screen& screen, const Item& item) {
@@ -157,7 +147,7 @@ void applyGroup16(Screen& screen, const Item& item) {
       if (screen.row > 0) --screen.row;
       return;
     case 0x04:
-      if (screen.row + 1 < rowLimit(screen)) reachRow(screen, ++screen.row);
+      if (screen.row + 1 < rowLimit(screen)) growTo(screen, ++screen.row);
       return;
     case 0x05:
       if (screen.column > 0) --screen.column;
@@ -200,8 +190,7 @@ void applyKeyword(Screen& screen, const Item& item) {
 
 void startScreen(Screen& screen, const ViewSettings& settings) {
   screen.settings = &settings;
-  screen.cells.clear();
-  screen.rows = 0;
+  startRows(screen, kColumns);
   screen.row = 0;
   screen.column = 0;
   screen.attribute = kStartAttribute;
@@ -209,7 +198,7 @@ void startScreen(Screen& screen, const ViewSettings& settings) {
   screen.stopped = false;
   screen.codes.clear();
   screen.codesDropped = 0;
-  reachRow(screen, fixedHeight(screen) ? settings.rows - 1 : 0);
+  growTo(screen, fixedHeight(screen) ? settings.rows - 1 : 0);
 }
 
 void applyItem(Screen& screen, const Item& item) {
@@ -236,6 +225,13 @@ void applyItem(Screen& screen, const Item& item) {
       applyByte(screen, item.value);
       return;
   }
+}
+
+void startScreenOfRows(Screen& screen, const ViewSettings& settings, uint32_t rows) {
+  ViewSettings growing;
+  startScreen(screen, growing);
+  screen.settings = &settings;
+  growTo(screen, rows - 1);
 }
 
 std::string codeName(const Item& item) {

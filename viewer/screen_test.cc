@@ -44,7 +44,7 @@ void check(const std::vector<Case>& cases) {
     Screen screen;
     showIrtl(screen, settings, c.source);
     EXPECT_EQ(screen.rows, c.rows);
-    EXPECT_EQ(screen.cells.size(), static_cast<size_t>(screen.rows) * kColumns);
+    EXPECT_GE(screen.cells.size(), static_cast<size_t>(screen.rows) * kColumns);
     EXPECT_EQ(screen.row + 1, c.cursorRow);
     EXPECT_EQ(screen.column + 1, c.cursorColumn);
     EXPECT_EQ(screen.attribute, c.attribute);
@@ -330,6 +330,22 @@ TEST(ViewerScreen, FixedRowsScroll) {
        2,
        0x03,
        {{1, 1, 'b', 0x03}, {1, 2, ' ', 0x03}}},
+      {"a clear after scrolling blanks every row, and scrolling goes on after it",
+       "1\r\n2\r\n3\r\n4\r\n5[cls]\r\n\r\nZ\r\n",
+       3,
+       3,
+       3,
+       1,
+       0x03,
+       {{1, 1, ' ', 0x03}, {2, 1, 'Z', 0x03}, {2, 2, ' ', 0x03}, {3, 1, ' ', 0x03}}},
+      {"a row written after a clear is blank around what is written",
+       "ab\r\ncd[cls][right][blue][cleol]",
+       2,
+       2,
+       1,
+       2,
+       0x01,
+       {{1, 1, ' ', 0x03}, {1, 2, ' ', 0x01}, {1, 80, ' ', 0x01}, {2, 1, ' ', 0x03}}},
   });
 }
 
@@ -491,6 +507,17 @@ TEST(ViewerScreen, TheGrowingScreenScrollsOnceItHoldsTheMostRows) {
   EXPECT_EQ(screen.rows, kMaxRows);
   EXPECT_EQ(screen.row, kMaxRows - 1);
   EXPECT_EQ(cellAt(screen, kMaxRows - 1, 0), (Cell{'x', 0x07, 0}));
+
+  // Line feeds as repeats (0x19 0x0A 0x7F: 127 of them), 40,640 before M and as many after it:
+  // lines 0 to 81,280 were drawn, and the screen shows the last kMaxRows of them, from 15,745.
+  std::string feeds;
+  for (int i = 0; i < 320; ++i) feeds += "\x19\n\x7F";
+  testing::showDisplay(screen, settings, "A" + feeds + "M" + feeds + "B");
+  EXPECT_EQ(screen.rows, kMaxRows);
+  EXPECT_EQ(screen.row, kMaxRows - 1);
+  EXPECT_EQ(cellAt(screen, 0, 0), (Cell{' ', 0x07, 0}));
+  EXPECT_EQ(cellAt(screen, 40640 - 15745, 1), (Cell{'M', 0x07, 0}));
+  EXPECT_EQ(cellAt(screen, kMaxRows - 1, 2), (Cell{'B', 0x07, 0}));
 }
 
 TEST(ViewerScreen, TheLegendKeepsTheFirstCodesAndCountsTheRest) {
