@@ -11,8 +11,10 @@
 #include "ansi/source_writer.h"
 #include "platform/scoped_block.h"
 #include "toolkit/display_name.h"
+#include "toolkit/memory_guard.h"
 #include "toolkit/output_sink.h"
 #include "toolkit/program_messages.h"
+#include "toolkit/shown_text.h"
 
 namespace irtl {
 
@@ -27,14 +29,20 @@ const uint8_t* bytesOf(std::string_view name) {
   return reinterpret_cast<const uint8_t*>(name.data());
 }
 
+int outOfMemory(Platform& platform, const ansi::CommandLine& line) {
+  writeError(platform, "not enough memory for", line.input);
+  return kAnsiInputFailed;
+}
+
 bool writeInfo(Platform& platform, const ansi::AnsiScreen& screen, const ansi::ArtRead& read) {
   std::string text;
   if (!read.sauce.present) {
     text = "no SAUCE record\n";
   } else {
-    text.append("Title: ").append(read.sauce.title).append("\n");
-    text.append("Author: ").append(read.sauce.author).append("\n");
-    text.append("Group: ").append(read.sauce.group).append("\n");
+    // The fields are bytes of the file: nothing in them may reach the terminal as a control.
+    text.append("Title: ").append(toolkit::shownText(read.sauce.title)).append("\n");
+    text.append("Author: ").append(toolkit::shownText(read.sauce.author)).append("\n");
+    text.append("Group: ").append(toolkit::shownText(read.sauce.group)).append("\n");
   }
   text.append("Width: ").append(std::to_string(screen.width)).append("\n");
   text.append("Rows: ").append(std::to_string(screen.rows)).append("\n");
@@ -78,10 +86,7 @@ int convert(Platform& platform, const ansi::CommandLine& line) {
   ScopedBlock in(platform);
   ScopedBlock out(platform);
   auto screen = std::unique_ptr<ansi::AnsiScreen>(new (std::nothrow) ansi::AnsiScreen);
-  if (in.bytes == nullptr || out.bytes == nullptr || !screen) {
-    writeError(platform, "not enough memory for", line.input);
-    return kAnsiInputFailed;
-  }
+  if (in.bytes == nullptr || out.bytes == nullptr || !screen) return outOfMemory(platform, line);
   bool fromStdin = line.input == "-";
   std::string_view inputLabel = fromStdin ? kStdinName : line.input;
   Handle input = kStdinHandle;
@@ -94,6 +99,14 @@ int convert(Platform& platform, const ansi::CommandLine& line) {
     }
     input = opened.handle;
   }
+  // Closes the ANSI file however the conversion ends, memory running out included.
+  struct InputCloser {
+    Platform& platform;
+    Handle handle;
+    ~InputCloser() {
+      if (handle != kStdinHandle) platform.close(handle);
+    }
+  } closer{platform, input};
   ansi::ArtRead read;
   ansi::ReadOutcome outcome = ansi::readArt(platform, input, in.bytes, *screen, read);
   int code = kAnsiConverted;
@@ -135,14 +148,10 @@ int convert(Platform& platform, const ansi::CommandLine& line) {
       }
     }
   }
-  if (!fromStdin) platform.close(input);
   return code;
 }
 
-}  // namespace
-
-int runAnsiConverter(Platform& platform, int argc, const char* const* argv) {
-  ansi::CommandLine line;
+int runWith(Platform& platform, int argc, const char* const* argv, ansi::CommandLine& line) {
   ansi::parseCommandLine(argc, argv, line);
   switch (line.action) {
     case ansi::Action::kHelp:
@@ -157,6 +166,14 @@ int runAnsiConverter(Platform& platform, int argc, const char* const* argv) {
       return convert(platform, line);
   }
   return kAnsiUsage;
+}
+
+}  // namespace
+
+int runAnsiConverter(Platform& platform, int argc, const char* const* argv) {
+  ansi::CommandLine line;
+  return toolkit::guardMemory([&] { return runWith(platform, argc, argv, line); },
+                              [&] { return outOfMemory(platform, line); });
 }
 
 }  // namespace irtl

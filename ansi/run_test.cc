@@ -9,6 +9,7 @@
 
 #include "ansi/ans2irtl.h"
 #include "ansi/cells_for_test.h"
+#include "platform/memory_exhaustion_for_test.h"
 #include "platform/memory_platform.h"
 
 namespace irtl {
@@ -163,6 +164,17 @@ TEST(AnsiRun, InputAndOutputFaults) {
     EXPECT_EQ(run.platform.stderrBytes(), "ans2irtl: write error on out.irt\n");
     EXPECT_EQ(*run.platform.file("out.irt"), "the old source");
   }
+  {
+    // Memory that runs out while the art is read (the standard library throws).
+    MemoryPlatform platform;
+    platform.addFile("a.ans", "art");
+    ExhaustingPlatform exhausting(platform, 0);
+    const char* argv[] = {"ans2irtl", "a.ans", "out.irt", nullptr};
+    EXPECT_EQ(runAnsiConverter(exhausting, 3, argv), kAnsiInputFailed);
+    EXPECT_EQ(platform.stderrBytes(), "ans2irtl: not enough memory for a.ans\n");
+    EXPECT_FALSE(platform.hasFile("out.irt"));
+    EXPECT_EQ(platform.openHandleCount(), 0u);
+  }
 }
 
 TEST(AnsiRun, WarnsWithTheCountOfEachKindLeftOut) {
@@ -191,6 +203,16 @@ TEST(AnsiRun, InfoShowsTheSauceRecord) {
   plain.platform.addFile("b.ans", "a\r\nb");
   plain.go({"b.ans", "--info"});
   EXPECT_EQ(plain.platform.stdoutBytes(), "no SAUCE record\nWidth: 80\nRows: 2\n");
+
+  // Fields that would act on the terminal (a window title, a clear) are shown escaped, as are
+  // PC characters and the backslash.
+  ConverterRun hostile;
+  hostile.platform.addFile(
+      "c.ans", "x\x1A" + sauceRecord("\x1B]0;owned\x07\x1B[2J", "C:\\ART", "\xC9\xCD", 0));
+  hostile.go({"--info", "c.ans"});
+  EXPECT_EQ(hostile.platform.stdoutBytes(),
+            "Title: \\x1B]0;owned\\x07\\x1B[2J\nAuthor: C:\\x5CART\nGroup: \\xC9\\xCD\n"
+            "Width: 80\nRows: 1\n");
 }
 
 TEST(AnsiRun, SauceWidthDrawsTheArtAndTitleGoesInTheHeader) {

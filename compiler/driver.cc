@@ -144,12 +144,7 @@ namespace {
 int compileWith(Platform& platform, const uint8_t* tail, size_t length, CompileObserver* observer,
                 ArgumentNote arguments = ArgumentNote::kNone) {
   auto state = std::unique_ptr<CompilerState>(new (std::nothrow) CompilerState(platform));
-  if (!state) {
-    static constexpr char kNoMemory[] = "\r\n\airtc: Not enough memory . . . Aborting.\r\n\n";
-    platform.write(kStderrHandle, reinterpret_cast<const uint8_t*>(kNoMemory),
-                   sizeof kNoMemory - 1);
-    return kExitAccessDenied;
-  }
+  if (!state) return reportOutOfMemory(platform);
   state->observer = observer;
   state->arguments = arguments;
   int early = startRun(*state, tail, length);
@@ -166,6 +161,12 @@ int compileWith(Platform& platform, const uint8_t* tail, size_t length, CompileO
 
 int runCompiler(Platform& platform, const uint8_t* tail, size_t length) {
   return compileWith(platform, tail, length, nullptr);
+}
+
+int reportOutOfMemory(Platform& platform) {
+  static constexpr char kNoMemory[] = "\r\n\airtc: Not enough memory . . . Aborting.\r\n\n";
+  platform.write(kStderrHandle, reinterpret_cast<const uint8_t*>(kNoMemory), sizeof kNoMemory - 1);
+  return kExitAccessDenied;
 }
 
 int runCompiler(Platform& platform, const uint8_t* tail, size_t length, CompileObserver& observer) {

@@ -35,4 +35,8 @@ int runCompiler(Platform& platform, const uint8_t* tail, size_t length, CompileO
 // writes the usage text (standard error) or the version line (standard output), exit code 0.
 int runCompiler(Platform& platform, int argc, const char* const* argv);
 
+// Writes the fatal message of memory that cannot be had, "Not enough memory", and returns its
+// exit code: for memory that runs out where the standard library reports it (std::bad_alloc).
+int reportOutOfMemory(Platform& platform);
+
 }  // namespace irtl

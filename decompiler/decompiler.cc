@@ -10,6 +10,7 @@
 #include "display/byte_source.h"
 #include "display/decoder.h"
 #include "toolkit/display_name.h"
+#include "toolkit/memory_guard.h"
 #include "toolkit/output_sink.h"
 
 namespace irtl {
@@ -135,10 +136,12 @@ int decompile(DecompilerRun& run) {
   return kDecompiled;
 }
 
-}  // namespace
+int outOfMemory(Platform& platform, std::string_view input) {
+  writeError(platform, "not enough memory to read", input);
+  return kDisplayNotOpened;
+}
 
-int runDecompiler(Platform& platform, int argc, const char* const* argv) {
-  CommandLine line = decompiler::parseCommandLine(argc, argv);
+int runWith(Platform& platform, const CommandLine& line, std::unique_ptr<DecompilerRun>& run) {
   switch (line.action) {
     case decompiler::Action::kHelp:
       return decompiler::writeHelp(platform) ? kDecompiled : kSourceWriteError;
@@ -151,18 +154,31 @@ int runDecompiler(Platform& platform, int argc, const char* const* argv) {
       break;
   }
 
-  auto run = std::unique_ptr<DecompilerRun>(new (std::nothrow) DecompilerRun);
+  run.reset(new (std::nothrow) DecompilerRun);
   // Without memory for its blocks the display file cannot be read; nothing is open yet.
-  if (!run) {
-    writeError(platform, "not enough memory to read", line.input);
-    return kDisplayNotOpened;
-  }
+  if (!run) return outOfMemory(platform, line.input);
   run->platform = &platform;
   run->inputName = line.input;
   run->outputName = line.output;
   int code = openFiles(*run);
   if (code != kDecompiled) return code;
   return decompile(*run);
+}
+
+}  // namespace
+
+int runDecompiler(Platform& platform, int argc, const char* const* argv) {
+  CommandLine line;
+  std::unique_ptr<DecompilerRun> run;
+  return toolkit::guardMemory(
+      [&] {
+        line = decompiler::parseCommandLine(argc, argv);
+        return runWith(platform, line, run);
+      },
+      [&] {
+        if (run) closeFiles(*run);
+        return outOfMemory(platform, line.input);
+      });
 }
 
 }  // namespace irtl

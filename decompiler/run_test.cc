@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "decompiler/test_support.h"
+#include "platform/memory_exhaustion_for_test.h"
 #include "toolkit/display_name.h"
 
 namespace irtl {
@@ -200,6 +201,18 @@ TEST(Run, ReadErrorPartway) {
       EXPECT_EQ(*platform.file("big.irt"), "the old source");
     }
   }
+}
+
+// Memory that runs out in the middle of the run (the standard library throws) ends it with a
+// message and the code of a display file that cannot be read, every file closed.
+TEST(Run, MemoryRunningOut) {
+  MemoryPlatform platform;
+  platform.addFile("in.bin", "Hello");
+  ExhaustingPlatform exhausting(platform, 1);
+  const char* argv[] = {"irtldec", "in.bin", "out.irt", nullptr};
+  EXPECT_EQ(runDecompiler(exhausting, 3, argv), kDisplayNotOpened);
+  EXPECT_EQ(platform.stderrBytes(), "irtldec: not enough memory to read in.bin\n");
+  EXPECT_EQ(platform.openHandleCount(), 0u);
 }
 
 TEST(Run, WriteErrorOrShortWrite) {

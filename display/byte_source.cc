@@ -8,6 +8,7 @@ void startSource(ByteSource& source, Platform& platform, Handle handle) {
   source.next = source.end = source.block;
   source.ended = false;
   source.failed = false;
+  source.fed = false;
 }
 
 void startSourceOver(ByteSource& source, const uint8_t* bytes, size_t size) {
@@ -17,11 +18,26 @@ void startSourceOver(ByteSource& source, const uint8_t* bytes, size_t size) {
   source.end = bytes + size;
   source.ended = false;
   source.failed = false;
+  source.fed = false;
+}
+
+void startFedSource(ByteSource& source) {
+  startSourceOver(source, nullptr, 0);
+  source.fed = true;
+}
+
+void feedSource(ByteSource& source, const uint8_t* bytes, size_t size) {
+  source.next = bytes;
+  source.end = bytes + size;
+}
+
+void endFeeding(ByteSource& source) {
+  source.fed = false;
 }
 
 bool refillSource(ByteSource& source) {
   if (source.next != source.end) return true;
-  if (source.ended || source.failed) return false;
+  if (source.ended || source.failed || source.fed) return false;
   if (source.platform == nullptr) {
     source.ended = true;
     return false;

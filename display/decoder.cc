@@ -8,13 +8,15 @@ namespace {
 
 using G = KeywordGroup;
 
-enum class Fill : uint8_t { kFull, kShort, kFailed };
+enum class Fill : uint8_t { kFull, kShort, kFailed, kWaiting };
 
-// Brings the window up to `want` bytes, or as near as the file allows (kShort).
+// Brings the window up to `want` bytes, or as near as the file allows (kShort). A fed source
+// that has no more bytes yet leaves the window as it is until it has (kWaiting).
 Fill fill(Decoder& decoder, uint8_t want) {
   while (decoder.filled < want) {
     if (!takeByte(*decoder.source, &decoder.window[decoder.filled])) {
-      return decoder.source->failed ? Fill::kFailed : Fill::kShort;
+      if (decoder.source->failed) return Fill::kFailed;
+      return waitsForBytes(*decoder.source) ? Fill::kWaiting : Fill::kShort;
     }
     ++decoder.filled;
   }
@@ -140,8 +142,11 @@ DecodeResult nextItem(Decoder& decoder, Item& item) {
   Fill first = fill(decoder, 1);
   if (first == Fill::kFailed) return DecodeResult::kReadError;
   if (first == Fill::kShort) return DecodeResult::kEnd;
-  if (isLeadByte(decoder.window[0]) && fill(decoder, 4) == Fill::kFailed) {
-    return DecodeResult::kReadError;
+  if (first == Fill::kWaiting) return DecodeResult::kNeedBytes;
+  if (isLeadByte(decoder.window[0])) {
+    Fill rest = fill(decoder, 4);
+    if (rest == Fill::kFailed) return DecodeResult::kReadError;
+    if (rest == Fill::kWaiting) return DecodeResult::kNeedBytes;
   }
   return decodeAt(decoder, item);
 }

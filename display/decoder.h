@@ -27,6 +27,7 @@ enum class DecodeResult : uint8_t {
   kItem,       // `item` holds the next item
   kEnd,        // every byte of the file is in an item
   kReadError,  // a read failed; the items before stand, nothing after can be known
+  kNeedBytes,  // a fed source has no more bytes yet: feed it, then ask again
 };
 
 void startDecoder(Decoder& decoder, ByteSource& source);

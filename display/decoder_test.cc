@@ -240,6 +240,45 @@ TEST(Decoder, ReadingThroughAPlatform) {
   }
 }
 
+// Bytes fed in pieces as they are produced give the items of the same bytes in memory: a form
+// cut by the end of a piece waits for the next, and one cut by the end of all is decoded as at
+// the end of a file.
+TEST(Decoder, BytesFedInPieces) {
+  std::string bytes;
+  const std::string forms[] = {
+      "\x16\x01\x10\x9F", "\x16\x08\x01\x02", "\x10LT", "\x19 \x05", "%d", "A", "\r\n", "\x06"};
+  for (size_t i = 0; i < 200; ++i) bytes += forms[(i * 7) % 8];
+  for (const std::string& ending : {std::string(), std::string("\x16\x01\x10")}) {
+    const std::string all = bytes + ending;
+    const Decoded expected = decodeBytes(all);
+    for (size_t piece : {size_t{1}, size_t{3}, size_t{7}, all.size()}) {
+      SCOPED_TRACE(piece);
+      auto source = std::make_unique<ByteSource>();
+      startFedSource(*source);
+      Decoder decoder;
+      startDecoder(decoder, *source);
+      Item item;
+      EXPECT_EQ(nextItem(decoder, item), DecodeResult::kNeedBytes);
+      Decoded decoded;
+      for (size_t at = 0; at < all.size(); at += piece) {
+        std::string copy = all.substr(at, piece);  // gone once the piece is taken
+        feedSource(*source, reinterpret_cast<const uint8_t*>(copy.data()), copy.size());
+        Decoded part = decodeAll(decoder);
+        EXPECT_EQ(part.last, DecodeResult::kNeedBytes);
+        decoded.items.insert(decoded.items.end(), part.items.begin(), part.items.end());
+        decoded.raw.insert(decoded.raw.end(), part.raw.begin(), part.raw.end());
+      }
+      endFeeding(*source);
+      Decoded rest = decodeAll(decoder);
+      decoded.items.insert(decoded.items.end(), rest.items.begin(), rest.items.end());
+      decoded.raw.insert(decoded.raw.end(), rest.raw.begin(), rest.raw.end());
+      EXPECT_EQ(rest.last, DecodeResult::kEnd);
+      EXPECT_TRUE(decoded.items == expected.items);
+      expectCovers(decoded, all);
+    }
+  }
+}
+
 // A failed read ends the items: those before it stand, and a form it cuts into is not guessed.
 TEST(Decoder, ReadErrorEndsTheItems) {
   struct FailCase {

@@ -18,9 +18,11 @@ class ExhaustingPlatform final : public Platform {
   OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override {
     return real_.openForReading(name, length, mode);
   }
-  OpenResult createFile(const uint8_t* name, size_t length) override {
-    return real_.createFile(name, length);
+  OpenResult createOutput(const uint8_t* name, size_t length) override {
+    return real_.createOutput(name, length);
   }
+  bool commitOutput(Handle handle) override { return real_.commitOutput(handle); }
+  void discardOutputs() override { real_.discardOutputs(); }
   bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) override {
     return real_.namesOpenFile(handle, name, length);
   }

@@ -166,4 +166,10 @@ int runTranslator(Platform& platform, int argc, const char* const* argv) {
   return translate(*run, first);
 }
 
+int reportTranslatorOutOfMemory(Platform& platform, int argc, const char* const* argv) {
+  if (argc < 2 || argv[1] == nullptr) return kTranslatorUsage;
+  translator::writeCantOpen(platform, argv[1]);
+  return kTranslatorInputNotOpened;
+}
+
 }  // namespace irtl

@@ -19,4 +19,9 @@ enum TranslatorExit : int {
 // program's own name). Returns the exit code; never exits the process.
 int runTranslator(Platform& platform, int argc, const char* const* argv);
 
+// For memory that runs out where the standard library reports it (std::bad_alloc): the message
+// and exit code of memory that cannot be had, as for the run's own blocks ("Can't open INPFILE",
+// code 2).
+int reportTranslatorOutOfMemory(Platform& platform, int argc, const char* const* argv);
+
 }  // namespace irtl

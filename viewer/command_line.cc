@@ -1,5 +1,8 @@
 #include "viewer/command_line.h"
 
+#include <array>
+#include <utility>
+
 #include "language/keyword_table.h"
 
 namespace irtl::viewer {
@@ -25,19 +28,22 @@ bool parseRows(std::string_view text, uint32_t* rows) {
   return true;
 }
 
-// --set NAME=VALUE: NAME is a field keyword (the group after 0x06), in any case.
-bool parseSample(std::string_view text, ViewSettings& view) {
+// --set NAME=VALUE: NAME is a field keyword (the group after 0x06), in any case. `given` marks
+// the fields set so far: a field set twice is a usage error.
+enum class Sample { kSet, kWrong, kTwice };
+Sample parseSample(std::string_view text, ViewSettings& view, std::array<bool, 256>& given) {
   size_t equals = text.find('=');
-  if (equals == std::string_view::npos || equals == 0 || equals > 12) return false;
+  if (equals == std::string_view::npos || equals == 0 || equals > 12) return Sample::kWrong;
   uint8_t word[12];
   for (size_t i = 0; i < equals; ++i) {
     char c = text[i];
     word[i] = static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
   const Keyword* keyword = findKeyword(word, equals);
-  if (keyword == nullptr || keyword->group != KeywordGroup::kGroup06) return false;
+  if (keyword == nullptr || keyword->group != KeywordGroup::kGroup06) return Sample::kWrong;
+  if (std::exchange(given[keyword->code], true)) return Sample::kTwice;
   view.samples[keyword->code] = std::string(text.substr(equals + 1));
-  return true;
+  return Sample::kSet;
 }
 
 }  // namespace
@@ -48,6 +54,8 @@ void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
   bool named = false;
   bool text = false;
   bool html = false;
+  bool rows = false;
+  std::array<bool, 256> samplesGiven{};
   for (int i = 1; i < argc; ++i) {
     std::string_view argument = argv[i] != nullptr ? argv[i] : "";
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
@@ -94,16 +102,22 @@ void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
     } else if (name == "--stop-at-pause") {
       line.view.stopAtPause = true;
     } else if (name == "--html") {
+      if (std::exchange(html, true)) return usageError(line, "given twice:", name);
       if (value.empty()) return usageError(line, "empty file name after", name);
       line.htmlName = value;
-      html = true;
     } else if (name == "--rows") {
+      if (std::exchange(rows, true)) return usageError(line, "given twice:", name);
       if (!parseRows(value, &line.view.rows)) {
         return usageError(line, "--rows wants a number of 1 to 65536, not", value);
       }
     } else if (name == "--set") {
-      if (!parseSample(value, line.view)) {
-        return usageError(line, "--set wants FIELD=VALUE with a field keyword, not", value);
+      switch (parseSample(value, line.view, samplesGiven)) {
+        case Sample::kSet:
+          break;
+        case Sample::kWrong:
+          return usageError(line, "--set wants FIELD=VALUE with a field keyword, not", value);
+        case Sample::kTwice:
+          return usageError(line, "a field given twice:", value);
       }
     } else if (name == "--source") {
       if (named) return usageError(line, "more than one file named:", value);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "toolkit/shown_text.h"
 #include "viewer/cp437.h"
 
 namespace irtl::viewer {
@@ -91,7 +92,8 @@ void appendGlyphEscaped(std::string& out, uint8_t glyph) {
 
 std::string pageHead(std::string_view title) {
   std::string head = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>irtlview: ";
-  appendEscaped(head, title);
+  // A file name may hold any bytes; the page is UTF-8 throughout.
+  appendEscaped(head, toolkit::shownName(title));
   head.append(
       "</title>\n<style>\n"
       "body{margin:0;background:#202020;color:#d0d0d0;font:14px sans-serif}\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory_exhaustion_for_test.h"
 #include "platform/memory_platform.h"
 #include "viewer/irtlview.h"
 #include "viewer/test_support.h"
@@ -63,6 +64,11 @@ TEST(ViewerRun, WrongCommandLinesAreUsageErrors) {
       {{"a.bin", "--text", "--html", "x.html"}, "--text and --html exclude each other"},
       {{"a.bin", "--html="}, "empty file name after --html"},
       {{""}, "empty file name"},
+      // An option that takes one value takes it once.
+      {{"--html", "a.html", "a.bin", "--html", "b.html"}, "given twice: --html"},
+      {{"--html=-", "--html=-", "a.bin"}, "given twice: --html"},
+      {{"a.bin", "--rows", "3", "--rows=3"}, "given twice: --rows"},
+      {{"--set", "user=Ada", "a.bin", "--set", "USER=Bo"}, "a field given twice: USER=Bo"},
   };
   for (const Case& c : cases) {
     MemoryPlatform platform;
@@ -202,6 +208,15 @@ TEST(ViewerRun, HtmlToAFileOrTheStandardOutput) {
   EXPECT_NE(platform.file("page.html")->find("<title>irtlview: in.bin</title>"), std::string::npos);
   EXPECT_EQ(platform.stdoutBytes(), "");
 
+  // The title shows the file name with the HTML characters escaped, its UTF-8 as it is, and its
+  // other bytes as \xHH.
+  MemoryPlatform named;
+  named.addFile("a<b>&\xFF\x1B\xC3\xA9.bin", "hi");
+  EXPECT_EQ(run(named, {"--html", "-", "a<b>&\xFF\x1B\xC3\xA9.bin"}), kViewed);
+  EXPECT_NE(
+      named.stdoutBytes().find("<title>irtlview: a&lt;b&gt;&amp;\\xFF\\x1B\xC3\xA9.bin</title>"),
+      std::string::npos);
+
   MemoryPlatform toStdout;
   toStdout.addFile("in.bin", "hi");
   EXPECT_EQ(run(toStdout, {"--html", "-", "in.bin"}), kViewed);
@@ -230,6 +245,56 @@ TEST(ViewerRun, SourcesCompileInMemoryWithTheirIncludesAndCopies) {
   console.setStdin("[cls]hi [city]");
   EXPECT_EQ(run(console, {"--source", "-", "--text", "--set", "city=Leeds"}), kViewed);
   EXPECT_EQ(console.stdoutBytes(), "hi Leeds\n");
+}
+
+// The compiled display file reaches the screen as irtc writes it, in blocks of 1024 bytes: a form
+// that the end of a block cuts is taken whole.
+TEST(ViewerRun, ACompiledFormAcrossTheCompilersBlocks) {
+  MemoryPlatform platform;
+  // 1022 bytes of text, then locate (0x16 0x08 1 1) at bytes 1022 to 1025, then Z.
+  std::string text = viewer::testing::pattern(1022);
+  platform.addFile("in.irt", text + "[locate][1][1]Z");
+  EXPECT_EQ(run(platform, {"--text", "--source", "in.irt"}), kViewed);
+  text[0] = 'Z';
+  std::string expected;
+  for (size_t at = 0; at < text.size(); at += 80) expected += text.substr(at, 80) + "\n";
+  EXPECT_EQ(platform.stdoutBytes(), expected);
+  EXPECT_EQ(platform.stderrBytes(), "");
+}
+
+// Warnings carry bytes of the source: they are shown escaped. Label memory that runs out is
+// reported once, however many labels it concerns.
+TEST(ViewerRun, WarningsShownEscapedAndLabelMemoryOnce) {
+  MemoryPlatform escaped;
+  escaped.addFile("in.irt", "[7 cls \x1B[2J]");
+  EXPECT_EQ(run(escaped, {"--text", "--source", "in.irt"}), kViewed);
+  const std::string warning = "Warning: Unrecognized token: `[7 cls \\x1B[2J]'\n";
+  EXPECT_EQ(escaped.stderrBytes(), warning + warning);
+
+  MemoryPlatform noMemory;
+  noMemory.failAllocationsAfter(0);
+  noMemory.addFile("in.irt", "[a][b][/c]");
+  EXPECT_EQ(run(noMemory, {"--text", "--source", "in.irt"}), kViewed);
+  EXPECT_EQ(noMemory.stdoutBytes(), "??????????\n");
+  EXPECT_EQ(noMemory.stderrBytes(), "Not enough memory to process all labels.\n");
+}
+
+// Memory that runs out in the middle of a run (the standard library throws) ends it with a
+// message and the input's exit code, the files closed.
+TEST(ViewerRun, MemoryRunningOutEndsTheRun) {
+  for (bool compile : {false, true}) {
+    SCOPED_TRACE(compile);
+    MemoryPlatform platform;
+    platform.addFile("in.irt", "[include part.irt]");
+    platform.addFile("part.irt", "text");
+    ExhaustingPlatform exhausting(platform, 1);
+    Arguments arguments(compile ? std::vector<std::string>{"--source", "in.irt"}
+                                : std::vector<std::string>{"in.irt"});
+    EXPECT_EQ(runViewer(exhausting, arguments.argc(), arguments.argv()), kViewerInputFailed);
+    EXPECT_EQ(platform.stderrBytes(), "irtlview: not enough memory\n");
+    EXPECT_EQ(platform.stdoutBytes(), "");
+    EXPECT_EQ(platform.openHandleCount(), 0u);
+  }
 }
 
 TEST(ViewerRun, SourcesThatCannotBeCompiled) {

@@ -1,13 +1,74 @@
 #include "viewer/source_compile.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "compiler/irtc.h"
+#include "toolkit/shown_text.h"
 
 namespace irtl::viewer {
 
 namespace {
+
+constexpr std::string_view kLabelMemory = "Not enough memory to process all labels.";
+// A message line longer than this is cut; irtc's longest holds a token of 255 bytes.
+constexpr size_t kMaxMessageLine = 1024;
+
+bool isWarning(std::string_view line) {
+  return line.find("Warning:") != std::string_view::npos ||
+         line.find("Cannot open INCLUDE file.") != std::string_view::npos ||
+         line.find("Label position beyond") != std::string_view::npos ||
+         line.find(kLabelMemory) != std::string_view::npos;
+}
+
+// The compiler's messages, a line at a time. They end their lines with CR LF and ring the bell
+// in some; here they are lines of their own without either (any other bell is a byte of the
+// source, shown escaped). Warnings go on to the
+// standard error stream at once; the fatal message is kept; the banner and the closing line go.
+struct MessageLines {
+  Platform* platform = nullptr;
+  Compiled* compiled = nullptr;
+  std::string line;
+  bool labelMemoryShown = false;
+
+  void take(const uint8_t* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+      char c = static_cast<char>(bytes[i]);
+      if (c == '\n') {
+        endLine();
+      } else if (c != '\r' && line.size() < kMaxMessageLine) {
+        line.push_back(c);
+      }
+    }
+  }
+
+  // Drops the bells of irtc's own: before a fatal message, and before the text that follows a
+  // name in a warning.
+  void dropBells() {
+    if (!line.empty() && line[0] == '\a') line.erase(0, 1);
+    for (std::string_view text :
+         {": Cannot open INCLUDE file.", ": Label position beyond 99999."}) {
+      if (line.size() > text.size() && line.ends_with(text) &&
+          line[line.size() - text.size() - 1] == '\a') {
+        line.erase(line.size() - text.size() - 1, 1);
+      }
+    }
+  }
+
+  void endLine() {
+    dropBells();
+    if (line.find("Aborting.") != std::string::npos && compiled->failure.empty()) {
+      compiled->failure = line;
+    } else if (isWarning(line) &&
+               !(line == kLabelMemory && std::exchange(labelMemoryShown, true))) {
+      std::string shown = toolkit::shownText(line);
+      shown.push_back('\n');
+      platform->write(kStderrHandle, reinterpret_cast<const uint8_t*>(shown.data()), shown.size());
+    }
+    line.clear();
+  }
+};
 
 // Everything goes to the real platform but the standard output, where irtc writes the display
 // file when no output file is named, and the standard error, which holds its messages.
@@ -15,15 +76,21 @@ class CapturingPlatform final : public Platform {
  public:
   // `guarded`: the name of a file to watch for among those opened; the first file opened is
   // the source unless `fromConsole`.
-  CapturingPlatform(Platform& real, std::string_view guarded, bool fromConsole)
-      : real_(real), guarded_(guarded), opens_(fromConsole ? 1 : 0) {}
+  CapturingPlatform(Platform& real, std::string_view guarded, bool fromConsole,
+                    DisplaySink& display, MessageLines& messages)
+      : real_(real),
+        guarded_(guarded),
+        opens_(fromConsole ? 1 : 0),
+        display_(display),
+        messages_(messages) {}
+  ~CapturingPlatform() override { closeLeftOpen(); }
+  CapturingPlatform(const CapturingPlatform&) = delete;
+  CapturingPlatform& operator=(const CapturingPlatform&) = delete;
 
-  std::string output;
-  std::string messages;
   OpenedOutput openedGuarded = OpenedOutput::kNone;
 
-  // A run that ends with a fatal error leaves its files open (the irtc process ends with it);
-  // the viewer goes on, so it closes them.
+  // A run that ends with a fatal error leaves its files open (the irtc process ends with it),
+  // and so does one that runs out of memory; the viewer goes on, so it closes them.
   void closeLeftOpen() {
     for (Handle handle : open_) real_.close(handle);
     open_.clear();
@@ -54,9 +121,12 @@ class CapturingPlatform final : public Platform {
     return real_.read(handle, buffer, size);
   }
   WriteResult write(Handle handle, const uint8_t* data, size_t size) override {
-    if (handle == kStdoutHandle || handle == kStderrHandle) {
-      (handle == kStdoutHandle ? output : messages)
-          .append(reinterpret_cast<const char*>(data), size);
+    if (handle == kStdoutHandle) {
+      display_.take(data, size);
+      return {size, false};
+    }
+    if (handle == kStderrHandle) {
+      messages_.take(data, size);
       return {size, false};
     }
     return real_.write(handle, data, size);
@@ -86,52 +156,29 @@ class CapturingPlatform final : public Platform {
   Platform& real_;
   std::string_view guarded_;  // the output name; empty when there is none to guard
   size_t opens_;
+  DisplaySink& display_;
+  MessageLines& messages_;
   std::vector<Handle> open_;  // at most the compiler's limit of files open at once
 };
-
-bool isWarning(std::string_view line) {
-  return line.find("Warning:") != std::string_view::npos ||
-         line.find("Cannot open INCLUDE file.") != std::string_view::npos ||
-         line.find("Label position beyond") != std::string_view::npos ||
-         line.find("Not enough memory to process all labels.") != std::string_view::npos;
-}
-
-// The compiler's messages end their lines with CR LF and ring the bell before the grave ones;
-// here they are lines of their own without either.
-void sortMessages(std::string_view messages, Compiled& compiled) {
-  size_t start = 0;
-  while (start < messages.size()) {
-    size_t end = messages.find('\n', start);
-    if (end == std::string_view::npos) end = messages.size();
-    std::string line;
-    for (char c : messages.substr(start, end - start)) {
-      if (c != '\r' && c != '\a') line.push_back(c);
-    }
-    start = end + 1;
-    if (line.find("Aborting.") != std::string::npos && compiled.failure.empty()) {
-      compiled.failure = line;
-    } else if (isWarning(line)) {
-      compiled.warnings.append(line).push_back('\n');
-    }
-  }
-}
 
 }  // namespace
 
 bool compileSource(Platform& platform, std::string_view name, std::string_view output,
-                   Compiled& compiled) {
+                   DisplaySink& sink, Compiled& compiled) {
   for (char c : name) {
     if (static_cast<uint8_t>(c) <= 0x20) return false;
   }
   // irtc reads the console when its input is named con.
   std::string_view tail = name == "-" ? std::string_view("con") : name;
-  CapturingPlatform capturing(platform, output, name == "-");
+  MessageLines messages;
+  messages.platform = &platform;
+  messages.compiled = &compiled;
+  CapturingPlatform capturing(platform, output, name == "-", sink, messages);
   compiled.exitCode =
       runCompiler(capturing, reinterpret_cast<const uint8_t*>(tail.data()), tail.size());
   capturing.closeLeftOpen();
-  compiled.display = std::move(capturing.output);
   compiled.openedOutput = capturing.openedGuarded;
-  sortMessages(capturing.messages, compiled);
+  if (!messages.line.empty()) messages.endLine();
   if (compiled.exitCode != kExitCompleted && compiled.failure.empty()) {
     compiled.failure = "the compiler stopped";
   }

@@ -6,6 +6,7 @@
 #include "compiler/irtc.h"
 #include "display/byte_source.h"
 #include "display/decoder.h"
+#include "toolkit/memory_guard.h"
 #include "viewer/ansi_input.h"
 #include "viewer/command_line.h"
 #include "viewer/irtlview.h"
@@ -31,8 +32,35 @@ struct ViewerRun {
   Handle input = -1;  // an opened display file; -1 for the standard input or a compiled source
   viewer::Compiled compiled;
   display::ByteSource source;
+  display::Decoder decoder;
   viewer::Screen screen;
   viewer::Output output;
+};
+
+// Applies items to the screen until the source has none left, the screen stops, or the
+// decoder needs bytes that have not come yet.
+display::DecodeResult applyItems(ViewerRun& run) {
+  display::Item item;
+  display::DecodeResult result = display::DecodeResult::kItem;
+  while (!run.screen.stopped &&
+         (result = display::nextItem(run.decoder, item)) == display::DecodeResult::kItem) {
+    viewer::applyItem(run.screen, item);
+  }
+  return result;
+}
+
+// A compiled display file goes onto the screen as the compiler writes it.
+class ScreenSink final : public viewer::DisplaySink {
+ public:
+  explicit ScreenSink(ViewerRun& run) : run_(run) {}
+  void take(const uint8_t* bytes, size_t size) override {
+    if (run_.screen.stopped) return;
+    display::feedSource(run_.source, bytes, size);
+    applyItems(run_);
+  }
+
+ private:
+  ViewerRun& run_;
 };
 
 const uint8_t* bytesOf(std::string_view name) {
@@ -53,27 +81,37 @@ std::string_view namedOutput(const viewer::CommandLine& line) {
   return named ? std::string_view(line.htmlName) : std::string_view();
 }
 
-// Makes the display file's bytes ready to take: compiled in memory, or read from a file.
+void startScreen(ViewerRun& run) {
+  viewer::startScreen(run.screen, run.line.view);
+  display::startDecoder(run.decoder, run.source);
+}
+
+// Compiles the source onto the screen.
+int compileOntoScreen(ViewerRun& run) {
+  Platform& platform = *run.platform;
+  display::startFedSource(run.source);
+  startScreen(run);
+  ScreenSink sink(run);
+  viewer::Compiled& compiled = run.compiled;
+  if (!viewer::compileSource(platform, run.line.input, namedOutput(run.line), sink, compiled)) {
+    writeError(platform, "cannot compile", run.line.input,
+               "the name holds a blank or a control byte");
+    return kViewerInputFailed;
+  }
+  if (compiled.exitCode != kExitCompleted) {
+    writeError(platform, "cannot compile", inputLabel(run), compiled.failure);
+    return kViewerInputFailed;
+  }
+  display::endFeeding(run.source);
+  applyItems(run);
+  return kViewed;
+}
+
+// Makes the display file's bytes ready to take: read from a file; a source is compiled onto
+// the screen at once.
 int openInput(ViewerRun& run) {
   Platform& platform = *run.platform;
-  if (run.line.compile) {
-    viewer::Compiled& compiled = run.compiled;
-    if (!viewer::compileSource(platform, run.line.input, namedOutput(run.line), compiled)) {
-      writeError(platform, "cannot compile", run.line.input,
-                 "the name holds a blank or a control byte");
-      return kViewerInputFailed;
-    }
-    if (!compiled.warnings.empty()) {
-      std::string text = compiled.warnings;
-      platform.write(kStderrHandle, bytesOf(text), text.size());
-    }
-    if (compiled.exitCode != kExitCompleted) {
-      writeError(platform, "cannot compile", inputLabel(run), compiled.failure);
-      return kViewerInputFailed;
-    }
-    display::startSourceOver(run.source, bytesOf(compiled.display), compiled.display.size());
-    return kViewed;
-  }
+  if (run.line.compile) return compileOntoScreen(run);
   Handle handle = kStdinHandle;
   if (run.line.input != "-") {
     OpenResult opened = platform.openForReading(bytesOf(run.line.input), run.line.input.size(),
@@ -89,23 +127,17 @@ int openInput(ViewerRun& run) {
   return kViewed;
 }
 
-// Reads the whole display file onto the screen.
+// Reads the whole display file onto the screen (a compiled source is there already).
 int readScreen(ViewerRun& run) {
+  if (run.line.compile) return kViewed;
   if (run.line.ansi) {
     Handle handle = run.input >= 0 ? run.input : kStdinHandle;
     if (viewer::readAnsiScreen(*run.platform, handle, run.line.view, run.screen)) return kViewed;
     writeError(*run.platform, "cannot read", inputLabel(run));
     return kViewerInputFailed;
   }
-  viewer::startScreen(run.screen, run.line.view);
-  display::Decoder decoder;
-  display::startDecoder(decoder, run.source);
-  display::Item item;
-  display::DecodeResult result;
-  while (!run.screen.stopped &&
-         (result = display::nextItem(decoder, item)) == display::DecodeResult::kItem) {
-    viewer::applyItem(run.screen, item);
-  }
+  startScreen(run);
+  display::DecodeResult result = applyItems(run);
   if (!run.screen.stopped && result == display::DecodeResult::kReadError) {
     writeError(*run.platform, "read error on", inputLabel(run));
     return kViewerInputFailed;
@@ -181,14 +213,19 @@ int writeScreen(ViewerRun& run) {
   return kViewed;
 }
 
-}  // namespace
+int outOfMemory(Platform& platform) {
+  viewer::writeError(platform, "not enough memory", {});
+  return kViewerInputFailed;
+}
 
-int runViewer(Platform& platform, int argc, const char* const* argv) {
+int view(Platform& platform, int argc, const char* const* argv) {
   auto run = std::unique_ptr<ViewerRun>(new (std::nothrow) ViewerRun);
-  if (!run) {
-    viewer::writeError(platform, "not enough memory", {});
-    return kViewerInputFailed;
-  }
+  if (!run) return outOfMemory(platform);
+  // Memory that runs out later ends the run the same way, with the input closed.
+  struct InputCloser {
+    ViewerRun& run;
+    ~InputCloser() { closeInput(run); }
+  } closer{*run};
   run->platform = &platform;
   viewer::parseCommandLine(argc, argv, run->line);
   switch (run->line.action) {
@@ -205,8 +242,14 @@ int runViewer(Platform& platform, int argc, const char* const* argv) {
   int code = openInput(*run);
   if (code == kViewed) code = readScreen(*run);
   if (code == kViewed) code = writeScreen(*run);
-  closeInput(*run);
   return code;
+}
+
+}  // namespace
+
+int runViewer(Platform& platform, int argc, const char* const* argv) {
+  return toolkit::guardMemory([&] { return view(platform, argc, argv); },
+                              [&] { return outOfMemory(platform); });
 }
 
 }  // namespace irtl
