@@ -94,7 +94,7 @@ uint32_t FindingCollector::meet(const SourcePosition& at, uint8_t event, uint32_
   auto [entry, added] = events_.try_emplace(EventKey{at.offset, file, subject, event},
                                             static_cast<uint32_t>(places_.size()));
   if (added) {
-    places_.push_back(Place{file, at.offset, at.line, at.column, 0});
+    places_.push_back(Place{file, kNone, at.offset, at.line, at.column, 0});
     kindsAt_.push_back(0);
   }
   ++places_[entry->second].times;
@@ -113,8 +113,14 @@ Finding* FindingCollector::addOnce(uint32_t place, FindingKind kind, Severity se
   finding.place = place;
   finding.label = label;
   finding.sequence = static_cast<uint32_t>(findings_.size());
-  findings_.push_back(std::move(finding));
+  findings_.push_back(finding);
   return &findings_.back();
+}
+
+void FindingCollector::addText(Finding* finding, std::string text) {
+  if (finding == nullptr) return;
+  finding->text = static_cast<uint32_t>(texts_.size());
+  texts_.push_back(std::move(text));
 }
 
 void FindingCollector::unrecognisedToken(const SourcePosition& at, TokenProblem problem,
@@ -125,7 +131,7 @@ void FindingCollector::unrecognisedToken(const SourcePosition& at, TokenProblem 
   if (finding == nullptr) return;
   std::string shown = toolkit::shownText(text.substr(0, 60));
   if (text.size() > 60) shown += "...";
-  finding->text = "unrecognised token [" + shown + " (" + problemText(problem) + ")";
+  addText(finding, "unrecognised token [" + shown + " (" + problemText(problem) + ")");
 }
 
 void FindingCollector::fileNotOpened(const SourcePosition& at, std::string_view name,
@@ -149,7 +155,7 @@ void FindingCollector::fileNotOpened(const SourcePosition& at, std::string_view 
       text = "cannot open include or copy file " + quoted(name);
       break;
   }
-  finding->text = std::move(text);
+  addText(finding, std::move(text));
 }
 
 void FindingCollector::labelDefined(const SourcePosition& at, std::string_view name,
@@ -165,7 +171,7 @@ void FindingCollector::labelDefined(const SourcePosition& at, std::string_view n
   }
   label.defined = true;
   label.definition = place;
-  forgetReferences(label);
+  label.firstPending = kNone;  // a single pass: references before are no longer of interest
   if (!fits) {
     Finding* finding = addOnce(place, FindingKind::kBeyondReach, Severity::kWarning, id);
     if (finding != nullptr) finding->value = position;
@@ -184,12 +190,10 @@ void FindingCollector::labelReferenced(const SourcePosition& at, std::string_vie
   bool isNew = false;
   uint32_t place = meet(at, listening_ ? kReference : kLateReference, id, &isNew);
   if (noted) addOnce(place, FindingKind::kNearKeyword, Severity::kNote, id);
-  if (pending && isNew) labels_[id].pendingReferences.push_back(place);
-}
-
-void FindingCollector::forgetReferences(Label& label) {
-  label.pendingReferences.clear();
-  label.pendingReferences.shrink_to_fit();
+  if (pending && isNew) {
+    places_[place].nextPending = labels_[id].firstPending;
+    labels_[id].firstPending = place;
+  }
 }
 
 void FindingCollector::labelMemoryExhausted(const SourcePosition& at) {
@@ -202,10 +206,10 @@ const std::vector<Finding>& FindingCollector::finish() {
   for (uint32_t id = 0; id < labels_.size(); ++id) {
     Label& label = labels_[id];
     if (!label.defined) {
-      for (uint32_t place : label.pendingReferences) {
+      for (uint32_t place = label.firstPending; place != kNone;
+           place = places_[place].nextPending) {
         addOnce(place, FindingKind::kNeverDefined, Severity::kWarning, id);
       }
-      forgetReferences(label);
     } else if (!label.referenced && reportAll_) {
       addOnce(label.definition, FindingKind::kNeverReferenced, Severity::kNote, id);
     }
@@ -226,7 +230,7 @@ std::string FindingCollector::textOf(const Finding& finding) const {
   switch (finding.kind) {
     case FindingKind::kToken:
     case FindingKind::kNotOpened:
-      return finding.text;
+      return texts_[finding.text];
     case FindingKind::kNearKeyword:
       return quoted(name) + " is no keyword and becomes a label; did you mean " +
              quoted(nearKeyword(name)) + "?";

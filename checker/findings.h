@@ -29,9 +29,12 @@ enum class FindingKind : uint8_t {
   kLabelMemory,      // the compiler's label memory ran out (kept once, at the first place)
 };
 
+inline constexpr uint32_t kNone = UINT32_MAX;
+
 // Where a finding stands and how often that place met it.
 struct Place {
-  uint32_t file = 0;  // in the order the compilation first met the files
+  uint32_t file = 0;             // in the order the compilation first met the files
+  uint32_t nextPending = kNone;  // a reference: the label's next place while it is undefined
   uint64_t offset = 0;
   uint64_t line = 1;
   uint64_t column = 1;
@@ -45,7 +48,7 @@ struct Finding {
   uint32_t label = 0;     // the label findings' label
   uint64_t value = 0;     // kBeyondReach: the position
   uint32_t sequence = 0;  // findings at one place keep the order they were found in
-  std::string text;       // kToken, kNotOpened: the text as first met
+  uint32_t text = kNone;  // kToken, kNotOpened: the text as first met, in the collector's texts
 };
 
 // Listens to a compilation and keeps every finding once per place. `reportAll` adds the notes
@@ -87,8 +90,8 @@ class FindingCollector final : public CompileObserver {
   struct Label {
     bool defined = false;
     bool referenced = false;
-    uint32_t definition = 0;                  // the place of the first definition
-    std::vector<uint32_t> pendingReferences;  // places, while the label is not defined
+    uint32_t definition = 0;        // the place of the first definition
+    uint32_t firstPending = kNone;  // the places of its references while it is not defined
   };
 
   uint32_t fileIndex(std::string_view name);
@@ -97,7 +100,7 @@ class FindingCollector final : public CompileObserver {
   uint32_t meet(const SourcePosition& at, uint8_t event, uint32_t subject, bool* isNew);
   // Adds a finding of `kind` at `place` unless that place already has one.
   Finding* addOnce(uint32_t place, FindingKind kind, Severity severity, uint32_t label);
-  void forgetReferences(Label& label);
+  void addText(Finding* finding, std::string text);
 
   bool reportAll_;
   bool listening_ = false;    // definitions, tokens, files: the first pass
@@ -114,6 +117,7 @@ class FindingCollector final : public CompileObserver {
   // The kinds of finding each place has, as bits, so that each is added once.
   std::vector<uint16_t> kindsAt_;
   std::vector<Finding> findings_;
+  std::vector<std::string> texts_;
 };
 
 // The keyword one edit away from `word` (a letter changed, added or dropped), or empty.
