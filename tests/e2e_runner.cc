@@ -57,6 +57,20 @@ struct RunLine {
   std::vector<std::string> argv;  // argv[0] is the bare name of a program of the build
 };
 
+// A program built with AddressSanitizer reserves far more address space than any limit a
+// case sets, so such cases are skipped there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Where the program's standard output goes. Only a pipe is read back and compared; the others
 // are faults the program must report.
 enum class StdoutTarget {
@@ -107,6 +121,7 @@ struct Meanwhile {
 struct Case {
   std::vector<RunLine> runs;
   bool asNobody = false;
+  uint64_t memoryLimit = 0;  // bytes of address space the program may have; 0: no limit
   Bytes stdinBytes;
   std::vector<StdoutTarget> stdoutTargets = {StdoutTarget::kPipe};  // each run line meets each
   std::vector<SetupStep> setup;
@@ -334,6 +349,14 @@ std::string parseCase(const Bytes& source, Case& result) {
         error = "run: needs a program first, one of: " IRTL_PROGRAMS;
       }
       result.runs.push_back(std::move(run));
+    } else if (key == "memory-limit" && result.memoryLimit == 0) {
+      std::string digits(rest);
+      char* stop = nullptr;
+      unsigned long mib = std::strtoul(digits.c_str(), &stop, 10);
+      if (digits.empty() || *stop != '\0' || mib == 0 || mib > 65536) {
+        error = "memory-limit: needs a number of MiB, 1 to 65536";
+      }
+      result.memoryLimit = uint64_t{mib} << 20;
     } else if (key == "user") {
       if (rest != "nobody") error = "user: only nobody is supported";
       result.asNobody = true;
@@ -576,6 +599,7 @@ struct Command {
 // begun to write a new file.
 struct During {
   uint64_t fileSizeLimit = 0;       // 0: none
+  uint64_t memoryLimit = 0;         // bytes of address space; 0: none
   int signal = 0;                   // sent to the program
   const Command* beside = nullptr;  // run to its end in the same directory
 };
@@ -658,6 +682,13 @@ Outcome runProgram(const Command& command, const fs::path& dir, const Bytes& inp
     if (dup2(in[0], 0) < 0 ||
         (childOut >= 0 ? dup2(childOut, 1) < 0 : close(1) != 0 && errno != EBADF) ||
         dup2(err[1], 2) < 0 || chdir(dir.c_str()) != 0 || (account && !becomeAccount(*account))) {
+      int error = errno;
+      (void)!write(exec[1], &error, sizeof error);
+      _exit(127);
+    }
+    rlimit memory = {static_cast<rlim_t>(during.memoryLimit),
+                     static_cast<rlim_t>(during.memoryLimit)};
+    if (during.memoryLimit != 0 && setrlimit(RLIMIT_AS, &memory) != 0) {
       int error = errno;
       (void)!write(exec[1], &error, sizeof error);
       _exit(127);
@@ -948,6 +979,7 @@ void runOnce(const Case& c, const RunLine& run, std::optional<Account> account, 
 
   During during;
   during.fileSizeLimit = c.fileSizeLimit;
+  during.memoryLimit = c.memoryLimit;
   Command beside;
   if (c.meanwhile) {
     during.signal = c.meanwhile->signal;
@@ -1050,6 +1082,9 @@ TEST_P(CaseTest, Run) {
   std::string error = parseCase(source, c);
   if (!error.empty()) FAIL() << path.string() << ":" << error;
 
+  if (c.memoryLimit != 0 && (!wrapperWords().empty() || kSanitized)) {
+    GTEST_SKIP() << "a memory limit cannot hold under a wrapper or a sanitizer";
+  }
   std::optional<Account> account;
   Place place{IRTL_PROGRAM_DIR, fs::temp_directory_path()};
   std::optional<RunDirectory> stage;  // nobody's place, removed after the case's last run
