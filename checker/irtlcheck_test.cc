@@ -43,6 +43,18 @@ struct Case {
   int exitCode;
 };
 
+// Checks the first file of each case, with the others beside it.
+template <size_t N>
+void expectReports(const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Checked checked = check(c.files, {c.files[0].first.c_str()});
+    EXPECT_EQ(checked.out, c.report);
+    EXPECT_EQ(checked.err, "");
+    EXPECT_EQ(checked.exitCode, c.exitCode);
+  }
+}
+
 const std::string kClean = "0 errors, 0 warnings, 0 notes; the display file would be ";
 
 TEST(IrtlcheckTest, FindingsWithTheirPlaces) {
@@ -104,13 +116,7 @@ TEST(IrtlcheckTest, FindingsWithTheirPlaces) {
        0},
       {"a clean source", {{"in.irt", "[cls]Hi"}}, kClean + "3 bytes\n", 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Checked checked = check(c.files, {c.files[0].first.c_str()});
-    EXPECT_EQ(checked.out, c.report);
-    EXPECT_EQ(checked.err, "");
-    EXPECT_EQ(checked.exitCode, c.exitCode);
-  }
+  expectReports(cases);
 }
 
 // A place compiled more than once (its file included again) gives each finding once, with the
@@ -142,13 +148,7 @@ TEST(IrtlcheckTest, EachFindingOncePerPlace) {
        "0 errors, 2 warnings, 0 notes; the display file would be 8 bytes\n",
        1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Checked checked = check(c.files, {c.files[0].first.c_str()});
-    EXPECT_EQ(checked.out, c.report);
-    EXPECT_EQ(checked.err, "");
-    EXPECT_EQ(checked.exitCode, c.exitCode);
-  }
+  expectReports(cases);
 }
 
 TEST(IrtlcheckTest, LabelMemoryRunningOutIsReportedOnce) {
