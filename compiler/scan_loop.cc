@@ -226,6 +226,30 @@ void scanText(CompilerState& state) {
     // Runs that reach across the skipped stretch are at most three bytes long, so counting
     // equal bytes afresh from its end finds the same runs.
     at = skipPlainText(buffer, at, end);
+    // Where four equal bytes start, the run is taken whole at once, and the text after it
+    // follows in the same pass over the buffer.
+    while (at + 3 < end && buffer[at] != '[' && buffer[at] == buffer[at + 1] &&
+           buffer[at] == buffer[at + 2] && buffer[at] == buffer[at + 3]) {
+      out.putText(buffer + start, at - start);
+      uint8_t byte = buffer[at];
+      size_t stop = skipRun(buffer, at + 4, end, byte);
+      size_t total = stop - at;
+      // Every 127th equal byte closes a run at once; the next one starts a new run.
+      for (; total >= kLongestRun; total -= kLongestRun) out.putRun(byte, kLongestRun);
+      start = at = stop;
+      if (stop == end) {
+        // The run may go on in the next buffer.
+        runByte = byte;
+        runCount = static_cast<unsigned>(total);
+        break;
+      }
+      if (total != 0) out.putRun(byte, static_cast<unsigned>(total));
+      at = skipPlainText(buffer, stop, end);
+    }
+    if (at == end && start == end) {
+      consumeInput(state, end);
+      continue;
+    }
     size_t runStart = at;
     while (at < end) {
       uint8_t byte = buffer[at];

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> pieces = splitPieces(data, size, 4);
   MemoryPlatform platform;
   // Short reads put buffer ends anywhere in the text: runs and tokens must reach across them.
-  platform.limitReadSize(1 + size % 97);
+  // Some inputs are read whole, so that long runs and many tokens stand in one buffer.
+  platform.limitReadSize(size % 5 == 0 ? 0 : 1 + size % 97);
   platform.addFile("main", pieces[0]);
   const char* names[] = {"a", "b", "c"};
   for (size_t i = 1; i < pieces.size(); ++i) platform.addFile(names[i - 1], pieces[i]);

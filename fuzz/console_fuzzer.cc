@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string source(reinterpret_cast<const char*>(data), size);
 
   // Short reads put buffer ends anywhere in the text: runs and tokens must reach across them.
-  size_t readSize = 1 + size % 61;
+  // Some inputs are read whole, so that long runs and many tokens stand in one buffer.
+  size_t readSize = size % 4 == 0 ? 0 : 1 + size % 61;
   MemoryPlatform fromFile;
   fromFile.limitReadSize(readSize);
   fromFile.addFile("main", source);
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fileRun.usedLabels || fromFile.openLog().size() != 1) return 0;
 
   MemoryPlatform fromConsole;
-  fromConsole.limitReadSize(readSize + 1);
+  fromConsole.limitReadSize(readSize == 0 ? 0 : readSize + 1);
   fromConsole.setStdin(source);
   WatchedRun consoleRun = compileWatched(fromConsole, "con out");
   if (consoleRun.exitCode != 0 || consoleRun.passDiagnostics.size() != 1) std::abort();
