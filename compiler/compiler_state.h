@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -88,7 +89,8 @@ struct FileTracking {
 };
 
 struct CompilerState {
-  explicit CompilerState(Platform& p) : platform(p) {}
+  explicit CompilerState(Platform& p)
+      : platform(p), tokenCache(static_cast<TokenCache*>(std::calloc(1, sizeof(TokenCache)))) {}
   ~CompilerState();
   CompilerState(const CompilerState&) = delete;
   CompilerState& operator=(const CompilerState&) = delete;
@@ -99,14 +101,14 @@ struct CompilerState {
   ArgumentNote arguments = ArgumentNote::kNone;  // set by the program before the run starts
   Handle inputHandle = kStdinHandle;
   Handle outputHandle = kStdoutHandle;
-  bool outputNamed = false;     // the output is a file named on the command line
+  bool outputNamed = false;  // the output is a file named on the command line
   // The files an include or copy must not read: the output being written and the file it is to
   // replace. Learnt once, as the output is created.
   FileIdentity outputIdentity;
   bool outputReplaces = false;
   FileIdentity replacedIdentity;
-  uint8_t passFlag = 1;         // not 0: sizing pass; 0: writing pass
-  bool twoPassRun = true;       // false when the input is read once (console, pipe)
+  uint8_t passFlag = 1;    // not 0: sizing pass; 0: writing pass
+  bool twoPassRun = true;  // false when the input is read once (console, pipe)
   uint16_t includeDepth = 0;
   // The files open in the chain of includes: the main input (when it is a file) at 0, the
   // include or copy file at each depth above it.
@@ -141,7 +143,9 @@ struct CompilerState {
   // On only to check the sizing pass's shortcut past the last label position against a count
   // of every byte; an observer always gets every byte counted.
   bool exactSizing = false;
-  TokenCache tokenCache;
+  // Taken zeroed from the system, which hands out untouched pages: a run pays only for the
+  // slots its tokens use. Without it, no token is remembered.
+  TokenCache* tokenCache;
 
   LabelStore labels;
 

@@ -48,9 +48,8 @@ void restoreInput(CompilerState& state, const SavedInput& saved) {
 
 // Whether `identity` is the display file being written, or the file it is to replace.
 bool isOutput(const CompilerState& state, const FileIdentity& identity) {
-  return state.outputNamed &&
-         (identity == state.outputIdentity ||
-          (state.outputReplaces && identity == state.replacedIdentity));
+  return state.outputNamed && (identity == state.outputIdentity ||
+                               (state.outputReplaces && identity == state.replacedIdentity));
 }
 
 // Whether `identity` is a file open in the chain of includes that leads here.

@@ -137,6 +137,7 @@ int endRun(CompilerState& state) {
 
 CompilerState::~CompilerState() {
   releaseLabels(*this);
+  std::free(tokenCache);
 }
 
 namespace {

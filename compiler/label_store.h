@@ -1,7 +1,6 @@
 // The label store: named byte positions of the output, written as five decimal digits.
 #pragma once
 
-
 #include "compiler/compiler_state.h"
 
 namespace irtl {

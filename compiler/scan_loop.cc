@@ -136,8 +136,8 @@ void consumeInput(CompilerState& state, size_t position) {
 // The remembered token whose text follows the "[" at buffer index `at`, when the buffer holds
 // it whole.
 RememberedToken rememberedTokenAt(const CompilerState& state, size_t at) {
-  if (!state.rememberTokens) return RememberedToken{};
-  return findRememberedToken(state.tokenCache, state.inputBuffer + at, state.inputCount - at,
+  if (!state.rememberTokens || state.tokenCache == nullptr) return RememberedToken{};
+  return findRememberedToken(*state.tokenCache, state.inputBuffer + at, state.inputCount - at,
                              kInputBufferSize + kBufferSlack - at);
 }
 

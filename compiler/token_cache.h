@@ -2,8 +2,9 @@
 // ([white on blue], [cls], [user], numbers, comments ...). A token whose words are all keywords
 // and numbers always produces the same bytes from the same text, with no other effect, so its
 // bytes are kept by its text and given again the next time that text comes, without scanning
-// its words. The store is set-associative, so that a source with a few thousand distinct
-// tokens still finds most of them.
+// its words. The store holds 16,384 texts, each of which may stand in either of two places, so
+// that a source with a few thousand distinct tokens still finds nearly all of them, mostly with
+// a single read of one cache line.
 #pragma once
 
 #include <cstddef>
@@ -30,24 +31,17 @@ struct RememberedToken {
 };
 
 struct TokenCache {
-  static constexpr size_t kSets = 1024;
-  static constexpr size_t kWays = 4;  // the newest first
-  // A lookup reads the set's head, which tells the ways apart by a part of their hash and their
-  // length (16 KiB for all sets, so that the heads stay close at hand), and then the one way
-  // whose head matches: its text and bytes share a cache line.
-  struct Head {
-    uint16_t tags[kWays] = {};
-    uint8_t lengths[kWays] = {};  // 0: empty
-    uint8_t unused[4] = {};
-  };
-  struct alignas(64) Way {
+  static constexpr size_t kSlots = 16384;
+  // A text has two slots it may stand in; a slot is one cache line, so that a lookup reads one
+  // line, or two when the text stands in its second slot.
+  struct alignas(64) Slot {
     uint8_t text[kCachedTokenLimit] = {};
     uint8_t output[kLongestCommand] = {};
+    uint8_t length = 0;  // 0: empty
     uint8_t outputLength = 0;
   };
-  static_assert(sizeof(Head) == 16 && sizeof(Way) == 64);
-  Head heads[kSets];
-  Way ways[kSets][kWays];
+  static_assert(sizeof(Slot) == 64);
+  Slot slots[kSlots];
 };
 
 namespace token_cache_detail {
@@ -70,13 +64,13 @@ inline uint64_t hashOf(const uint8_t* text, size_t length) {
   return (first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ length;
 }
 
-inline size_t setOf(uint64_t hash) {
-  static_assert(TokenCache::kSets == 1024);
-  return static_cast<size_t>(hash >> 54);
+// The two slots of a text, from its hash.
+inline size_t firstSlotOf(uint64_t hash) {
+  static_assert(TokenCache::kSlots == 16384);
+  return static_cast<size_t>(hash >> 50);
 }
-
-inline uint16_t tagOf(uint64_t hash) {
-  return static_cast<uint16_t>(hash >> 38);
+inline size_t secondSlotOf(uint64_t hash) {
+  return static_cast<size_t>(hash >> 40) % TokenCache::kSlots;
 }
 
 // The length of the token text at `input`, "]" included, or 0 when no "]" stands among the
@@ -135,23 +129,14 @@ inline RememberedToken findRememberedToken(const TokenCache& cache, const uint8_
   size_t length = closerAt(input, available);
   if (length == 0) return found;
   uint64_t hash = hashOf(input, length);
-  size_t set = setOf(hash);
-  const TokenCache::Head& head = cache.heads[set];
-  uint16_t tag = tagOf(hash);
-  unsigned candidates = 0;
-  for (size_t way = 0; way < TokenCache::kWays; ++way) {
-    candidates |= static_cast<unsigned>(head.tags[way] == tag && head.lengths[way] == length)
-                  << way;
+  const TokenCache::Slot* slot = &cache.slots[firstSlotOf(hash)];
+  if (slot->length != length || !sameText(slot->text, input, length)) {
+    slot = &cache.slots[secondSlotOf(hash)];
+    if (slot->length != length || !sameText(slot->text, input, length)) return found;
   }
-  for (; candidates != 0; candidates &= candidates - 1) {
-    const TokenCache::Way& way = cache.ways[set][__builtin_ctz(candidates)];
-    if (sameText(way.text, input, length)) {
-      found.length = static_cast<uint8_t>(length);
-      found.outputLength = way.outputLength;
-      std::memcpy(found.output, way.output, kLongestCommand);
-      break;
-    }
-  }
+  found.length = static_cast<uint8_t>(length);
+  found.outputLength = slot->outputLength;
+  std::memcpy(found.output, slot->output, kLongestCommand);
   return found;
 }
 
