@@ -149,7 +149,7 @@ void FindingCollector::fileNotOpened(const SourcePosition& at, std::string_view 
       text += ": it is already open, in the chain of includes that leads here";
       break;
     case OpenProblem::kTooMany:
-      text += ": the pass has opened 65536 include and copy files already";
+      text += ": the pass has tried to open 65536 include and copy files already";
       break;
     default:
       text = "cannot open include or copy file " + quoted(name);

@@ -300,7 +300,7 @@ TEST(DirectivesTest, FilesOpenAtOnce) {
 }
 
 TEST(DirectivesTest, FilesOpenedInAPass) {
-  // A pass opens at most 65,536 include and copy files. The main input includes a 256 times
+  // A pass tries to open at most 65,536 include and copy files. The main input includes a 256 times
   // and each a includes b 256 times: every a with its b's takes 257 opens, so 255 of them
   // compile whole (65,535 opens), the 256th a is the 65,536th open, and each of its b's fails.
   MemoryPlatform platform;
