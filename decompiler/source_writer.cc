@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "language/display_format.h"
 #include "language/keyword_codes.h"
 
 namespace irtl::decompiler {
@@ -14,17 +15,11 @@ using display::ItemKind;
 constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kLf = 0x0A;
 constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kLongestRun = 127;
 
 // A byte that the source can hold as itself in text, in any number. A lone CR is not one: it
 // would read as a line end, or be lost to an editor.
 bool standsAsText(uint8_t byte) {
   return (byte >= 0x20 && byte != '[' && byte != 0x7F) || byte == kTab || byte == kLf;
-}
-
-// The counts that irtc stores a run of text as: 0x19, the byte, the count.
-bool storedAsRun(uint8_t count) {
-  return count >= 4 && count <= kLongestRun && count != 26;
 }
 
 // Whether `count` more copies of the pending run's byte can join the run in the text and still
@@ -56,7 +51,7 @@ void putCopies(SourceWriter& writer, uint8_t byte, uint8_t count, bool stored) {
     writer.runByte = byte;
     writer.runRest = 0;
   }
-  writer.runRest = static_cast<uint8_t>((writer.runRest + count) % kLongestRun);
+  writer.runRest = static_cast<uint8_t>((writer.runRest + count) % format::kLongestRun);
   for (uint8_t i = 0; i < count; ++i) putByte(sink, byte);
 }
 
@@ -86,10 +81,10 @@ std::string_view colourName(unsigned colour) {
   return nameOf(keywordFor(KeywordGroup::kColour, static_cast<uint8_t>(colour)));
 }
 
-// A colour phrase gives 0x16 0x01 and the attribute from 0x20 up, and 0x16 0x01 0x10 and the
-// attribute plus 0x80 below it; other attribute forms have no phrase.
+// A colour phrase gives the attribute in the form irtc writes for it (plain from 0x20 up, escaped
+// below); the other form has no phrase.
 bool hasColourPhrase(const Item& item) {
-  return item.size == 3 ? item.value >= 0x20 : item.value < 0x20;
+  return format::isEscapedAttribute(item.value) == (item.size == format::kLongestAttribute);
 }
 
 void putAttribute(SourceWriter& writer, const Item& item) {
@@ -135,7 +130,7 @@ void putCommand(SourceWriter& writer, const Item& item) {
 }
 
 void putRepeat(SourceWriter& writer, const Item& item) {
-  if (standsAsText(item.value) && storedAsRun(item.count)) {
+  if (standsAsText(item.value) && format::storedAsRun(item.count)) {
     putCopies(writer, item.value, item.count, true);
     return;
   }
@@ -146,7 +141,7 @@ void putRepeat(SourceWriter& writer, const Item& item) {
 }
 
 bool isLineFeed(const Item& item) {
-  return item.kind == ItemKind::kKeyword && item.group == KeywordGroup::kPlainCode &&
+  return item.kind == ItemKind::kCommand && item.group == KeywordGroup::kPlainCode &&
          item.value == kLf;
 }
 
@@ -194,7 +189,7 @@ void writeItem(SourceWriter& writer, const Item& item) {
     case ItemKind::kAttribute:
       putAttribute(writer, item);
       return;
-    case ItemKind::kKeyword:
+    case ItemKind::kCommand:
       putCommand(writer, item);
       return;
     case ItemKind::kRaw:

@@ -1,5 +1,6 @@
 #include "display/decoder.h"
 
+#include "language/display_format.h"
 #include "language/keyword_codes.h"
 
 namespace irtl::display {
@@ -23,11 +24,6 @@ Fill fill(Decoder& decoder, uint8_t want) {
   return Fill::kFull;
 }
 
-bool isLeadByte(uint8_t byte) {
-  return byte == 0x06 || byte == 0x0F || byte == 0x10 || byte == 0x16 || byte == 0x19 ||
-         byte == 0x25;
-}
-
 // Makes the first `size` window bytes the item's and drops them from the window.
 DecodeResult emit(Decoder& decoder, Item& item, ItemKind kind, uint8_t value, uint8_t size) {
   item.kind = kind;
@@ -46,7 +42,7 @@ DecodeResult emit(Decoder& decoder, Item& item, ItemKind kind, uint8_t value, ui
 }
 
 DecodeResult emitCommand(Decoder& decoder, Item& item, G group, uint8_t code, uint8_t size) {
-  emit(decoder, item, ItemKind::kKeyword, code, size);
+  emit(decoder, item, ItemKind::kCommand, code, size);
   item.group = group;
   item.keyword = keywordFor(group, code);
   return DecodeResult::kItem;
@@ -58,26 +54,10 @@ DecodeResult emitSingle(Decoder& decoder, Item& item) {
   if (byte >= 0x20 && byte != 0x7F) {
     return emit(decoder, item, ItemKind::kText, byte, 1);
   }
-  if (keywordFor(G::kPlainCode, byte) != nullptr) {
+  if (format::isPlainCommand(byte)) {
     return emitCommand(decoder, item, G::kPlainCode, byte, 1);
   }
   return emit(decoder, item, ItemKind::kRaw, byte, 1);
-}
-
-// The group of the two lead bytes 0x10 and `second`, or kGroup10 when 0x10 leads alone.
-G groupAfter10(uint8_t second) {
-  switch (second) {
-    case 0x4C:
-      return G::kGroup10L;
-    case 0x42:
-      return G::kGroup10B;
-    case 0x51:
-      return G::kGroup10Q;
-    case 0x58:
-      return G::kGroup10X;
-    default:
-      return G::kGroup10;
-  }
 }
 
 // The item that starts at window[0]. A form needs up to four bytes; one that the end of the file
@@ -87,44 +67,41 @@ DecodeResult decodeAt(Decoder& decoder, Item& item) {
   const uint8_t* w = decoder.window;
   const uint8_t n = decoder.filled;
   switch (w[0]) {
-    case 0x19:
-      if (n < 3) return emitCommand(decoder, item, G::kPlainCode, 0x19, 1);
+    case format::kRepeatLead:
+      if (n < 3) return emitCommand(decoder, item, G::kPlainCode, format::kRepeatLead, 1);
       emit(decoder, item, ItemKind::kRepeat, w[1], 3);
       item.count = item.bytes[2];
       return DecodeResult::kItem;
-    case 0x16:
+    case format::kScreenLead:
       if (n < 2) break;
-      if (w[1] == 0x01) {  // the attribute, plain or after the escape 0x10
-        if (n >= 3 && w[2] != 0x10) return emit(decoder, item, ItemKind::kAttribute, w[2], 3);
+      if (w[1] == format::kAttributeCode) {  // the attribute, plain or escaped
+        if (n >= 3 && w[2] != format::kAttributeEscape) {
+          return emit(decoder, item, ItemKind::kAttribute, w[2], 3);
+        }
         if (n < 4) break;
-        return emit(decoder, item, ItemKind::kAttribute, static_cast<uint8_t>(w[3] - 0x80), 4);
+        return emit(decoder, item, ItemKind::kAttribute,
+                    static_cast<uint8_t>(w[3] - format::kEscapedBit), 4);
       }
-      if (w[1] == 0x08) {  // locate, with its row and column
+      if (w[1] == format::kLocateCode) {  // locate, with its row and column
         if (n < 4) break;
-        emitCommand(decoder, item, G::kGroup16, 0x08, 4);
+        emitCommand(decoder, item, G::kGroup16, format::kLocateCode, 4);
         item.operands = 2;
         return DecodeResult::kItem;
       }
       return emitCommand(decoder, item, G::kGroup16, w[1], 2);
-    case 0x06:
-      if (n >= 2) return emitCommand(decoder, item, G::kGroup06, w[1], 2);
-      break;
-    case 0x0F:
-      if (n >= 2) return emitCommand(decoder, item, G::kGroup0F, w[1], 2);
-      break;
-    case 0x10:
-      if (n >= 2 && groupAfter10(w[1]) == G::kGroup10) {
-        return emitCommand(decoder, item, G::kGroup10, w[1], 2);
-      }
-      if (n >= 3) return emitCommand(decoder, item, groupAfter10(w[1]), w[2], 3);
-      break;
-    case 0x25:
+    case format::kPercentLead:
       // "%" is text too: only the percent group's own codes make it a command.
       if (n >= 2 && keywordFor(G::kGroupPercent, w[1]) != nullptr) {
         return emitCommand(decoder, item, G::kGroupPercent, w[1], 2);
       }
-      return emit(decoder, item, ItemKind::kText, 0x25, 1);
+      return emit(decoder, item, ItemKind::kText, format::kPercentLead, 1);
     default:
+      if (n >= 2 && format::isLeadByte(w[0])) {
+        // A group of one lead byte and its code, or of two lead bytes and its code.
+        G group = format::groupLedBy(w[0], w[1]);
+        if (leadBytes(group).count == 1) return emitCommand(decoder, item, group, w[1], 2);
+        if (n >= 3) return emitCommand(decoder, item, group, w[2], 3);
+      }
       break;
   }
   return emitSingle(decoder, item);
@@ -143,7 +120,7 @@ DecodeResult nextItem(Decoder& decoder, Item& item) {
   if (first == Fill::kFailed) return DecodeResult::kReadError;
   if (first == Fill::kShort) return DecodeResult::kEnd;
   if (first == Fill::kWaiting) return DecodeResult::kNeedBytes;
-  if (isLeadByte(decoder.window[0])) {
+  if (format::isLeadByte(decoder.window[0])) {
     Fill rest = fill(decoder, 4);
     if (rest == Fill::kFailed) return DecodeResult::kReadError;
     if (rest == Fill::kWaiting) return DecodeResult::kNeedBytes;

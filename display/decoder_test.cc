@@ -36,7 +36,7 @@ std::string describe(const Item& item) {
       return "repeat " + hex(item.value) + " " + std::to_string(item.count);
     case ItemKind::kAttribute:
       return "attribute " + hex(item.value) + " in " + std::to_string(item.size);
-    case ItemKind::kKeyword: {
+    case ItemKind::kCommand: {
       std::string text = item.keyword != nullptr ? item.keyword->name : "command";
       for (size_t i = item.keyword != nullptr ? item.size - item.operands : 0u; i < item.size;
            ++i) {

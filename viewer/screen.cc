@@ -218,7 +218,7 @@ void applyItem(Screen& screen, const Item& item) {
     case ItemKind::kAttribute:
       screen.attribute = item.value;
       return;
-    case ItemKind::kKeyword:
+    case ItemKind::kCommand:
       applyKeyword(screen, item);
       return;
     case ItemKind::kRaw:
@@ -235,7 +235,7 @@ void startScreenOfRows(Screen& screen, const ViewSettings& settings, uint32_t ro
 }
 
 std::string codeName(const Item& item) {
-  if (item.kind == ItemKind::kKeyword && item.keyword != nullptr) {
+  if (item.kind == ItemKind::kCommand && item.keyword != nullptr) {
     return std::string(item.keyword->name, item.keyword->length);
   }
   static constexpr char kHex[] = "0123456789ABCDEF";
