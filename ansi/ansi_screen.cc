@@ -17,14 +17,14 @@ enum State : uint8_t { kPlain, kAfterEscape, kInSequence };
 // as PC colour numbers.
 constexpr uint8_t kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-viewer::Cell blankCell(uint8_t attribute) {
-  viewer::Cell cell;
+screen::Cell blankCell(uint8_t attribute) {
+  screen::Cell cell;
   cell.attribute = attribute;
   return cell;
 }
 
 void reachRow(AnsiScreen& screen, uint32_t row) {
-  viewer::reachRow(screen, row, blankCell(viewer::kStartAttribute));
+  screen::reachRow(screen, row, blankCell(screen::kStartAttribute));
 }
 
 void lineFeed(AnsiScreen& screen) {
@@ -32,11 +32,11 @@ void lineFeed(AnsiScreen& screen) {
     reachRow(screen, ++screen.row);
     return;
   }
-  viewer::scrollRows(screen, blankCell(viewer::kStartAttribute));
+  screen::scrollRows(screen, blankCell(screen::kStartAttribute));
 }
 
 void putGlyph(AnsiScreen& screen, uint8_t glyph) {
-  viewer::Cell& cell = viewer::writableRow(screen, screen.row)[screen.column];
+  screen::Cell& cell = screen::writableRow(screen, screen.row)[screen.column];
   cell.glyph = glyph;
   cell.attribute = currentAttribute(screen);
   if (++screen.column == screen.width) {
@@ -106,11 +106,11 @@ void setGraphics(AnsiScreen& screen) {
 // The screen drops to one row, blank.
 void clearScreen(AnsiScreen& screen) {
   screen.row = screen.column = 0;
-  viewer::clearRows(screen, 1, blankCell(viewer::kStartAttribute));
+  screen::clearRows(screen, 1, blankCell(screen::kStartAttribute));
 }
 
 void clearToEndOfLine(AnsiScreen& screen) {
-  viewer::Cell* cells = viewer::writableRow(screen, screen.row);
+  screen::Cell* cells = screen::writableRow(screen, screen.row);
   std::fill(cells + screen.column, cells + screen.width, blankCell(currentAttribute(screen)));
 }
 
@@ -239,7 +239,7 @@ void plainByte(AnsiScreen& screen, uint8_t byte) {
 
 void startAnsi(AnsiScreen& screen, uint32_t width) {
   screen = AnsiScreen{};
-  viewer::startRows(screen, std::max<uint32_t>(width, 1));
+  screen::startRows(screen, std::max<uint32_t>(width, 1));
   reachRow(screen, 0);
 }
 

@@ -1,6 +1,6 @@
-// The screen that an ANSI art file draws: cells of the viewer's grid, `width` columns, growing
-// downward, changed one byte of the art at a time. Each step costs the same at every row (the
-// rows are a ring, see viewer/cell_rows.h).
+// The screen that an ANSI art file draws: cells of the screen library's grid, `width` columns,
+// growing downward, changed one byte of the art at a time. Each step costs the same at every row
+// (the rows are a ring, see screen/cell_rows.h).
 //
 // The art ends at 0x1A (a SAUCE record may follow it) or at the end of the file. Rows and
 // columns are counted from 0 here; the escape sequences count them from 1.
@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "viewer/screen.h"
+#include "screen/cell_rows.h"
 
 namespace irtl::ansi {
 
@@ -25,7 +25,7 @@ struct SkippedCounts {
 };
 
 // The cells are the rows of the CellRows, `width` wide.
-struct AnsiScreen : viewer::CellRows {
+struct AnsiScreen : screen::CellRows {
   uint32_t row = 0;  // the cursor
   uint32_t column = 0;
   uint32_t savedRow = 0;
@@ -54,8 +54,8 @@ size_t feedAnsi(AnsiScreen& screen, const uint8_t* bytes, size_t size);
 // The attribute that glyphs are written in now.
 uint8_t currentAttribute(const AnsiScreen& screen);
 
-inline const viewer::Cell& ansiCell(const AnsiScreen& screen, uint32_t row, uint32_t column) {
-  return viewer::cellAt(screen, row, column);
+inline const screen::Cell& ansiCell(const AnsiScreen& screen, uint32_t row, uint32_t column) {
+  return screen::cellAt(screen, row, column);
 }
 
 }  // namespace irtl::ansi

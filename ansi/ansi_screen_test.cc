@@ -13,8 +13,6 @@
 namespace irtl::ansi {
 namespace {
 
-using testing::drawAnsi;
-using testing::roundTrip;
 
 // A cell expected by hand: row and column from 1, glyph, attribute.
 struct Want {
@@ -186,7 +184,7 @@ TEST_P(AnsiScreenRules, CellsAndCursorAsWorkedOutByHand) {
   AnsiScreen screen;
   drawAnsi(screen, c.art, c.width);
   for (const Want& want : c.cells) {
-    const viewer::Cell& cell = ansiCell(screen, want.row - 1, want.column - 1);
+    const screen::Cell& cell = ansiCell(screen, want.row - 1, want.column - 1);
     EXPECT_EQ(cell.glyph, want.glyph) << "row " << want.row << " column " << want.column;
     EXPECT_EQ(cell.attribute, want.attribute) << "row " << want.row << " column " << want.column;
   }
@@ -198,7 +196,7 @@ TEST_P(AnsiScreenRules, CellsAndCursorAsWorkedOutByHand) {
 TEST_P(AnsiScreenRules, ConversionShowsTheSameCells) {
   AnsiScreen screen;
   drawAnsi(screen, GetParam().art, GetParam().width);
-  testing::RoundTrip trip = roundTrip(screen);
+  RoundTrip trip = roundTrip(screen);
   EXPECT_TRUE(trip.compiled) << trip.source;
   EXPECT_EQ(trip.difference, "") << trip.source;
 }
@@ -231,16 +229,16 @@ TEST(AnsiScreenRows, ScrollingPastTheMostRowsAndClearingAfterIt) {
   EXPECT_EQ(screen.rows, 4096u);
   EXPECT_EQ(screen.row, 4095u);
   EXPECT_EQ(ansiCell(screen, 0, 0).glyph, ' ');
-  EXPECT_EQ(ansiCell(screen, 2000 - 905, 0), (viewer::Cell{'M', 0x07, 0}));
-  EXPECT_EQ(ansiCell(screen, 4095, 0), (viewer::Cell{'B', 0x07, 0}));
+  EXPECT_EQ(ansiCell(screen, 2000 - 905, 0), (screen::Cell{'M', 0x07, 0}));
+  EXPECT_EQ(ansiCell(screen, 4095, 0), (screen::Cell{'B', 0x07, 0}));
 
   drawAnsi(screen, "A" + std::string(5000, '\n') + "B" + escape("2J") + escape("4096;1H") + "C");
   EXPECT_EQ(screen.rows, 4096u);
   for (uint32_t row = 0; row < 4095; ++row) {
-    ASSERT_EQ(ansiCell(screen, row, 0), (viewer::Cell{' ', 0x07, 0})) << "row " << row;
+    ASSERT_EQ(ansiCell(screen, row, 0), (screen::Cell{' ', 0x07, 0})) << "row " << row;
   }
-  EXPECT_EQ(ansiCell(screen, 4095, 0), (viewer::Cell{'C', 0x07, 0}));
-  EXPECT_EQ(ansiCell(screen, 4095, 1), (viewer::Cell{' ', 0x07, 0}));
+  EXPECT_EQ(ansiCell(screen, 4095, 0), (screen::Cell{'C', 0x07, 0}));
+  EXPECT_EQ(ansiCell(screen, 4095, 1), (screen::Cell{' ', 0x07, 0}));
 }
 
 }  // namespace

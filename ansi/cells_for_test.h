@@ -11,59 +11,30 @@
 #include "ansi/ansi_screen.h"
 #include "ansi/sauce.h"
 #include "ansi/source_writer.h"
-#include "compiler/irtc.h"
-#include "display/byte_source.h"
-#include "display/decoder.h"
-#include "platform/memory_platform.h"
-#include "viewer/screen.h"
+#include "screen/screen.h"
+#include "testkit/in_memory.h"
 
-namespace irtl::ansi::testing {
+namespace irtl::ansi {
 
 inline void drawAnsi(AnsiScreen& screen, std::string_view art, uint32_t width = kDefaultWidth) {
   startAnsi(screen, width);
   feedAnsi(screen, reinterpret_cast<const uint8_t*>(art.data()), art.size());
 }
 
-// The display file irtc makes of `source`; `compiled` is false when irtc did not complete or
-// warned.
-inline std::string compileSource(std::string_view source, bool* compiled) {
-  MemoryPlatform platform;
-  platform.addFile("in.irt", std::string(source));
-  std::string_view tail = "in.irt out.bin";
-  int code = runCompiler(platform, reinterpret_cast<const uint8_t*>(tail.data()), tail.size());
-  *compiled = code == kExitCompleted && platform.stderrBytes().find("Warning") == std::string::npos;
-  const std::string* out = platform.file("out.bin");
-  return out != nullptr ? *out : std::string();
-}
-
-inline void showDisplay(viewer::Screen& screen, const viewer::ViewSettings& settings,
-                        const std::string& display) {
-  auto source = std::make_unique<display::ByteSource>();
-  display::startSourceOver(*source, reinterpret_cast<const uint8_t*>(display.data()),
-                           display.size());
-  display::Decoder decoder;
-  display::startDecoder(decoder, *source);
-  viewer::startScreen(screen, settings);
-  display::Item item;
-  while (display::nextItem(decoder, item) == display::DecodeResult::kItem) {
-    viewer::applyItem(screen, item);
-  }
-}
-
 // The first cell where the screens differ, as "row R column C: ...", or "" when every cell is
 // equal. Rows and columns one screen lacks are blanks in 0x07; the art's cells count as the
 // display file can show them (shownGlyph), in the first 80 columns.
-inline std::string firstDifference(const AnsiScreen& art, const viewer::Screen& shown) {
+inline std::string firstDifference(const AnsiScreen& art, const screen::Screen& shown) {
   uint32_t rows = std::max(art.rows, shown.rows);
   for (uint32_t row = 0; row < rows; ++row) {
-    for (uint32_t column = 0; column < viewer::kColumns; ++column) {
-      viewer::Cell want;
+    for (uint32_t column = 0; column < screen::kColumns; ++column) {
+      screen::Cell want;
       if (row < art.rows && column < art.width) {
         want = ansiCell(art, row, column);
         want.glyph = shownGlyph(want.glyph);
       }
-      viewer::Cell got;
-      if (row < shown.rows) got = viewer::cellAt(shown, row, column);
+      screen::Cell got;
+      if (row < shown.rows) got = screen::cellAt(shown, row, column);
       if (want.glyph != got.glyph || want.attribute != got.attribute) {
         return "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1) +
                ": art " + std::to_string(want.glyph) + "/" + std::to_string(want.attribute) +
@@ -86,12 +57,14 @@ struct RoundTrip {
 inline RoundTrip roundTrip(const AnsiScreen& art, const Sauce& sauce = {}) {
   RoundTrip trip;
   trip.source = convertScreen(art, sauce, "art.ans", trip.counts);
-  trip.display = compileSource(trip.source, &trip.compiled);
-  viewer::ViewSettings settings;
-  auto shown = std::make_unique<viewer::Screen>();
-  showDisplay(*shown, settings, trip.display);
+  testkit::Compiled compiled = testkit::compileInMemory(trip.source);
+  trip.display = compiled.display;
+  trip.compiled = compiled.exitCode == 0 && !compiled.warned;
+  screen::ViewSettings settings;
+  auto shown = std::make_unique<screen::Screen>();
+  testkit::showDisplay(*shown, settings, trip.display);
   trip.difference = firstDifference(art, *shown);
   return trip;
 }
 
-}  // namespace irtl::ansi::testing
+}  // namespace irtl::ansi

@@ -9,6 +9,7 @@
 
 #include "ansi/ans2irtl.h"
 #include "ansi/cells_for_test.h"
+#include "compiler/irtc.h"
 #include "platform/memory_exhaustion_for_test.h"
 #include "platform/memory_platform.h"
 
@@ -273,9 +274,10 @@ TEST_P(AnsiDrawnScreens, CompiledConversionShowsTheSameCellsAndIsNoLarger) {
   run.go({"art.ans", "art.irt"});
   ASSERT_EQ(run.code, kAnsiConverted) << run.platform.stderrBytes();
   const std::string& source = *run.platform.file("art.irt");
-  bool compiled = false;
-  std::string display = ansi::testing::compileSource(source, &compiled);
-  EXPECT_TRUE(compiled);
+  testkit::Compiled compiled = testkit::compileInMemory(source);
+  EXPECT_EQ(compiled.exitCode, kExitCompleted);
+  EXPECT_FALSE(compiled.warned) << compiled.messages;
+  const std::string& display = compiled.display;
   EXPECT_LE(display.size(), art.size());
 
   // The art drawn as the program draws it: the width from its record, the art up to 0x1A.
@@ -285,11 +287,11 @@ TEST_P(AnsiDrawnScreens, CompiledConversionShowsTheSameCellsAndIsNoLarger) {
                     sauce);
   }
   auto screen = std::make_unique<ansi::AnsiScreen>();
-  ansi::testing::drawAnsi(*screen, art, sauce.width != 0 ? sauce.width : ansi::kDefaultWidth);
-  auto shown = std::make_unique<viewer::Screen>();
-  viewer::ViewSettings settings;
-  ansi::testing::showDisplay(*shown, settings, display);
-  EXPECT_EQ(ansi::testing::firstDifference(*screen, *shown), "");
+  ansi::drawAnsi(*screen, art, sauce.width != 0 ? sauce.width : ansi::kDefaultWidth);
+  auto shown = std::make_unique<screen::Screen>();
+  screen::ViewSettings settings;
+  testkit::showDisplay(*shown, settings, display);
+  EXPECT_EQ(ansi::firstDifference(*screen, *shown), "");
   EXPECT_EQ(run.platform.stderrBytes().find("escape sequences"), std::string::npos);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "language/display_format.h"
+
 namespace irtl::ansi {
 
 namespace {
@@ -15,8 +17,8 @@ constexpr std::string_view kColourNames[16] = {
 // [right] costs two bytes of the display file a cell; two colour changes cost six to eight.
 constexpr uint32_t kMostCellsToStepOver = 3;
 
-bool isBlank(const viewer::Cell& cell) {
-  return cell.glyph == ' ' && cell.attribute == viewer::kStartAttribute;
+bool isBlank(const screen::Cell& cell) {
+  return cell.glyph == ' ' && cell.attribute == screen::kStartAttribute;
 }
 
 void putColour(uint8_t attribute, std::string& out) {
@@ -34,7 +36,7 @@ void putGlyph(uint8_t glyph, RowWriter& writer, std::string& out) {
   if (shown != glyph) ++writer.counts.hiddenGlyphs;
   if (shown == '[') {
     out.append("[[");
-  } else if (shown == '%') {
+  } else if (shown == format::kPercentLead) {
     // "%" before X, d, u or s would be a command; a NUL byte between shows nothing.
     out.append("%[0]");
   } else {
@@ -55,10 +57,7 @@ void putField(std::string_view label, std::string_view text, std::string& out) {
 }  // namespace
 
 uint8_t shownGlyph(uint8_t glyph) {
-  if (glyph <= 0x0D || glyph == 0x0F || glyph == 0x10 || glyph == 0x16 || glyph == 0x19) {
-    return ' ';
-  }
-  return glyph;
+  return screen::showsAsGlyph(glyph) ? glyph : ' ';
 }
 
 std::string sourceHeader(std::string_view name, const Sauce& sauce) {
@@ -82,8 +81,8 @@ void writeRow(const AnsiScreen& screen, uint32_t row, RowWriter& writer, std::st
   uint32_t used = columns;
   while (used > 0 && isBlank(ansiCell(screen, row, used - 1))) --used;
   for (uint32_t column = 0; column < used;) {
-    const viewer::Cell& cell = ansiCell(screen, row, column);
-    if (isBlank(cell) && writer.attribute != viewer::kStartAttribute) {
+    const screen::Cell& cell = ansiCell(screen, row, column);
+    if (isBlank(cell) && writer.attribute != screen::kStartAttribute) {
       uint32_t end = column;
       while (isBlank(ansiCell(screen, row, end))) ++end;  // a written cell follows
       if (end - column <= kMostCellsToStepOver) {

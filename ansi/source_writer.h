@@ -10,11 +10,12 @@
 
 #include "ansi/ansi_screen.h"
 #include "ansi/sauce.h"
+#include "screen/screen.h"
 
 namespace irtl::ansi {
 
 // The columns of the display-file screen; the art's columns past these are not carried over.
-inline constexpr uint32_t kSourceColumns = viewer::kColumns;
+inline constexpr uint32_t kSourceColumns = screen::kColumns;
 
 // What the conversion could not carry over.
 struct ConversionCounts {
@@ -23,7 +24,7 @@ struct ConversionCounts {
 };
 
 // The glyph a display file shows for the art's glyph: itself, or a blank for a control byte
-// that a display file takes as a command.
+// that a display file takes as a command or shows as nothing (screen::showsAsGlyph).
 uint8_t shownGlyph(uint8_t glyph);
 
 // The opening comment token: the file's name and, when there is a SAUCE record, its title,
@@ -32,7 +33,7 @@ std::string sourceHeader(std::string_view name, const Sauce& sauce);
 
 // The attribute the display file has reached; 0x07 before the first row.
 struct RowWriter {
-  uint8_t attribute = viewer::kStartAttribute;
+  uint8_t attribute = screen::kStartAttribute;
   ConversionCounts counts;
 };
 

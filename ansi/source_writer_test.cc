@@ -67,7 +67,7 @@ class AnsiSourceWriter : public ::testing::TestWithParam<Case> {};
 TEST_P(AnsiSourceWriter, WritesTheSourceWorkedOutByHand) {
   const Case& c = GetParam();
   AnsiScreen screen;
-  testing::drawAnsi(screen, c.art, c.width);
+  drawAnsi(screen, c.art, c.width);
   ConversionCounts counts;
   EXPECT_EQ(convertScreen(screen, {}, "art.ans", counts), kHeader + c.source);
   EXPECT_EQ(counts.hiddenGlyphs, c.hiddenGlyphs);
@@ -76,8 +76,8 @@ TEST_P(AnsiSourceWriter, WritesTheSourceWorkedOutByHand) {
 
 TEST_P(AnsiSourceWriter, CompiledSourceShowsTheArtsCells) {
   AnsiScreen screen;
-  testing::drawAnsi(screen, GetParam().art, GetParam().width);
-  testing::RoundTrip trip = testing::roundTrip(screen);
+  drawAnsi(screen, GetParam().art, GetParam().width);
+  RoundTrip trip = roundTrip(screen);
   EXPECT_TRUE(trip.compiled) << trip.source;
   EXPECT_EQ(trip.difference, "") << trip.source;
 }
@@ -91,6 +91,20 @@ std::string caseName(const ::testing::TestParamInfo<Case>& param) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, AnsiSourceWriter, ::testing::ValuesIn(cases()), caseName);
+
+// The art's glyphs are kept exactly where a display file shows them (the screen's rule, read from
+// the keyword table), and blanked everywhere else.
+TEST(AnsiShownGlyph, KeepsWhatTheDisplayFileShows) {
+  for (int byte = 0; byte < 256; ++byte) {
+    uint8_t glyph = static_cast<uint8_t>(byte);
+    EXPECT_EQ(shownGlyph(glyph), screen::showsAsGlyph(glyph) ? glyph : ' ') << "byte " << byte;
+  }
+  EXPECT_EQ(shownGlyph(0x00), ' ');
+  EXPECT_EQ(shownGlyph(0x0C), ' ');
+  EXPECT_EQ(shownGlyph(0x0E), 0x0E);
+  EXPECT_EQ(shownGlyph('%'), '%');
+  EXPECT_EQ(shownGlyph(0xFF), 0xFF);
+}
 
 TEST(AnsiSourceHeader, NamesTheSauceFieldsWithoutEndingTheComment) {
   Sauce sauce;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto screen = std::make_unique<AnsiScreen>();
   startAnsi(*screen, width);
   feedAnsi(*screen, data + 1, size - 1);
-  testing::RoundTrip trip = testing::roundTrip(*screen);
+  RoundTrip trip = roundTrip(*screen);
   if (!trip.compiled) std::abort();
   if (!trip.difference.empty()) std::abort();
   return 0;

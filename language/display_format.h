@@ -15,10 +15,10 @@ namespace irtl::format {
 
 // The lead bytes. Each may begin a form of more than one byte; a form that the end of the file
 // cuts short is no form, and its lead byte stands alone.
-inline constexpr uint8_t kScreenLead = leadBytes(KeywordGroup::kGroup16).first;       // 0x16
-inline constexpr uint8_t kFieldLead = leadBytes(KeywordGroup::kGroup06).first;        // 0x06
-inline constexpr uint8_t kControlLead = leadBytes(KeywordGroup::kGroup0F).first;      // 0x0F
-inline constexpr uint8_t kClassLead = leadBytes(KeywordGroup::kGroup10).first;        // 0x10
+inline constexpr uint8_t kScreenLead = leadBytes(KeywordGroup::kGroup16).first;        // 0x16
+inline constexpr uint8_t kFieldLead = leadBytes(KeywordGroup::kGroup06).first;         // 0x06
+inline constexpr uint8_t kControlLead = leadBytes(KeywordGroup::kGroup0F).first;       // 0x0F
+inline constexpr uint8_t kClassLead = leadBytes(KeywordGroup::kGroup10).first;         // 0x10
 inline constexpr uint8_t kPercentLead = leadBytes(KeywordGroup::kGroupPercent).first;  // "%"
 // 0x19 b n: n copies of the byte b. It is also the code of the keyword "repeat", which gives the
 // lead byte alone.

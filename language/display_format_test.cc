@@ -67,12 +67,11 @@ std::set<int> bytesWhere(bool (*predicate)(uint8_t)) {
 TEST(DisplayFormat, WhichBytesLeadAndWhichAreCommands) {
   EXPECT_EQ(bytesWhere([](uint8_t b) { return isLeadByte(b); }),
             (std::set<int>{0x06, 0x0F, 0x10, 0x16, 0x19, 0x25}));
-  EXPECT_EQ(bytesWhere(isPlainCommand),
-            (std::set<int>{0x01, 0x02, 0x03, 0x04, 0x05, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
-                           0x0D}));
+  EXPECT_EQ(bytesWhere(isPlainCommand), (std::set<int>{0x01, 0x02, 0x03, 0x04, 0x05, 0x07, 0x08,
+                                                       0x09, 0x0A, 0x0B, 0x0C, 0x0D}));
   EXPECT_EQ(bytesWhere(isCommandByte),
-            (std::set<int>{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,
-                           0x0C, 0x0D, 0x0F, 0x10, 0x16, 0x19}));
+            (std::set<int>{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,
+                           0x0D, 0x0F, 0x10, 0x16, 0x19}));
 }
 
 TEST(DisplayFormat, TheGroupsOfTheLeadBytes) {
@@ -92,8 +91,8 @@ TEST(DisplayFormat, TheGroupsOfTheLeadBytes) {
 // The codes this header names are the table's.
 TEST(DisplayFormat, NamedCodesAreTheKeywords) {
   auto codeOf = [](std::string word) {
-    const Keyword* keyword = findKeyword(reinterpret_cast<const uint8_t*>(word.data()),
-                                         word.size());
+    const Keyword* keyword =
+        findKeyword(reinterpret_cast<const uint8_t*>(word.data()), word.size());
     return keyword != nullptr ? keyword->code : -1;
   };
   EXPECT_EQ(codeOf("locate"), kLocateCode);

@@ -9,8 +9,8 @@
 
 namespace irtl::viewer {
 
-bool readAnsiScreen(Platform& platform, Handle handle, const ViewSettings& settings,
-                    Screen& screen) {
+bool readAnsiScreen(Platform& platform, Handle handle, const screen::ViewSettings& settings,
+                    screen::Screen& shown) {
   ScopedBlock block(platform);
   auto art = std::unique_ptr<ansi::AnsiScreen>(new (std::nothrow) ansi::AnsiScreen);
   if (block.bytes == nullptr || !art) return false;
@@ -18,16 +18,16 @@ bool readAnsiScreen(Platform& platform, Handle handle, const ViewSettings& setti
   if (ansi::readArt(platform, handle, block.bytes, *art, read) != ansi::ReadOutcome::kRead) {
     return false;
   }
-  startScreenOfRows(screen, settings, art->rows);
-  uint32_t columns = std::min(art->width, kColumns);
+  screen::startScreenOfRows(shown, settings, art->rows);
+  uint32_t columns = std::min(art->width, screen::kColumns);
   for (uint32_t row = 0; row < art->rows; ++row) {
-    Cell* cells = writableRow(screen, row);
+    screen::Cell* cells = screen::writableRow(shown, row);
     for (uint32_t column = 0; column < columns; ++column) {
       cells[column] = ansi::ansiCell(*art, row, column);
     }
   }
-  screen.row = std::min(art->row, art->rows - 1);
-  screen.column = std::min(art->column, kColumns - 1);
+  shown.row = std::min(art->row, art->rows - 1);
+  shown.column = std::min(art->column, screen::kColumns - 1);
   return true;
 }
 

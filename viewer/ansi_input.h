@@ -3,12 +3,12 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "viewer/screen.h"
+#include "screen/screen.h"
 
 namespace irtl::viewer {
 
 // Reads the art from `handle` onto `screen`; false when a read failed or no memory was had.
-bool readAnsiScreen(Platform& platform, Handle handle, const ViewSettings& settings,
-                    Screen& screen);
+bool readAnsiScreen(Platform& platform, Handle handle, const screen::ViewSettings& settings,
+                    screen::Screen& shown);
 
 }  // namespace irtl::viewer

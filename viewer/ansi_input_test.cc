@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "platform/memory_platform.h"
+#include "testkit/checks.h"
 #include "viewer/irtlview.h"
-#include "viewer/test_support.h"
 
 namespace irtl::viewer {
 namespace {
 
 int view(MemoryPlatform& platform, std::vector<std::string> words) {
-  testing::Arguments arguments(std::move(words));
+  testkit::Arguments arguments("irtlview", std::move(words));
   return runViewer(platform, arguments.argc(), arguments.argv());
 }
 
@@ -29,7 +29,7 @@ TEST(AnsiIn, ShowsTheSameScreenAsTheCompiledConversion) {
   platform.addFile("art.ans", "\x1B[1;33;44mHi\x1B[0m\r\n\x1B[5C\x1B[7m*");
   // What ans2irtl writes for it, compiled.
   platform.addFile("art.bin",
-                   testing::compileIrtl("[yellow on blue]Hi\r\n[gray]     [black on gray]*"));
+                   testkit::compileIrtl("[yellow on blue]Hi\r\n[gray]     [black on gray]*"));
   EXPECT_EQ(view(platform, {"--html", "ansi.html", "--ansi-in", "art.ans"}), kViewed);
   EXPECT_EQ(view(platform, {"--html", "display.html", "art.bin"}), kViewed);
   ASSERT_TRUE(platform.hasFile("ansi.html") && platform.hasFile("display.html"));

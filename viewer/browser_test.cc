@@ -12,7 +12,7 @@
 #include "viewer/png_reader_for_test.h"
 #endif
 
-namespace irtl::viewer::testing {
+namespace irtl::viewer {
 namespace {
 
 constexpr uint32_t kPalette[16] = {
@@ -161,4 +161,4 @@ TEST(ViewerBrowser, NeedsZlib) {
 #endif
 
 }  // namespace
-}  // namespace irtl::viewer::testing
+}  // namespace irtl::viewer

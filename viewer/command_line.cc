@@ -23,7 +23,7 @@ bool parseRows(std::string_view text, uint32_t* rows) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + static_cast<uint32_t>(c - '0');
   }
-  if (value == 0 || value > kMaxRows) return false;
+  if (value == 0 || value > screen::kMaxRows) return false;
   *rows = value;
   return true;
 }
@@ -31,7 +31,8 @@ bool parseRows(std::string_view text, uint32_t* rows) {
 // --set NAME=VALUE: NAME is a field keyword (the group after 0x06), in any case. `given` marks
 // the fields set so far: a field set twice is a usage error.
 enum class Sample { kSet, kWrong, kTwice };
-Sample parseSample(std::string_view text, ViewSettings& view, std::array<bool, 256>& given) {
+Sample parseSample(std::string_view text, screen::ViewSettings& view,
+                   std::array<bool, 256>& given) {
   size_t equals = text.find('=');
   if (equals == std::string_view::npos || equals == 0 || equals > 12) return Sample::kWrong;
   uint8_t word[12];

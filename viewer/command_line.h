@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/screen.h"
+#include "screen/screen.h"
 
 namespace irtl::viewer {
 
@@ -20,7 +20,7 @@ struct CommandLine {
   Format format = Format::kTerminal;
   std::string_view htmlName;  // --html FILE; "-" is the standard output
   bool ice = false;
-  ViewSettings view;
+  screen::ViewSettings view;
   // kUsageError: what is wrong, and the argument it concerns (may be empty).
   std::string problem;
   std::string argument;

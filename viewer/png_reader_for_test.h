@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace irtl::viewer::testing {
+namespace irtl::viewer {
 
 struct Image {
   uint32_t width = 0;
@@ -102,4 +102,4 @@ inline bool readPng(const std::string& file, Image& image, std::string& why) {
   return true;
 }
 
-}  // namespace irtl::viewer::testing
+}  // namespace irtl::viewer

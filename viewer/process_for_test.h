@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace irtl::viewer::testing {
+namespace irtl::viewer {
 
 // A fresh directory under /tmp, removed again at the end of the test.
 struct ScratchDirectory {
@@ -58,4 +58,4 @@ inline std::string shellQuoted(std::string_view text) {
   return out + "'";
 }
 
-}  // namespace irtl::viewer::testing
+}  // namespace irtl::viewer

@@ -7,17 +7,17 @@
 
 #include "platform/memory_exhaustion_for_test.h"
 #include "platform/memory_platform.h"
+#include "testkit/checks.h"
 #include "viewer/irtlview.h"
-#include "viewer/test_support.h"
 
 namespace irtl {
 namespace {
 
-using viewer::testing::Arguments;
-using viewer::testing::compileIrtl;
+using testkit::Arguments;
+using testkit::compileIrtl;
 
 int run(MemoryPlatform& platform, std::vector<std::string> args) {
-  Arguments arguments(std::move(args));
+  Arguments arguments("irtlview", std::move(args));
   int code = runViewer(platform, arguments.argc(), arguments.argv());
   EXPECT_EQ(platform.openHandleCount(), 0u) << "a handle was left open";
   return code;
@@ -252,7 +252,7 @@ TEST(ViewerRun, SourcesCompileInMemoryWithTheirIncludesAndCopies) {
 TEST(ViewerRun, ACompiledFormAcrossTheCompilersBlocks) {
   MemoryPlatform platform;
   // 1022 bytes of text, then locate (0x16 0x08 1 1) at bytes 1022 to 1025, then Z.
-  std::string text = viewer::testing::pattern(1022);
+  std::string text = testkit::pattern(1022);
   platform.addFile("in.irt", text + "[locate][1][1]Z");
   EXPECT_EQ(run(platform, {"--text", "--source", "in.irt"}), kViewed);
   text[0] = 'Z';
@@ -288,8 +288,8 @@ TEST(ViewerRun, MemoryRunningOutEndsTheRun) {
     platform.addFile("in.irt", "[include part.irt]");
     platform.addFile("part.irt", "text");
     ExhaustingPlatform exhausting(platform, 1);
-    Arguments arguments(compile ? std::vector<std::string>{"--source", "in.irt"}
-                                : std::vector<std::string>{"in.irt"});
+    Arguments arguments("irtlview", compile ? std::vector<std::string>{"--source", "in.irt"}
+                                            : std::vector<std::string>{"in.irt"});
     EXPECT_EQ(runViewer(exhausting, arguments.argc(), arguments.argv()), kViewerInputFailed);
     EXPECT_EQ(platform.stderrBytes(), "irtlview: not enough memory\n");
     EXPECT_EQ(platform.stdoutBytes(), "");

@@ -9,7 +9,7 @@
 
 #include "viewer/process_for_test.h"
 
-namespace irtl::viewer::testing {
+namespace irtl::viewer {
 namespace {
 
 // A cell as the terminal shows it. Colours are the terminal's numbers: 0 to 7, 8 to 15 for
@@ -172,4 +172,4 @@ TEST(ViewerTmux, FixedRowsScrollAndIceBrightensTheBackground) {
 }
 
 }  // namespace
-}  // namespace irtl::viewer::testing
+}  // namespace irtl::viewer

@@ -6,14 +6,15 @@
 #include "compiler/irtc.h"
 #include "display/byte_source.h"
 #include "display/decoder.h"
+#include "screen/render.h"
+#include "screen/screen.h"
 #include "toolkit/memory_guard.h"
+#include "toolkit/output_sink.h"
+#include "toolkit/shown_text.h"
 #include "viewer/ansi_input.h"
 #include "viewer/command_line.h"
 #include "viewer/irtlview.h"
 #include "viewer/messages.h"
-#include "viewer/output.h"
-#include "viewer/render.h"
-#include "viewer/screen.h"
 #include "viewer/source_compile.h"
 
 namespace irtl {
@@ -25,7 +26,8 @@ using viewer::writeError;
 constexpr std::string_view kStdinName = "standard input";
 constexpr std::string_view kStdoutName = "standard output";
 
-// One run's working state; the source's block makes it large, so it lives on the heap.
+// One run's working state; the blocks of the source and of the output make it large, so it
+// lives on the heap.
 struct ViewerRun {
   Platform* platform = nullptr;
   viewer::CommandLine line;
@@ -33,8 +35,19 @@ struct ViewerRun {
   viewer::Compiled compiled;
   display::ByteSource source;
   display::Decoder decoder;
-  viewer::Screen screen;
-  viewer::Output output;
+  screen::Screen screen;
+  toolkit::OutputSink output;
+  uint8_t outputBlock[kBlockSize];
+};
+
+// What a renderer makes goes into the output's block.
+class SinkText final : public screen::TextSink {
+ public:
+  explicit SinkText(toolkit::OutputSink& sink) : sink_(sink) {}
+  void put(std::string_view text) override { toolkit::putText(sink_, text); }
+
+ private:
+  toolkit::OutputSink& sink_;
 };
 
 // Applies items to the screen until the source has none left, the screen stops, or the
@@ -44,7 +57,7 @@ display::DecodeResult applyItems(ViewerRun& run) {
   display::DecodeResult result = display::DecodeResult::kItem;
   while (!run.screen.stopped &&
          (result = display::nextItem(run.decoder, item)) == display::DecodeResult::kItem) {
-    viewer::applyItem(run.screen, item);
+    screen::applyItem(run.screen, item);
   }
   return result;
 }
@@ -82,7 +95,7 @@ std::string_view namedOutput(const viewer::CommandLine& line) {
 }
 
 void startScreen(ViewerRun& run) {
-  viewer::startScreen(run.screen, run.line.view);
+  screen::startScreen(run.screen, run.line.view);
   display::startDecoder(run.decoder, run.source);
 }
 
@@ -183,23 +196,26 @@ int writeScreen(ViewerRun& run) {
     }
     handle = created.handle;
   }
-  viewer::RenderSettings settings;
+  screen::RenderSettings settings;
   settings.ice = line.ice;
   settings.showCodes = line.view.showCodes;
-  settings.title = inputLabel(run);
-  viewer::startOutput(run.output, platform, handle);
+  // A file name may hold any bytes; the page is UTF-8 throughout.
+  std::string title = "irtlview: " + toolkit::shownName(inputLabel(run));
+  settings.title = title;
+  toolkit::startSink(run.output, platform, handle, run.outputBlock, sizeof run.outputBlock);
+  SinkText out(run.output);
   switch (line.format) {
     case viewer::Format::kTerminal:
-      viewer::renderTerminal(run.output, run.screen, settings);
+      screen::renderTerminal(out, run.screen, settings);
       break;
     case viewer::Format::kText:
-      viewer::renderText(run.output, run.screen, settings);
+      screen::renderText(out, run.screen, settings);
       break;
     case viewer::Format::kHtml:
-      viewer::renderHtml(run.output, run.screen, settings);
+      screen::renderHtml(out, run.screen, settings);
       break;
   }
-  bool written = viewer::flushOutput(run.output);
+  bool written = toolkit::flushSink(run.output);
   // A page that could not be written whole never takes its name's place.
   if (named && written) {
     written = platform.commitOutput(handle);

@@ -1,11 +1,10 @@
-#include "viewer/render.h"
+#include "screen/render.h"
 
 #include <string>
 
-#include "toolkit/shown_text.h"
-#include "viewer/cp437.h"
+#include "screen/cp437.h"
 
-namespace irtl::viewer {
+namespace irtl::screen {
 
 namespace {
 
@@ -40,9 +39,9 @@ std::string terminalLook(const Cell& cell, bool ice) {
 }
 
 // "row R, column C, byte N: NAME" for each command without a glyph, counted from 1.
-void putCodeList(Output& out, const Screen& screen) {
+void putCodeList(TextSink& out, const Screen& screen) {
   if (screen.codes.empty()) return;
-  put(out, "codes:\n");
+  out.put("codes:\n");
   for (const CodeMark& mark : screen.codes) {
     std::string line = "  row ";
     putNumber(line, mark.row + 1);
@@ -51,12 +50,12 @@ void putCodeList(Output& out, const Screen& screen) {
     line.append(", byte ");
     putNumber(line, mark.offset);
     line.append(": ").append(codeName(mark.item)).push_back('\n');
-    put(out, line);
+    out.put(line);
   }
   if (screen.codesDropped != 0) {
     std::string line = "  and ";
     putNumber(line, screen.codesDropped);
-    put(out, line + " more\n");
+    out.put(line + " more\n");
   }
 }
 
@@ -91,9 +90,8 @@ void appendGlyphEscaped(std::string& out, uint8_t glyph) {
 }
 
 std::string pageHead(std::string_view title) {
-  std::string head = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>irtlview: ";
-  // A file name may hold any bytes; the page is UTF-8 throughout.
-  appendEscaped(head, toolkit::shownName(title));
+  std::string head = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>";
+  appendEscaped(head, title);
   head.append(
       "</title>\n<style>\n"
       "body{margin:0;background:#202020;color:#d0d0d0;font:14px sans-serif}\n"
@@ -116,9 +114,9 @@ std::string pageHead(std::string_view title) {
   return head;
 }
 
-void putLegend(Output& out, const Screen& screen) {
+void putLegend(TextSink& out, const Screen& screen) {
   if (screen.codes.empty()) return;
-  put(out,
+  out.put(
       "<table class=\"l\"><caption>Commands without a glyph</caption>\n"
       "<tr><th>row</th><th>column</th><th>byte</th><th>command</th></tr>\n");
   for (const CodeMark& mark : screen.codes) {
@@ -131,14 +129,14 @@ void putLegend(Output& out, const Screen& screen) {
     line.append("</td><td>");
     appendEscaped(line, codeName(mark.item));
     line.append("</td></tr>\n");
-    put(out, line);
+    out.put(line);
   }
   if (screen.codesDropped != 0) {
     std::string line = "<tr><td colspan=\"4\">and ";
     putNumber(line, screen.codesDropped);
-    put(out, line + " more</td></tr>\n");
+    out.put(line + " more</td></tr>\n");
   }
-  put(out, "</table>\n");
+  out.put("</table>\n");
 }
 
 }  // namespace
@@ -151,7 +149,7 @@ CellColours coloursOf(uint8_t attribute, bool ice) {
   return colours;
 }
 
-void renderTerminal(Output& out, const Screen& screen, const RenderSettings& settings) {
+void renderTerminal(TextSink& out, const Screen& screen, const RenderSettings& settings) {
   std::string line;
   for (uint32_t row = 0; row < screen.rows; ++row) {
     line.clear();
@@ -164,12 +162,12 @@ void renderTerminal(Output& out, const Screen& screen, const RenderSettings& set
       appendGlyph(line, cell.glyph);
     }
     line.append("\x1b[0m\n");
-    put(out, line);
+    out.put(line);
   }
   if (settings.showCodes) putCodeList(out, screen);
 }
 
-void renderText(Output& out, const Screen& screen, const RenderSettings& settings) {
+void renderText(TextSink& out, const Screen& screen, const RenderSettings& settings) {
   std::string line;
   for (uint32_t row = 0; row < screen.rows; ++row) {
     uint32_t width = kColumns;
@@ -179,13 +177,13 @@ void renderText(Output& out, const Screen& screen, const RenderSettings& setting
       appendGlyph(line, cellAt(screen, row, column).glyph);
     }
     line.push_back('\n');
-    put(out, line);
+    out.put(line);
   }
   if (settings.showCodes) putCodeList(out, screen);
 }
 
-void renderHtml(Output& out, const Screen& screen, const RenderSettings& settings) {
-  put(out, pageHead(settings.title));
+void renderHtml(TextSink& out, const Screen& screen, const RenderSettings& settings) {
+  out.put(pageHead(settings.title));
   std::string line;
   for (uint32_t row = 0; row < screen.rows; ++row) {
     line.clear();
@@ -205,11 +203,11 @@ void renderHtml(Output& out, const Screen& screen, const RenderSettings& setting
       line.append("</span>");
     }
     line.push_back('\n');
-    put(out, line);
+    out.put(line);
   }
-  put(out, "</div>\n");
+  out.put("</div>\n");
   putLegend(out, screen);
-  put(out, "</body></html>\n");
+  out.put("</body></html>\n");
 }
 
-}  // namespace irtl::viewer
+}  // namespace irtl::screen

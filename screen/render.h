@@ -3,15 +3,17 @@
 
 #include <string_view>
 
-#include "viewer/output.h"
-#include "viewer/screen.h"
+#include "screen/screen.h"
+#include "screen/text_sink.h"
 
-namespace irtl::viewer {
+namespace irtl::screen {
 
 struct RenderSettings {
   bool ice = false;        // bit 7 of an attribute is a bright background, not blinking
   bool showCodes = false;  // terminal and text: list the commands without a glyph after
-  std::string_view title;  // the web page's title: the name of what is shown
+  // The web page's title, as a page may hold it (UTF-8 text without control characters; the
+  // renderer escapes what HTML gives a meaning).
+  std::string_view title;
 };
 
 // The colours a cell shows: foreground 0 to 15, background 0 to 7 (0 to 15 with ice).
@@ -23,10 +25,10 @@ struct CellColours {
 CellColours coloursOf(uint8_t attribute, bool ice);
 
 // Select Graphic Rendition escapes and UTF-8, each row ending in LF.
-void renderTerminal(Output& out, const Screen& screen, const RenderSettings& settings);
+void renderTerminal(TextSink& out, const Screen& screen, const RenderSettings& settings);
 // UTF-8 glyphs only, trailing blanks of each row dropped, each row ending in LF.
-void renderText(Output& out, const Screen& screen, const RenderSettings& settings);
+void renderText(TextSink& out, const Screen& screen, const RenderSettings& settings);
 // One self-contained HTML page: a grid of 10 by 20 pixel cells, inline CSS, no scripts.
-void renderHtml(Output& out, const Screen& screen, const RenderSettings& settings);
+void renderHtml(TextSink& out, const Screen& screen, const RenderSettings& settings);
 
-}  // namespace irtl::viewer
+}  // namespace irtl::screen

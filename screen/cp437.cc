@@ -1,6 +1,6 @@
-#include "viewer/cp437.h"
+#include "screen/cp437.h"
 
-namespace irtl::viewer {
+namespace irtl::screen {
 
 namespace {
 
@@ -54,4 +54,4 @@ void appendGlyph(std::string& out, uint8_t byte) {
   }
 }
 
-}  // namespace irtl::viewer
+}  // namespace irtl::screen

@@ -1,8 +1,10 @@
-#include "viewer/screen.h"
+#include "screen/screen.h"
 
 #include <algorithm>
 
-namespace irtl::viewer {
+#include "language/display_format.h"
+
+namespace irtl::screen {
 
 namespace {
 
@@ -13,6 +15,23 @@ using G = KeywordGroup;
 constexpr uint8_t kFieldOpen = 0xAE;   // «
 constexpr uint8_t kFieldClose = 0xAF;  // »
 constexpr uint8_t kPauseCode = 0x07;
+
+// Bytes that stand alone and mean something on the screen; every other command of one byte
+// (format::isPlainCommand) has no glyph and is marked.
+constexpr uint8_t kNothing = 0x00;  // shows nothing and moves nothing
+constexpr uint8_t kBackspace = 0x08;
+constexpr uint8_t kTab = 0x09;
+constexpr uint8_t kLineFeed = 0x0A;
+constexpr uint8_t kClear = 0x0C;
+constexpr uint8_t kCarriageReturn = 0x0D;
+
+// The codes after 0x16 that the screen acts on.
+constexpr uint8_t kBlink = 0x02;
+constexpr uint8_t kUp = 0x03;
+constexpr uint8_t kDown = 0x04;
+constexpr uint8_t kLeft = 0x05;
+constexpr uint8_t kRight = 0x06;
+constexpr uint8_t kClearToEndOfLine = 0x07;
 
 bool fixedHeight(const Screen& screen) {
   return screen.settings->rows != 0;
@@ -92,36 +111,29 @@ void markCode(Screen& screen, const Item& item) {
 // byte that is a command without a glyph.
 bool applyByte(Screen& screen, uint8_t byte) {
   switch (byte) {
-    case 0x00:
+    case kNothing:
       return true;
-    case 0x01:
-    case 0x02:
-    case 0x03:
-    case 0x04:
-    case 0x05:
-    case 0x07:
-    case 0x0B:
-      return false;
-    case 0x08:
+    case kBackspace:
       if (screen.column > 0) --screen.column;
       return true;
-    case 0x09:
+    case kTab:
       screen.column = (screen.column / 8 + 1) * 8;
       if (screen.column >= kColumns) {
         screen.column = 0;
         lineFeed(screen);
       }
       return true;
-    case 0x0A:
+    case kLineFeed:
       lineFeed(screen);
       return true;
-    case 0x0C:
+    case kClear:
       clearScreen(screen);
       return true;
-    case 0x0D:
+    case kCarriageReturn:
       screen.column = 0;
       return true;
     default:
+      if (format::isPlainCommand(byte)) return false;
       putGlyph(screen, byte, 0);
       return true;
   }
@@ -140,25 +152,25 @@ void putField(Screen& screen, const Item& item) {
 
 void applyGroup16(Screen& screen, const Item& item) {
   switch (item.value) {
-    case 0x02:
+    case kBlink:
       screen.attribute |= 0x80;
       return;
-    case 0x03:
+    case kUp:
       if (screen.row > 0) --screen.row;
       return;
-    case 0x04:
+    case kDown:
       if (screen.row + 1 < rowLimit(screen)) growTo(screen, ++screen.row);
       return;
-    case 0x05:
+    case kLeft:
       if (screen.column > 0) --screen.column;
       return;
-    case 0x06:
+    case kRight:
       if (screen.column + 1 < kColumns) ++screen.column;
       return;
-    case 0x07:
+    case kClearToEndOfLine:
       clearToEndOfLine(screen);
       return;
-    case 0x08:
+    case format::kLocateCode:
       locate(screen, item.bytes[2], item.bytes[3]);
       return;
     default:  // any other byte after 0x16: both are skipped
@@ -170,8 +182,10 @@ void applyGroup16(Screen& screen, const Item& item) {
 void applyKeyword(Screen& screen, const Item& item) {
   switch (item.group) {
     case G::kPlainCode:
-      // 0x19 stands alone when the file ends before its byte and count.
-      if (item.value == 0x19 || !applyByte(screen, item.value)) markCode(screen, item);
+      // The repeat lead stands alone when the file ends before its byte and count.
+      if (item.value == format::kRepeatLead || !applyByte(screen, item.value)) {
+        markCode(screen, item);
+      }
       return;
     case G::kGroup16:
       applyGroup16(screen, item);
@@ -234,6 +248,10 @@ void startScreenOfRows(Screen& screen, const ViewSettings& settings, uint32_t ro
   growTo(screen, rows - 1);
 }
 
+bool showsAsGlyph(uint8_t byte) {
+  return byte != kNothing && !format::isCommandByte(byte);
+}
+
 std::string codeName(const Item& item) {
   if (item.kind == ItemKind::kCommand && item.keyword != nullptr) {
     return std::string(item.keyword->name, item.keyword->length);
@@ -248,4 +266,4 @@ std::string codeName(const Item& item) {
   return name;
 }
 
-}  // namespace irtl::viewer
+}  // namespace irtl::screen

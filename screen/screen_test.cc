@@ -1,20 +1,25 @@
 // The screen model, rule by rule: small IRTL sources compiled into display files, and the
 // cells, attributes and cursor they leave, worked out from the rules by hand.
-#include "viewer/screen.h"
+#include "screen/screen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "viewer/render.h"
-#include "viewer/test_support.h"
+#include "language/display_format.h"
+#include "language/keyword_table.h"
+#include "screen/render.h"
+#include "testkit/checks.h"
 
-namespace irtl::viewer {
+namespace irtl::screen {
 namespace {
 
-using testing::pattern;
-using testing::showIrtl;
+using testkit::pattern;
+using testkit::showDisplay;
+using testkit::showIrtl;
 
 // A cell to check, counted from 1 as the display file counts.
 struct Spot {
@@ -503,7 +508,7 @@ TEST(ViewerScreen, TheGrowingScreenScrollsOnceItHoldsTheMostRows) {
   ViewSettings settings;
   Screen screen;
   // Display bytes as they stand: kMaxRows + 10 line feeds, then a glyph.
-  testing::showDisplay(screen, settings, std::string(kMaxRows + 10, '\n') + "x");
+  showDisplay(screen, settings, std::string(kMaxRows + 10, '\n') + "x");
   EXPECT_EQ(screen.rows, kMaxRows);
   EXPECT_EQ(screen.row, kMaxRows - 1);
   EXPECT_EQ(cellAt(screen, kMaxRows - 1, 0), (Cell{'x', 0x07, 0}));
@@ -512,7 +517,7 @@ TEST(ViewerScreen, TheGrowingScreenScrollsOnceItHoldsTheMostRows) {
   // lines 0 to 81,280 were drawn, and the screen shows the last kMaxRows of them, from 15,745.
   std::string feeds;
   for (int i = 0; i < 320; ++i) feeds += "\x19\n\x7F";
-  testing::showDisplay(screen, settings, "A" + feeds + "M" + feeds + "B");
+  showDisplay(screen, settings, "A" + feeds + "M" + feeds + "B");
   EXPECT_EQ(screen.rows, kMaxRows);
   EXPECT_EQ(screen.row, kMaxRows - 1);
   EXPECT_EQ(cellAt(screen, 0, 0), (Cell{' ', 0x07, 0}));
@@ -523,7 +528,7 @@ TEST(ViewerScreen, TheGrowingScreenScrollsOnceItHoldsTheMostRows) {
 TEST(ViewerScreen, TheLegendKeepsTheFirstCodesAndCountsTheRest) {
   ViewSettings settings;
   Screen screen;
-  testing::showDisplay(screen, settings, std::string(kMaxCodes + 3, '\x01') + "[");
+  showDisplay(screen, settings, std::string(kMaxCodes + 3, '\x01') + "[");
   ASSERT_EQ(screen.codes.size(), kMaxCodes);
   EXPECT_EQ(screen.codesDropped, 3u);
   EXPECT_EQ(screen.codes.back().offset, kMaxCodes - 1);
@@ -540,6 +545,41 @@ TEST(ViewerScreen, StopAtPauseKeepsTheScreenOfThatMoment) {
   EXPECT_EQ(cellAt(screen, 0, 2), (Cell{0xAE, 0x07, kFieldMarker}));
   EXPECT_EQ(cellAt(screen, 0, 8), (Cell{0xAF, 0x07, kFieldMarker}));
   EXPECT_EQ(screen.attribute, 0x07);
+}
+
+// Every command of one byte that the keyword table holds either moves the cursor or clears, as
+// the screen's own rules say, or has no glyph and is marked: a code added to the table is marked
+// without a word here, and one that should move the cursor fails below until applyByte in
+// screen/screen.cc gives it its move.
+TEST(ViewerScreen, EveryCommandOfOneByteMovesOrIsMarked) {
+  const std::string kMoves[] = {"bs", "tab", "lf", "cls", "cr"};
+  for (const Keyword& keyword : keywordTable()) {
+    if (keyword.group != KeywordGroup::kPlainCode || !format::isPlainCommand(keyword.code)) {
+      continue;
+    }
+    std::string name(keyword.name, keyword.length);
+    SCOPED_TRACE(name);
+    ViewSettings settings;
+    Screen screen;
+    showDisplay(screen, settings, std::string("ab") + static_cast<char>(keyword.code) + "c");
+    bool moves = std::find(std::begin(kMoves), std::end(kMoves), name) != std::end(kMoves);
+    EXPECT_EQ(screen.codes.size(), moves ? 0u : 1u);
+    if (!moves) {
+      EXPECT_EQ(cellAt(screen, 0, 2), (Cell{'c', 0x07, 0})) << "a glyph was shown";
+    }
+  }
+}
+
+// Which bytes of text show their glyph: all but 0x00 and the commands, each checked on the
+// screen itself.
+TEST(ViewerScreen, ShowsAsGlyphSaysWhatTheScreenShows) {
+  for (int byte = 0; byte < 256; ++byte) {
+    ViewSettings settings;
+    Screen screen;
+    showDisplay(screen, settings, std::string(1, static_cast<char>(byte)) + "xy");
+    bool shown = cellAt(screen, 0, 0).glyph == byte && cellAt(screen, 0, 1).glyph == 'x';
+    EXPECT_EQ(showsAsGlyph(static_cast<uint8_t>(byte)), shown) << "byte " << byte;
+  }
 }
 
 TEST(ViewerScreen, IceTurnsBlinkIntoABrightBackground) {
@@ -562,4 +602,4 @@ TEST(ViewerScreen, IceTurnsBlinkIntoABrightBackground) {
 }
 
 }  // namespace
-}  // namespace irtl::viewer
+}  // namespace irtl::screen

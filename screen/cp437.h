@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace irtl::viewer {
+namespace irtl::screen {
 
 // The code point of the glyph the PC shows for `byte` (0x00 shows as a blank).
 uint32_t glyphCodePoint(uint8_t byte);
@@ -12,4 +12,4 @@ uint32_t glyphCodePoint(uint8_t byte);
 // Appends the UTF-8 form of the glyph of `byte`.
 void appendGlyph(std::string& out, uint8_t byte);
 
-}  // namespace irtl::viewer
+}  // namespace irtl::screen

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "display/item.h"
-#include "viewer/cell_rows.h"
+#include "screen/cell_rows.h"
 
-namespace irtl::viewer {
+namespace irtl::screen {
 
 inline constexpr uint32_t kColumns = 80;
 inline constexpr uint32_t kMaxRows = 65536;
@@ -58,7 +58,12 @@ void applyItem(Screen& screen, const display::Item& item);
 // A screen of exactly `rows` blank rows (1 and more), for the caller to fill (writableRow).
 void startScreenOfRows(Screen& screen, const ViewSettings& settings, uint32_t rows);
 
+// Whether a display file that holds `byte` in its text shows the byte's glyph: not for a command
+// or the start of one (format::isCommandByte), nor for 0x00, which shows nothing. A "%" shows as
+// itself unless one of its group's codes follows it.
+bool showsAsGlyph(uint8_t byte);
+
 // The name a command goes by: its keyword, or its bytes in hexadecimal ("0F 41").
 std::string codeName(const display::Item& item);
 
-}  // namespace irtl::viewer
+}  // namespace irtl::screen

@@ -1,18 +1,22 @@
 // The three outputs of a screen, and the PC character set behind the glyphs.
-#include "viewer/render.h"
+#include "screen/render.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/memory_platform.h"
-#include "viewer/cp437.h"
-#include "viewer/test_support.h"
+#include "screen/cp437.h"
+#include "testkit/checks.h"
 
-namespace irtl::viewer {
+namespace irtl::screen {
 namespace {
 
-using testing::showIrtl;
+using testkit::showIrtl;
+
+struct StringSink final : TextSink {
+  std::string text;
+  void put(std::string_view piece) override { text.append(piece); }
+};
 
 enum class Kind { kTerminal, kText, kHtml };
 
@@ -21,13 +25,11 @@ std::string render(Kind kind, std::string_view source, bool ice = false, bool sh
   view.showCodes = showCodes;
   Screen screen;
   showIrtl(screen, view, source);
-  MemoryPlatform platform;
-  Output out;
-  startOutput(out, platform, kStdoutHandle);
+  StringSink out;
   RenderSettings settings;
   settings.ice = ice;
   settings.showCodes = showCodes;
-  settings.title = "a<b>.bin";
+  settings.title = "irtlview: a<b>.bin";
   switch (kind) {
     case Kind::kTerminal:
       renderTerminal(out, screen, settings);
@@ -39,8 +41,7 @@ std::string render(Kind kind, std::string_view source, bool ice = false, bool sh
       renderHtml(out, screen, settings);
       break;
   }
-  EXPECT_TRUE(flushOutput(out));
-  return platform.stdoutBytes();
+  return out.text;
 }
 
 const std::string kBlanks79(79, ' ');
@@ -147,4 +148,4 @@ TEST(ViewerHtml, CellClassesEscapesAndLegend) {
 }
 
 }  // namespace
-}  // namespace irtl::viewer
+}  // namespace irtl::screen

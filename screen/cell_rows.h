@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace irtl::viewer {
+namespace irtl::screen {
 
 inline constexpr uint8_t kStartAttribute = 0x07;
 
@@ -96,4 +96,4 @@ inline void clearRows(CellRows& grid, uint32_t rows, Cell cleared) {
   grid.rows = rows;
 }
 
-}  // namespace irtl::viewer
+}  // namespace irtl::screen

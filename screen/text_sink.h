@@ -1,0 +1,17 @@
+// Where a renderer puts what it makes: pieces of text in order (the page's head, then a row at a
+// time). The caller decides where they go: a block of output in front of a handle, a string.
+#pragma once
+
+#include <string_view>
+
+namespace irtl::screen {
+
+class TextSink {
+ public:
+  virtual void put(std::string_view text) = 0;
+
+ protected:
+  ~TextSink() = default;
+};
+
+}  // namespace irtl::screen
