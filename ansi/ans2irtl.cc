@@ -13,6 +13,7 @@
 #include "toolkit/display_name.h"
 #include "toolkit/memory_guard.h"
 #include "toolkit/output_sink.h"
+#include "toolkit/program_files.h"
 #include "toolkit/program_messages.h"
 #include "toolkit/shown_text.h"
 
@@ -21,13 +22,6 @@ namespace irtl {
 namespace {
 
 using ansi::writeError;
-
-constexpr std::string_view kStdinName = "standard input";
-constexpr std::string_view kStdoutName = "standard output";
-
-const uint8_t* bytesOf(std::string_view name) {
-  return reinterpret_cast<const uint8_t*>(name.data());
-}
 
 int outOfMemory(Platform& platform, const ansi::CommandLine& line) {
   writeError(platform, "not enough memory for", line.input);
@@ -87,68 +81,49 @@ int convert(Platform& platform, const ansi::CommandLine& line) {
   ScopedBlock out(platform);
   auto screen = std::unique_ptr<ansi::AnsiScreen>(new (std::nothrow) ansi::AnsiScreen);
   if (in.bytes == nullptr || out.bytes == nullptr || !screen) return outOfMemory(platform, line);
-  bool fromStdin = line.input == "-";
-  std::string_view inputLabel = fromStdin ? kStdinName : line.input;
-  Handle input = kStdinHandle;
-  if (!fromStdin) {
-    OpenResult opened =
-        platform.openForReading(bytesOf(line.input), line.input.size(), OpenMode::kRegularOnly);
-    if (!opened.ok()) {
-      writeError(platform, "cannot open", line.input);
-      return kAnsiInputFailed;
-    }
-    input = opened.handle;
+  toolkit::InputFile input;
+  if (!toolkit::openInput(platform, line.input, OpenMode::kRegularOnly, input)) {
+    writeError(platform, "cannot open", line.input);
+    return kAnsiInputFailed;
   }
+  bool fromStdin = toolkit::isStandardInput(input);
   // Closes the ANSI file however the conversion ends, memory running out included.
   struct InputCloser {
     Platform& platform;
-    Handle handle;
-    ~InputCloser() {
-      if (handle != kStdinHandle) platform.close(handle);
-    }
+    toolkit::InputFile& input;
+    ~InputCloser() { toolkit::closeInput(platform, input); }
   } closer{platform, input};
   ansi::ArtRead read;
-  ansi::ReadOutcome outcome = ansi::readArt(platform, input, in.bytes, *screen, read);
-  int code = kAnsiConverted;
+  ansi::ReadOutcome outcome = ansi::readArt(platform, input.handle, in.bytes, *screen, read);
   if (outcome == ansi::ReadOutcome::kReadError) {
-    writeError(platform, "cannot read", inputLabel);
-    code = kAnsiInputFailed;
-  } else if (line.action == ansi::Action::kInfo) {
-    code = writeInfo(platform, *screen, read) ? kAnsiConverted : kAnsiWriteFailed;
-  } else {
-    bool named = !line.output.empty() && line.output != "-";
-    Handle output = kStdoutHandle;
-    if (named && !fromStdin &&
-        platform.namesOpenFile(input, bytesOf(line.output), line.output.size())) {
-      writeError(platform, "cannot create", std::string(line.output) + ": it is the ANSI file");
-      code = kAnsiOutputFailed;
-    } else if (named) {
-      OpenResult created = platform.createOutput(bytesOf(line.output), line.output.size());
-      if (!created.ok()) {
-        writeError(platform, "cannot create", line.output);
-        code = kAnsiOutputFailed;
-      }
-      output = created.handle;
-    }
-    if (code == kAnsiConverted) {
-      std::string name = fromStdin ? std::string(kStdinName) : toolkit::displayName(line.input);
-      ansi::ConversionCounts counts;
-      bool written = writeSource(platform, output, out.bytes, name, *screen, read.sauce, counts);
-      // A source that could not be written whole never takes its name's place.
-      if (named && written) {
-        written = platform.commitOutput(output);
-      } else if (named) {
-        platform.close(output);
-      }
-      if (!written) {
-        writeError(platform, "write error on", named ? line.output : kStdoutName);
-        code = kAnsiWriteFailed;
-      } else {
-        writeWarnings(platform, *screen, read, counts);
-      }
-    }
+    writeError(platform, "cannot read", toolkit::labelOf(input));
+    return kAnsiInputFailed;
   }
-  return code;
+  if (line.action == ansi::Action::kInfo) {
+    return writeInfo(platform, *screen, read) ? kAnsiConverted : kAnsiWriteFailed;
+  }
+  toolkit::OutputFile output;
+  switch (toolkit::createOutput(platform, line.output, fromStdin ? -1 : input.handle, output)) {
+    case toolkit::Created::kCreated:
+      break;
+    case toolkit::Created::kIsTheInput:
+      writeError(platform, "cannot create", std::string(line.output) + ": it is the ANSI file");
+      return kAnsiOutputFailed;
+    case toolkit::Created::kFailed:
+      writeError(platform, "cannot create", line.output);
+      return kAnsiOutputFailed;
+  }
+  std::string name =
+      fromStdin ? std::string(toolkit::kStdinLabel) : toolkit::displayName(line.input);
+  ansi::ConversionCounts counts;
+  bool written = writeSource(platform, output.handle, out.bytes, name, *screen, read.sauce, counts);
+  // A source that could not be written whole never takes its name's place.
+  if (!toolkit::finishOutput(platform, output, written)) {
+    writeError(platform, "write error on", toolkit::labelOf(output));
+    return kAnsiWriteFailed;
+  }
+  writeWarnings(platform, *screen, read, counts);
+  return kAnsiConverted;
 }
 
 int runWith(Platform& platform, int argc, const char* const* argv, ansi::CommandLine& line) {

@@ -2,16 +2,17 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "toolkit/program_messages.h"
 
 namespace irtl {
 
 // Exit codes of a conversion.
 enum AnsiExit : int {
   kAnsiConverted = 0,
-  kAnsiUsage = 1,
-  kAnsiInputFailed = 2,   // the ANSI file cannot be opened or read
-  kAnsiOutputFailed = 3,  // the source file cannot be created, or names the ANSI file
-  kAnsiWriteFailed = 4,   // a write failed or was cut short
+  kAnsiUsage = toolkit::kUsageExit,  // the command line cannot be taken
+  kAnsiInputFailed = 2,              // the ANSI file cannot be opened or read
+  kAnsiOutputFailed = 3,             // the source file cannot be created, or names the ANSI file
+  kAnsiWriteFailed = 4,              // a write failed or was cut short
 };
 
 // One whole run of ans2irtl over `platform` with the program's argument vector (argv[0] is the

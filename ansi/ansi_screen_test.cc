@@ -13,7 +13,6 @@
 namespace irtl::ansi {
 namespace {
 
-
 // A cell expected by hand: row and column from 1, glyph, attribute.
 struct Want {
   uint32_t row;

@@ -1,8 +1,14 @@
 #include "ansi/command_line.h"
 
+#include "toolkit/arguments.h"
+
 namespace irtl::ansi {
 
 namespace {
+
+using toolkit::ArgumentKind;
+
+constexpr toolkit::OptionSpec kOptions[] = {{"--info"}};
 
 void usageError(CommandLine& line, std::string_view problem, std::string_view argument) {
   line.action = Action::kUsageError;
@@ -14,29 +20,29 @@ void usageError(CommandLine& line, std::string_view problem, std::string_view ar
 
 void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
   line = CommandLine{};
-  bool optionsEnded = false;
   bool info = false;
   int names = 0;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i] != nullptr ? argv[i] : "";
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      if (argument.empty()) return usageError(line, "empty file name", {});
-      if (names == 2) return usageError(line, "too many file names", argument);
-      (names++ == 0 ? line.input : line.output) = argument;
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--help") {
-      line.action = Action::kHelp;
-      return;
-    } else if (argument == "--version") {
-      line.action = Action::kVersion;
-      return;
-    } else if (argument == "--info") {
-      info = true;
-    } else {
-      return usageError(line, "unknown option", argument);
+  toolkit::ArgumentReader reader;
+  toolkit::startArguments(reader, argc, argv, kOptions);
+  for (toolkit::Argument argument = toolkit::nextArgument(reader);
+       argument.kind != ArgumentKind::kEnd; argument = toolkit::nextArgument(reader)) {
+    switch (argument.kind) {
+      case ArgumentKind::kHelp:
+        line.action = Action::kHelp;
+        return;
+      case ArgumentKind::kVersion:
+        line.action = Action::kVersion;
+        return;
+      case ArgumentKind::kName:
+        if (argument.text.empty()) return usageError(line, "empty file name", {});
+        if (names == 2) return usageError(line, "too many file names", argument.text);
+        (names++ == 0 ? line.input : line.output) = argument.text;
+        break;
+      case ArgumentKind::kOption:  // --info
+        info = true;
+        break;
+      default:
+        return usageError(line, "unknown option", argument.text);
     }
   }
   if (names == 0) return usageError(line, "no ANSI file named", {});

@@ -8,10 +8,6 @@ namespace irtl::ansi {
 
 namespace {
 
-#ifndef IRTL_VERSION
-#define IRTL_VERSION "unknown"
-#endif
-
 constexpr std::string_view kHelp =
     "Usage: ans2irtl [OPTION]... ANSI-FILE [SOURCE-FILE]\n"
     "Turn ANSI art into IRTL source whose display file shows the same screen: every\n"
@@ -32,11 +28,11 @@ constexpr std::string_view kHelp =
 }  // namespace
 
 bool writeHelp(Platform& platform) {
-  return toolkit::writeAll(platform, kStdoutHandle, kHelp);
+  return toolkit::writeHelp(platform, kHelp);
 }
 
 bool writeVersion(Platform& platform) {
-  return toolkit::writeVersion(platform, "ans2irtl", IRTL_VERSION);
+  return toolkit::writeVersion(platform, "ans2irtl");
 }
 
 void writeUsageError(Platform& platform, std::string_view problem, std::string_view argument) {

@@ -7,6 +7,7 @@
 #include "checker/quiet_platform.h"
 #include "compiler/irtc.h"
 #include "platform/scoped_block.h"
+#include "toolkit/arguments.h"
 #include "toolkit/memory_guard.h"
 #include "toolkit/output_sink.h"
 #include "toolkit/program_messages.h"
@@ -18,6 +19,7 @@ namespace {
 
 using checker::Finding;
 using checker::Severity;
+using toolkit::ArgumentKind;
 using toolkit::OutputSink;
 
 constexpr std::string_view kUsage =
@@ -109,39 +111,46 @@ int check(Platform& platform, std::string_view source, bool reportAll) {
 
 int checkCommandLine(Platform& platform, int argc, const char* const* argv,
                      std::string_view* source) {
+  static constexpr toolkit::OptionSpec kOptions[] = {{"--all"}};
   bool reportAll = false;
   bool haveSource = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i];
-    if (argument == "--all") {
-      reportAll = true;
-    } else if (argument == "--help") {
-      return toolkit::writeAll(platform, kStdoutHandle, kUsage) ? kCheckClean : kCheckNotWritten;
-    } else if (argument == "--version") {
-      return toolkit::writeAll(platform, kStdoutHandle, "irtlcheck 1.0.0\n") ? kCheckClean
-                                                                             : kCheckNotWritten;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      show(platform, kStderrHandle, "irtlcheck: unknown option " + std::string(argument) + "\n");
-      show(platform, kStderrHandle, kUsage);
-      return kCheckUnreadable;
-    } else if (haveSource) {
-      show(platform, kStderrHandle, "irtlcheck: one source at a time\n");
-      return kCheckUnreadable;
-    } else {
-      *source = argument;
-      haveSource = true;
+  toolkit::ArgumentReader reader;
+  toolkit::startArguments(reader, argc, argv, kOptions);
+  for (toolkit::Argument argument = toolkit::nextArgument(reader);
+       argument.kind != ArgumentKind::kEnd; argument = toolkit::nextArgument(reader)) {
+    switch (argument.kind) {
+      case ArgumentKind::kOption:  // --all
+        reportAll = true;
+        break;
+      case ArgumentKind::kHelp:
+        return toolkit::writeHelp(platform, kUsage) ? kCheckClean : kCheckNotWritten;
+      case ArgumentKind::kVersion:
+        return toolkit::writeVersion(platform, "irtlcheck") ? kCheckClean : kCheckNotWritten;
+      case ArgumentKind::kName:
+        if (haveSource) {
+          show(platform, kStderrHandle, "irtlcheck: one source at a time\n");
+          return kCheckUsage;
+        }
+        *source = argument.text;
+        haveSource = true;
+        break;
+      default:
+        show(platform, kStderrHandle,
+             "irtlcheck: unknown option " + std::string(argument.text) + "\n");
+        show(platform, kStderrHandle, kUsage);
+        return kCheckUsage;
     }
   }
   if (!haveSource) {
     show(platform, kStderrHandle, kUsage);
-    return kCheckUnreadable;
+    return kCheckUsage;
   }
   // The compiler takes its names from a command tail, where every byte up to a blank separates.
   for (char c : *source) {
     if (static_cast<unsigned char>(c) <= 0x20) {
       show(platform, kStderrHandle,
            "irtlcheck: " + std::string(*source) + ": a source name cannot hold blanks\n");
-      return kCheckUnreadable;
+      return kCheckUsage;
     }
   }
   return check(platform, *source, reportAll);

@@ -7,8 +7,11 @@ namespace irtl {
 
 enum CheckerExit : int {
   kCheckClean = 0,       // nothing at warning level
-  kCheckWarnings = 1,    // warnings found (or a usage error)
-  kCheckUnreadable = 2,  // the source cannot be read, the command line is wrong, memory ran out
+  kCheckWarnings = 1,    // warnings found
+  kCheckUnreadable = 2,  // the source cannot be read, or memory ran out
+  // The command line is wrong. Not the usage code of the other programs (toolkit::kUsageExit):
+  // 1 tells that warnings were found.
+  kCheckUsage = 2,
   kCheckNotWritten = 3,  // the report cannot be written (a full disk, a closed output)
 };
 

@@ -250,7 +250,16 @@ TEST(IrtlcheckTest, CommandLine) {
   Checked help = check({}, {"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.rfind("Usage: irtlcheck", 0), 0u);
-  EXPECT_EQ(check({}, {"--version"}).out, "irtlcheck 1.0.0\n");
+  EXPECT_EQ(check({}, {"--version"}).out, "irtlcheck (IRTL tools) 1.0.0\n");
+  // As for every program of the tool set: options after the name, and "--" before a name that
+  // starts with "-".
+  Checked after = check({{"in.irt", "[/x]"}}, {"in.irt", "--all"});
+  EXPECT_EQ(after.exitCode, 0) << after.err;
+  EXPECT_EQ(after.out.rfind("in.irt:1:1: note: label 'x'", 0), 0u) << after.out;
+  Checked dashed = check({{"-in.irt", "[/x]"}}, {"--all", "--", "-in.irt"});
+  EXPECT_EQ(dashed.exitCode, 0) << dashed.err;
+  EXPECT_EQ(dashed.out.rfind("-in.irt:1:1: note: label 'x'", 0), 0u) << dashed.out;
+  EXPECT_EQ(check({}, {"-in.irt"}).err.rfind("irtlcheck: unknown option -in.irt\n", 0), 0u);
 }
 
 TEST(IrtlcheckTest, NothingIsWritten) {

@@ -1,8 +1,12 @@
 #include "decompiler/command_line.h"
 
+#include "toolkit/arguments.h"
+
 namespace irtl::decompiler {
 
 namespace {
+
+using toolkit::ArgumentKind;
 
 CommandLine usageError(std::string_view problem, std::string_view argument) {
   CommandLine line;
@@ -12,33 +16,33 @@ CommandLine usageError(std::string_view problem, std::string_view argument) {
   return line;
 }
 
+CommandLine only(Action action) {
+  CommandLine line;
+  line.action = action;
+  return line;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
   std::string_view names[2];
   int count = 0;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i] != nullptr ? argv[i] : "";
-    bool isOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
-    if (isOption) {
-      if (argument == "--") {
-        optionsEnded = true;
-      } else if (argument == "--help") {
-        CommandLine line;
-        line.action = Action::kHelp;
-        return line;
-      } else if (argument == "--version") {
-        CommandLine line;
-        line.action = Action::kVersion;
-        return line;
-      } else {
-        return usageError("unknown option", argument);
-      }
-      continue;
+  toolkit::ArgumentReader reader;
+  toolkit::startArguments(reader, argc, argv, {});
+  for (toolkit::Argument argument = toolkit::nextArgument(reader);
+       argument.kind != ArgumentKind::kEnd; argument = toolkit::nextArgument(reader)) {
+    switch (argument.kind) {
+      case ArgumentKind::kHelp:
+        return only(Action::kHelp);
+      case ArgumentKind::kVersion:
+        return only(Action::kVersion);
+      case ArgumentKind::kName:
+        if (count == 2) return usageError("too many file names", argument.text);
+        names[count++] = argument.text;
+        break;
+      default:  // irtldec takes no other option
+        return usageError("unknown option", argument.text);
     }
-    if (count == 2) return usageError("too many file names", argument);
-    names[count++] = argument;
   }
   if (count == 0) return usageError("no display file named", {});
   if (names[0].empty()) return usageError("empty file name", {});

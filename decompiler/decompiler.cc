@@ -12,6 +12,7 @@
 #include "toolkit/display_name.h"
 #include "toolkit/memory_guard.h"
 #include "toolkit/output_sink.h"
+#include "toolkit/program_files.h"
 
 namespace irtl {
 
@@ -20,41 +21,21 @@ namespace {
 using decompiler::CommandLine;
 using decompiler::writeError;
 
-constexpr std::string_view kStdin = "-";
-constexpr std::string_view kStdinName = "standard input";
-constexpr std::string_view kStdoutName = "standard output";
-
 // One run's working state. Its two blocks make it large, so a run keeps exactly one, on the
 // heap rather than the stack.
 struct DecompilerRun {
   Platform* platform = nullptr;
-  std::string_view inputName;   // as given; "-" is the standard input
-  std::string_view outputName;  // as given; "-" is the standard output
-  Handle input = kStdinHandle;
-  Handle output = kStdoutHandle;
+  toolkit::InputFile input;    // "-" is the standard input
+  toolkit::OutputFile output;  // "-" is the standard output
   display::ByteSource source;
   toolkit::OutputSink sink;
   uint8_t outputBlock[65536];
 };
 
-bool readsStdin(const DecompilerRun& run) {
-  return run.inputName == kStdin;
-}
-bool writesStdout(const DecompilerRun& run) {
-  return run.outputName == kStdin;
-}
-std::string_view inputLabel(const DecompilerRun& run) {
-  return readsStdin(run) ? kStdinName : run.inputName;
-}
-std::string_view outputLabel(const DecompilerRun& run) {
-  return writesStdout(run) ? kStdoutName : run.outputName;
-}
-
 // A source file closed here never takes its name's place: the old file stays as it was.
 void closeFiles(DecompilerRun& run) {
-  if (!readsStdin(run) && run.input >= 0) run.platform->close(run.input);
-  if (!writesStdout(run) && run.output >= 0) run.platform->close(run.output);
-  run.input = run.output = -1;
+  toolkit::closeInput(*run.platform, run.input);
+  toolkit::finishOutput(*run.platform, run.output, false);
 }
 
 int fail(DecompilerRun& run, int code, std::string_view text, std::string_view name,
@@ -64,50 +45,35 @@ int fail(DecompilerRun& run, int code, std::string_view text, std::string_view n
   return code;
 }
 
-const uint8_t* bytesOf(std::string_view name) {
-  return reinterpret_cast<const uint8_t*>(name.data());
-}
-
 // Opens the display file and reads its first block before the output is touched, so that a
 // display file that cannot be read leaves no source file behind.
-int openFiles(DecompilerRun& run) {
+int openFiles(DecompilerRun& run, const CommandLine& line) {
   Platform& platform = *run.platform;
-  run.output = -1;
-  if (!readsStdin(run)) {
-    OpenResult input = platform.openForReading(bytesOf(run.inputName), run.inputName.size(),
-                                               OpenMode::kAnyReadable);
-    if (!input.ok()) {
-      run.input = -1;
-      return fail(run, kDisplayNotOpened, "cannot open", run.inputName);
-    }
-    run.input = input.handle;
+  if (!toolkit::openInput(platform, line.input, OpenMode::kAnyReadable, run.input)) {
+    return fail(run, kDisplayNotOpened, "cannot open", line.input);
   }
-  display::startSource(run.source, platform, run.input);
+  display::startSource(run.source, platform, run.input.handle);
   if (!display::refillSource(run.source) && run.source.failed) {
-    return fail(run, kDisplayNotOpened, "cannot read", inputLabel(run));
+    return fail(run, kDisplayNotOpened, "cannot read", toolkit::labelOf(run.input));
   }
-
-  if (writesStdout(run)) {
-    run.output = kStdoutHandle;
-    return kDecompiled;
+  switch (toolkit::createOutput(platform, line.output, run.input.handle, run.output)) {
+    case toolkit::Created::kCreated:
+      return kDecompiled;
+    case toolkit::Created::kIsTheInput:
+      return fail(run, kSourceNotCreated, "cannot create", line.output, ": it is the display file");
+    case toolkit::Created::kFailed:
+      break;
   }
-  // Creating the display file's own file would empty it before it is read.
-  if (platform.namesOpenFile(run.input, bytesOf(run.outputName), run.outputName.size())) {
-    return fail(run, kSourceNotCreated, "cannot create", run.outputName,
-                ": it is the display file");
-  }
-  OpenResult output = platform.createOutput(bytesOf(run.outputName), run.outputName.size());
-  if (!output.ok()) return fail(run, kSourceNotCreated, "cannot create", run.outputName);
-  run.output = output.handle;
-  return kDecompiled;
+  return fail(run, kSourceNotCreated, "cannot create", line.output);
 }
 
 int decompile(DecompilerRun& run) {
   toolkit::OutputSink& sink = run.sink;
-  toolkit::startSink(sink, *run.platform, run.output, run.outputBlock, sizeof run.outputBlock);
+  toolkit::startSink(sink, *run.platform, run.output.handle, run.outputBlock,
+                     sizeof run.outputBlock);
   decompiler::SourceWriter writer;
   decompiler::startWriter(writer, sink);
-  decompiler::writeHeader(writer, toolkit::displayName(inputLabel(run)));
+  decompiler::writeHeader(writer, toolkit::displayName(toolkit::labelOf(run.input)));
 
   display::Decoder decoder;
   display::startDecoder(decoder, run.source);
@@ -121,16 +87,11 @@ int decompile(DecompilerRun& run) {
     // The standard output keeps what was decompiled, and the message tells that it is not all;
     // a source file keeps its old contents.
     toolkit::flushSink(sink);
-    return fail(run, kDisplayReadError, "read error on", inputLabel(run));
+    return fail(run, kDisplayReadError, "read error on", toolkit::labelOf(run.input));
   }
   decompiler::finishWriter(writer);
-  if (!toolkit::flushSink(sink)) {
-    return fail(run, kSourceWriteError, "write error on", outputLabel(run));
-  }
-  if (!writesStdout(run)) {
-    bool placed = run.platform->commitOutput(run.output);
-    run.output = -1;
-    if (!placed) return fail(run, kSourceWriteError, "write error on", outputLabel(run));
+  if (!toolkit::finishOutput(*run.platform, run.output, toolkit::flushSink(sink))) {
+    return fail(run, kSourceWriteError, "write error on", toolkit::labelOf(run.output));
   }
   closeFiles(run);
   return kDecompiled;
@@ -158,9 +119,7 @@ int runWith(Platform& platform, const CommandLine& line, std::unique_ptr<Decompi
   // Without memory for its blocks the display file cannot be read; nothing is open yet.
   if (!run) return outOfMemory(platform, line.input);
   run->platform = &platform;
-  run->inputName = line.input;
-  run->outputName = line.output;
-  int code = openFiles(*run);
+  int code = openFiles(*run, line);
   if (code != kDecompiled) return code;
   return decompile(*run);
 }

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "toolkit/program_messages.h"
 
 namespace irtl {
 
 // Exit codes of a decompiler run.
 enum DecompilerExit : int {
   kDecompiled = 0,
-  kDecompilerUsage = 1,
+  kDecompilerUsage = toolkit::kUsageExit,  // the command line cannot be taken
   kDisplayNotOpened = 2,  // the display file cannot be opened, or its first read fails
   kSourceNotCreated = 3,  // the source file cannot be created, or names the display file
   kDisplayReadError = 4,  // a read fails later in the display file

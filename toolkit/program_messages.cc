@@ -3,7 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#ifndef IRTL_VERSION
+#error "the build gives the version of the tool set as IRTL_VERSION"
+#endif
+
 namespace irtl::toolkit {
+
+std::string_view toolsVersion() {
+  return IRTL_VERSION;
+}
 
 bool writeAll(Platform& platform, Handle handle, std::string_view text) {
   WriteResult result =
@@ -17,8 +25,12 @@ std::string versionLine(std::string_view program, std::string_view version) {
   return text;
 }
 
-bool writeVersion(Platform& platform, std::string_view program, std::string_view version) {
-  return writeAll(platform, kStdoutHandle, versionLine(program, version) + "\n");
+bool writeVersion(Platform& platform, std::string_view program) {
+  return writeAll(platform, kStdoutHandle, versionLine(program, toolsVersion()) + "\n");
+}
+
+bool writeHelp(Platform& platform, std::string_view help) {
+  return writeAll(platform, kStdoutHandle, help);
 }
 
 void writeUsageError(Platform& platform, std::string_view program, std::string_view problem,

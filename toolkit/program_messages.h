@@ -1,5 +1,5 @@
-// The messages every program of the tool set shows the same way: its version, and a command
-// line it cannot take.
+// The messages every program of the tool set shows the same way: its help, its version, and a
+// command line it cannot take.
 #pragma once
 
 #include <string>
@@ -9,14 +9,26 @@
 
 namespace irtl::toolkit {
 
+// The exit code of a command line that a program cannot take, the same for every program of the
+// tool set but irtc and bin2irtl, which keep their own, and irtlcheck, where 1 tells that warnings
+// were found (it gives 2).
+inline constexpr int kUsageExit = 1;
+
+// The version of the tool set, as the build gives it.
+std::string_view toolsVersion();
+
 // Writes `text` to `handle`; false when it could not be written whole.
 bool writeAll(Platform& platform, Handle handle, std::string_view text);
 
-// "PROGRAM (IRTL tools) VERSION", without a line end.
+// "PROGRAM (IRTL tools) VERSION", without a line end. irtc and bin2irtl keep versions of their
+// own; every other program shows the tool set's.
 std::string versionLine(std::string_view program, std::string_view version);
 
-// The version line and LF on the standard output.
-bool writeVersion(Platform& platform, std::string_view program, std::string_view version);
+// The program's version line with the tool set's version, and LF, on the standard output.
+bool writeVersion(Platform& platform, std::string_view program);
+
+// The help text on the standard output.
+bool writeHelp(Platform& platform, std::string_view help);
 
 // "PROGRAM: PROBLEM[ ARGUMENT]" and a line pointing at --help, on the standard error stream.
 void writeUsageError(Platform& platform, std::string_view program, std::string_view problem,

@@ -4,10 +4,30 @@
 #include <utility>
 
 #include "language/keyword_table.h"
+#include "toolkit/arguments.h"
 
 namespace irtl::viewer {
 
 namespace {
+
+using toolkit::ArgumentKind;
+
+// The options, in the order of Option.
+enum Option : uint8_t {
+  kText,
+  kIce,
+  kShowCodes,
+  kStopAtPause,
+  kHtml,
+  kRows,
+  kSet,
+  kSource,
+  kAnsiIn
+};
+constexpr toolkit::OptionSpec kOptions[] = {
+    {"--text"},       {"--ice"},       {"--show-codes"},   {"--stop-at-pause"}, {"--html", true},
+    {"--rows", true}, {"--set", true}, {"--source", true}, {"--ansi-in", true},
+};
 
 void usageError(CommandLine& line, std::string_view problem, std::string_view argument) {
   line.action = Action::kUsageError;
@@ -51,89 +71,81 @@ Sample parseSample(std::string_view text, screen::ViewSettings& view,
 
 void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
   line.action = Action::kView;
-  bool optionsEnded = false;
   bool named = false;
   bool text = false;
   bool html = false;
   bool rows = false;
   std::array<bool, 256> samplesGiven{};
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i] != nullptr ? argv[i] : "";
-    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      if (named) return usageError(line, "more than one file named:", argument);
-      if (argument.empty()) return usageError(line, "empty file name", {});
-      line.input = argument;
-      named = true;
-      continue;
+  toolkit::ArgumentReader reader;
+  toolkit::startArguments(reader, argc, argv, kOptions);
+  for (toolkit::Argument argument = toolkit::nextArgument(reader);
+       argument.kind != ArgumentKind::kEnd; argument = toolkit::nextArgument(reader)) {
+    std::string_view value = argument.value;
+    switch (argument.kind) {
+      case ArgumentKind::kHelp:
+        line.action = Action::kHelp;
+        return;
+      case ArgumentKind::kVersion:
+        line.action = Action::kVersion;
+        return;
+      case ArgumentKind::kName:
+        if (named) return usageError(line, "more than one file named:", argument.text);
+        if (argument.text.empty()) return usageError(line, "empty file name", {});
+        line.input = argument.text;
+        named = true;
+        continue;
+      case ArgumentKind::kMissingValue:
+        return usageError(line, "a value is missing after", argument.text);
+      case ArgumentKind::kUnknownOption:
+      case ArgumentKind::kEnd:
+        return usageError(line, "unknown option", argument.text);
+      case ArgumentKind::kOption:
+        break;
     }
-    if (argument == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    // Options that take a value: "--name VALUE" or "--name=VALUE".
-    std::string_view name = argument;
-    std::string_view value;
-    bool hasValue = false;
-    if (size_t equals = argument.find('='); equals != std::string_view::npos) {
-      name = argument.substr(0, equals);
-      value = argument.substr(equals + 1);
-      hasValue = true;
-    }
-    bool takesValue = name == "--html" || name == "--rows" || name == "--set" ||
-                      name == "--source" || name == "--ansi-in";
-    if (takesValue && !hasValue) {
-      if (i + 1 == argc) return usageError(line, "a value is missing after", argument);
-      value = argv[++i] != nullptr ? argv[i] : "";
-      hasValue = true;
-    }
-    if (!takesValue && hasValue) return usageError(line, "unknown option", argument);
-
-    if (name == "--help") {
-      line.action = Action::kHelp;
-      return;
-    } else if (name == "--version") {
-      line.action = Action::kVersion;
-      return;
-    } else if (name == "--text") {
-      text = true;
-    } else if (name == "--ice") {
-      line.ice = true;
-    } else if (name == "--show-codes") {
-      line.view.showCodes = true;
-    } else if (name == "--stop-at-pause") {
-      line.view.stopAtPause = true;
-    } else if (name == "--html") {
-      if (std::exchange(html, true)) return usageError(line, "given twice:", name);
-      if (value.empty()) return usageError(line, "empty file name after", name);
-      line.htmlName = value;
-    } else if (name == "--rows") {
-      if (std::exchange(rows, true)) return usageError(line, "given twice:", name);
-      if (!parseRows(value, &line.view.rows)) {
-        return usageError(line, "--rows wants a number of 1 to 65536, not", value);
-      }
-    } else if (name == "--set") {
-      switch (parseSample(value, line.view, samplesGiven)) {
-        case Sample::kSet:
-          break;
-        case Sample::kWrong:
-          return usageError(line, "--set wants FIELD=VALUE with a field keyword, not", value);
-        case Sample::kTwice:
-          return usageError(line, "a field given twice:", value);
-      }
-    } else if (name == "--source") {
-      if (named) return usageError(line, "more than one file named:", value);
-      if (value.empty()) return usageError(line, "empty file name after", name);
-      line.input = value;
-      line.compile = true;
-      named = true;
-    } else if (name == "--ansi-in") {
-      if (named) return usageError(line, "more than one file named:", value);
-      if (value.empty()) return usageError(line, "empty file name after", name);
-      line.input = value;
-      line.ansi = true;
-      named = true;
-    } else {
-      return usageError(line, "unknown option", argument);
+    std::string_view name = kOptions[argument.option].name;
+    switch (static_cast<Option>(argument.option)) {
+      case kText:
+        text = true;
+        break;
+      case kIce:
+        line.ice = true;
+        break;
+      case kShowCodes:
+        line.view.showCodes = true;
+        break;
+      case kStopAtPause:
+        line.view.stopAtPause = true;
+        break;
+      case kHtml:
+        if (std::exchange(html, true)) return usageError(line, "given twice:", name);
+        if (value.empty()) return usageError(line, "empty file name after", name);
+        line.htmlName = value;
+        break;
+      case kRows:
+        if (std::exchange(rows, true)) return usageError(line, "given twice:", name);
+        if (!parseRows(value, &line.view.rows)) {
+          return usageError(line, "--rows wants a number of 1 to 65536, not", value);
+        }
+        break;
+      case kSet:
+        switch (parseSample(value, line.view, samplesGiven)) {
+          case Sample::kSet:
+            break;
+          case Sample::kWrong:
+            return usageError(line, "--set wants FIELD=VALUE with a field keyword, not", value);
+          case Sample::kTwice:
+            return usageError(line, "a field given twice:", value);
+        }
+        break;
+      case kSource:
+      case kAnsiIn:
+        if (named) return usageError(line, "more than one file named:", value);
+        if (value.empty()) return usageError(line, "empty file name after", name);
+        line.input = value;
+        line.compile = argument.option == kSource;
+        line.ansi = argument.option == kAnsiIn;
+        named = true;
+        break;
     }
   }
   if (text && html) return usageError(line, "--text and --html exclude each other", {});

@@ -2,14 +2,15 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "toolkit/program_messages.h"
 
 namespace irtl {
 
 // Exit codes of a viewer run.
 enum ViewerExit : int {
   kViewed = 0,
-  kViewerUsage = 1,
-  kViewerInputFailed = 2,   // the input cannot be opened, read or compiled
+  kViewerUsage = toolkit::kUsageExit,  // the command line cannot be taken
+  kViewerInputFailed = 2,              // the input cannot be opened, read or compiled
   kViewerOutputFailed = 3,  // the output cannot be created or written, or names the input
 };
 

@@ -9,10 +9,6 @@ namespace irtl::viewer {
 
 namespace {
 
-#ifndef IRTL_VERSION
-#define IRTL_VERSION "unknown"
-#endif
-
 constexpr std::string_view kProgram = "irtlview: ";
 
 constexpr std::string_view kHelp =
@@ -42,11 +38,11 @@ constexpr std::string_view kHelp =
 }  // namespace
 
 bool writeHelp(Platform& platform) {
-  return toolkit::writeAll(platform, kStdoutHandle, kHelp);
+  return toolkit::writeHelp(platform, kHelp);
 }
 
 bool writeVersion(Platform& platform) {
-  return toolkit::writeVersion(platform, "irtlview", IRTL_VERSION);
+  return toolkit::writeVersion(platform, "irtlview");
 }
 
 void writeUsageError(Platform& platform, std::string_view problem, std::string_view argument) {

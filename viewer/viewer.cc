@@ -10,6 +10,7 @@
 #include "screen/screen.h"
 #include "toolkit/memory_guard.h"
 #include "toolkit/output_sink.h"
+#include "toolkit/program_files.h"
 #include "toolkit/shown_text.h"
 #include "viewer/ansi_input.h"
 #include "viewer/command_line.h"
@@ -23,15 +24,13 @@ namespace {
 
 using viewer::writeError;
 
-constexpr std::string_view kStdinName = "standard input";
-constexpr std::string_view kStdoutName = "standard output";
-
 // One run's working state; the blocks of the source and of the output make it large, so it
 // lives on the heap.
 struct ViewerRun {
   Platform* platform = nullptr;
   viewer::CommandLine line;
-  Handle input = -1;  // an opened display file; -1 for the standard input or a compiled source
+  // The display file or the ANSI art read; a compiled source is named here but never opened.
+  toolkit::InputFile input;
   viewer::Compiled compiled;
   display::ByteSource source;
   display::Decoder decoder;
@@ -76,16 +75,12 @@ class ScreenSink final : public viewer::DisplaySink {
   ViewerRun& run_;
 };
 
-const uint8_t* bytesOf(std::string_view name) {
-  return reinterpret_cast<const uint8_t*>(name.data());
-}
 std::string_view inputLabel(const ViewerRun& run) {
-  return run.line.input == "-" ? kStdinName : run.line.input;
+  return toolkit::labelOf(run.input);
 }
 
 void closeInput(ViewerRun& run) {
-  if (run.input >= 0) run.platform->close(run.input);
-  run.input = -1;
+  toolkit::closeInput(*run.platform, run.input);
 }
 
 // The file the page goes to; empty when it goes to the standard output, or is no page.
@@ -125,18 +120,12 @@ int compileOntoScreen(ViewerRun& run) {
 int openInput(ViewerRun& run) {
   Platform& platform = *run.platform;
   if (run.line.compile) return compileOntoScreen(run);
-  Handle handle = kStdinHandle;
-  if (run.line.input != "-") {
-    OpenResult opened = platform.openForReading(bytesOf(run.line.input), run.line.input.size(),
-                                                OpenMode::kAnyReadable);
-    if (!opened.ok()) {
-      writeError(platform, "cannot open", run.line.input);
-      return kViewerInputFailed;
-    }
-    run.input = handle = opened.handle;
+  if (!toolkit::openInput(platform, run.line.input, OpenMode::kAnyReadable, run.input)) {
+    writeError(platform, "cannot open", run.line.input);
+    return kViewerInputFailed;
   }
   if (run.line.ansi) return kViewed;  // read by readScreen
-  display::startSource(run.source, platform, handle);
+  display::startSource(run.source, platform, run.input.handle);
   return kViewed;
 }
 
@@ -144,8 +133,9 @@ int openInput(ViewerRun& run) {
 int readScreen(ViewerRun& run) {
   if (run.line.compile) return kViewed;
   if (run.line.ansi) {
-    Handle handle = run.input >= 0 ? run.input : kStdinHandle;
-    if (viewer::readAnsiScreen(*run.platform, handle, run.line.view, run.screen)) return kViewed;
+    if (viewer::readAnsiScreen(*run.platform, run.input.handle, run.line.view, run.screen)) {
+      return kViewed;
+    }
     writeError(*run.platform, "cannot read", inputLabel(run));
     return kViewerInputFailed;
   }
@@ -158,51 +148,57 @@ int readScreen(ViewerRun& run) {
   return kViewed;
 }
 
-// Why the page may not be written to `name`: it is the display file under any spelling, or
-// a file that the compile of the source opened (the source itself, or one it includes or
-// copies). Empty when it may.
-std::string_view whyNotWritten(ViewerRun& run, std::string_view name) {
-  if (run.line.compile) {
-    switch (run.compiled.openedOutput) {
-      case viewer::OpenedOutput::kNone:
-        return {};
-      case viewer::OpenedOutput::kSource:
-        return "it is the source file";
-      case viewer::OpenedOutput::kIncludedOrCopied:
-        return "the source includes or copies it";
-    }
+// Why the page may not be written to a file that the compile of the source opened (the source
+// itself, or one it includes or copies). Empty when it may.
+std::string_view whySourceNotWritten(const ViewerRun& run) {
+  switch (run.compiled.openedOutput) {
+    case viewer::OpenedOutput::kNone:
+      return {};
+    case viewer::OpenedOutput::kSource:
+      return "it is the source file";
+    case viewer::OpenedOutput::kIncludedOrCopied:
+      return "the source includes or copies it";
   }
-  bool same = run.input >= 0 && run.platform->namesOpenFile(run.input, bytesOf(name), name.size());
-  return same ? "it is the display file" : std::string_view();
+  return {};
+}
+
+// Makes the page's output ready. Writing over the display file (under any spelling), or over a
+// file the source is made of, would destroy it.
+int createOutput(ViewerRun& run, toolkit::OutputFile& output) {
+  Platform& platform = *run.platform;
+  std::string_view name = namedOutput(run.line);
+  std::string_view refusal =
+      name.empty() || !run.line.compile ? std::string_view() : whySourceNotWritten(run);
+  if (!refusal.empty()) {
+    writeError(platform, "cannot create", name, refusal);
+    return kViewerOutputFailed;
+  }
+  Handle guarded = toolkit::isStandardInput(run.input) ? -1 : run.input.handle;
+  switch (toolkit::createOutput(platform, name, guarded, output)) {
+    case toolkit::Created::kCreated:
+      return kViewed;
+    case toolkit::Created::kIsTheInput:
+      writeError(platform, "cannot create", name, "it is the display file");
+      return kViewerOutputFailed;
+    case toolkit::Created::kFailed:
+      break;
+  }
+  writeError(platform, "cannot create", name);
+  return kViewerOutputFailed;
 }
 
 int writeScreen(ViewerRun& run) {
   Platform& platform = *run.platform;
   const viewer::CommandLine& line = run.line;
-  Handle handle = kStdoutHandle;
-  bool named = !namedOutput(line).empty();
-  std::string_view outputLabel = named ? line.htmlName : kStdoutName;
-  if (named) {
-    // Writing over the input, or over a file the source is made of, would destroy it.
-    std::string_view refusal = whyNotWritten(run, line.htmlName);
-    if (!refusal.empty()) {
-      writeError(platform, "cannot create", line.htmlName, refusal);
-      return kViewerOutputFailed;
-    }
-    OpenResult created = platform.createOutput(bytesOf(line.htmlName), line.htmlName.size());
-    if (!created.ok()) {
-      writeError(platform, "cannot create", line.htmlName);
-      return kViewerOutputFailed;
-    }
-    handle = created.handle;
-  }
+  toolkit::OutputFile output;
+  if (int code = createOutput(run, output); code != kViewed) return code;
   screen::RenderSettings settings;
   settings.ice = line.ice;
   settings.showCodes = line.view.showCodes;
   // A file name may hold any bytes; the page is UTF-8 throughout.
   std::string title = "irtlview: " + toolkit::shownName(inputLabel(run));
   settings.title = title;
-  toolkit::startSink(run.output, platform, handle, run.outputBlock, sizeof run.outputBlock);
+  toolkit::startSink(run.output, platform, output.handle, run.outputBlock, sizeof run.outputBlock);
   SinkText out(run.output);
   switch (line.format) {
     case viewer::Format::kTerminal:
@@ -215,15 +211,9 @@ int writeScreen(ViewerRun& run) {
       screen::renderHtml(out, run.screen, settings);
       break;
   }
-  bool written = toolkit::flushSink(run.output);
   // A page that could not be written whole never takes its name's place.
-  if (named && written) {
-    written = platform.commitOutput(handle);
-  } else if (named) {
-    platform.close(handle);
-  }
-  if (!written) {
-    writeError(platform, "write error on", outputLabel);
+  if (!toolkit::finishOutput(platform, output, toolkit::flushSink(run.output))) {
+    writeError(platform, "write error on", toolkit::labelOf(output));
     return kViewerOutputFailed;
   }
   return kViewed;
@@ -244,6 +234,7 @@ int view(Platform& platform, int argc, const char* const* argv) {
   } closer{*run};
   run->platform = &platform;
   viewer::parseCommandLine(argc, argv, run->line);
+  run->input.name = run->line.input;
   switch (run->line.action) {
     case viewer::Action::kHelp:
       return viewer::writeHelp(platform) ? kViewed : kViewerOutputFailed;

@@ -1,0 +1,70 @@
+#include "toolkit/arguments.h"
+
+namespace irtl::toolkit {
+
+namespace {
+
+std::string_view argumentAt(const ArgumentReader& reader, int at) {
+  const char* argument = reader.argv[at];
+  return argument != nullptr ? std::string_view(argument) : std::string_view();
+}
+
+Argument argumentOf(ArgumentKind kind, std::string_view text) {
+  Argument argument;
+  argument.kind = kind;
+  argument.text = text;
+  return argument;
+}
+
+}  // namespace
+
+void startArguments(ArgumentReader& reader, int argc, const char* const* argv,
+                    std::span<const OptionSpec> options) {
+  reader.argc = argc;
+  reader.argv = argv;
+  reader.next = 1;
+  reader.optionsEnded = false;
+  reader.options = options;
+}
+
+Argument nextArgument(ArgumentReader& reader) {
+  for (;;) {
+    if (reader.next >= reader.argc) return argumentOf(ArgumentKind::kEnd, {});
+    std::string_view text = argumentAt(reader, reader.next++);
+    if (reader.optionsEnded || text.size() < 2 || text[0] != '-') {
+      return argumentOf(ArgumentKind::kName, text);
+    }
+    if (text == "--") {
+      reader.optionsEnded = true;
+      continue;
+    }
+    if (text == "--help") return argumentOf(ArgumentKind::kHelp, text);
+    if (text == "--version") return argumentOf(ArgumentKind::kVersion, text);
+
+    // "--name=VALUE" gives a value in the argument itself.
+    std::string_view name = text;
+    std::string_view value;
+    bool hasValue = false;
+    if (size_t equals = text.find('='); text.starts_with("--") && equals != text.npos) {
+      name = text.substr(0, equals);
+      value = text.substr(equals + 1);
+      hasValue = true;
+    }
+    for (size_t i = 0; i < reader.options.size(); ++i) {
+      const OptionSpec& spec = reader.options[i];
+      if (spec.name != name) continue;
+      if (hasValue && !spec.takesValue) break;
+      if (spec.takesValue && !hasValue) {
+        if (reader.next >= reader.argc) return argumentOf(ArgumentKind::kMissingValue, text);
+        value = argumentAt(reader, reader.next++);
+      }
+      Argument argument = argumentOf(ArgumentKind::kOption, text);
+      argument.option = i;
+      argument.value = value;
+      return argument;
+    }
+    return argumentOf(ArgumentKind::kUnknownOption, text);
+  }
+}
+
+}  // namespace irtl::toolkit

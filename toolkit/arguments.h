@@ -1,0 +1,60 @@
+// The command line of a program of the tool set, read one argument at a time: options before or
+// after the file names, "--" before names that start with "-", "-" for a standard stream,
+// --help and --version. The program decides what each argument means to it and what it says
+// about a wrong one (program_messages.h).
+//
+//   static constexpr OptionSpec kOptions[] = {{"--html", true}, {"--text"}};
+//   ArgumentReader reader;
+//   startArguments(reader, argc, argv, kOptions);
+//   for (Argument argument; (argument = nextArgument(reader)).kind != ArgumentKind::kEnd;) ...
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace irtl::toolkit {
+
+// One option of a program: its name as written ("--html", "-o") and whether a value follows it,
+// as the next argument ("--html page.html") or, for a name that starts with "--", after "="
+// ("--html=page.html").
+struct OptionSpec {
+  std::string_view name;
+  bool takesValue = false;
+};
+
+enum class ArgumentKind : uint8_t {
+  kEnd,            // no argument is left
+  kName,           // a file name; "-" names a standard stream
+  kOption,         // one of the program's options: `option` tells which, `value` its value
+  kHelp,           // --help
+  kVersion,        // --version
+  kUnknownOption,  // starts with "-" but is none of the options (or gives one a value it takes
+                   // none of)
+  kMissingValue,   // an option that takes a value is the last argument
+};
+
+struct Argument {
+  ArgumentKind kind = ArgumentKind::kEnd;
+  std::string_view text;   // the argument as given
+  size_t option = 0;       // kOption: the option's index among the program's options
+  std::string_view value;  // kOption: the value, for an option that takes one
+};
+
+struct ArgumentReader {
+  int argc = 0;
+  const char* const* argv = nullptr;
+  int next = 1;  // argv[0] is the program's own name
+  bool optionsEnded = false;
+  std::span<const OptionSpec> options;
+};
+
+void startArguments(ArgumentReader& reader, int argc, const char* const* argv,
+                    std::span<const OptionSpec> options);
+
+// The next argument, from left to right. After "--" (which is not returned) every argument is a
+// name; before it, an argument of two bytes or more that starts with "-" is an option.
+Argument nextArgument(ArgumentReader& reader);
+
+}  // namespace irtl::toolkit

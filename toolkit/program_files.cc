@@ -1,0 +1,61 @@
+#include "toolkit/program_files.h"
+
+#include <cstdint>
+
+namespace irtl::toolkit {
+
+namespace {
+
+const uint8_t* bytesOf(std::string_view name) {
+  return reinterpret_cast<const uint8_t*>(name.data());
+}
+
+}  // namespace
+
+bool openInput(Platform& platform, std::string_view name, OpenMode mode, InputFile& input) {
+  input.name = name;
+  input.handle = -1;
+  if (isStandardInput(input)) {
+    input.handle = kStdinHandle;
+    return true;
+  }
+  OpenResult opened = platform.openForReading(bytesOf(name), name.size(), mode);
+  if (!opened.ok()) return false;
+  input.handle = opened.handle;
+  return true;
+}
+
+void closeInput(Platform& platform, InputFile& input) {
+  if (!isStandardInput(input) && input.handle >= 0) platform.close(input.handle);
+  input.handle = -1;
+}
+
+bool namesOpenFile(Platform& platform, Handle handle, std::string_view name) {
+  return handle >= 0 && platform.namesOpenFile(handle, bytesOf(name), name.size());
+}
+
+Created createOutput(Platform& platform, std::string_view name, Handle input, OutputFile& output) {
+  output.name = name;
+  output.handle = -1;
+  if (isStandardOutput(output)) {
+    output.handle = kStdoutHandle;
+    return Created::kCreated;
+  }
+  // Creating the input's own file would destroy it before it is read.
+  if (namesOpenFile(platform, input, name)) return Created::kIsTheInput;
+  OpenResult created = platform.createOutput(bytesOf(name), name.size());
+  if (!created.ok()) return Created::kFailed;
+  output.handle = created.handle;
+  return Created::kCreated;
+}
+
+bool finishOutput(Platform& platform, OutputFile& output, bool written) {
+  if (isStandardOutput(output) || output.handle < 0) return written;
+  Handle handle = output.handle;
+  output.handle = -1;
+  if (written) return platform.commitOutput(handle);
+  platform.close(handle);
+  return false;
+}
+
+}  // namespace irtl::toolkit

@@ -1,0 +1,68 @@
+// The files of a program's run, opened and created through the platform: a named input or the
+// standard input ("-"); a named output, which takes its name's place only when the run has
+// written it whole, or the standard output ("-", or no name); and the check that an output does
+// not name the input it would destroy. The program says what went wrong in its own words.
+#pragma once
+
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace irtl::toolkit {
+
+// The name that stands for the standard input or output.
+inline constexpr std::string_view kStandardStream = "-";
+// How messages name the standard streams.
+inline constexpr std::string_view kStdinLabel = "standard input";
+inline constexpr std::string_view kStdoutLabel = "standard output";
+
+struct InputFile {
+  std::string_view name;  // as given; "-" is the standard input
+  Handle handle = -1;     // once open; kStdinHandle for the standard input
+};
+
+struct OutputFile {
+  std::string_view name;  // as given; "-" or empty is the standard output
+  Handle handle = -1;     // once created; kStdoutHandle for the standard output
+};
+
+inline bool isStandardInput(const InputFile& input) {
+  return input.name == kStandardStream;
+}
+inline bool isStandardOutput(const OutputFile& output) {
+  return output.name.empty() || output.name == kStandardStream;
+}
+// The input or output as messages name it.
+inline std::string_view labelOf(const InputFile& input) {
+  return isStandardInput(input) ? kStdinLabel : input.name;
+}
+inline std::string_view labelOf(const OutputFile& output) {
+  return isStandardOutput(output) ? kStdoutLabel : output.name;
+}
+
+// Opens the input named `name`; the standard input needs no opening. False when the named file
+// cannot be opened.
+bool openInput(Platform& platform, std::string_view name, OpenMode mode, InputFile& input);
+// Closes a named input; the standard input stays open.
+void closeInput(Platform& platform, InputFile& input);
+
+// True when `name` denotes the very file that `handle` has open (no handle: -1 never does).
+bool namesOpenFile(Platform& platform, Handle handle, std::string_view name);
+
+enum class Created : uint8_t {
+  kCreated,     // `output` is ready to be written
+  kIsTheInput,  // the name denotes the file that `input` has open: nothing was created
+  kFailed,      // the output cannot be created
+};
+
+// Makes the output named `name` ready: the standard output as it is, a named output through the
+// platform (its temporary file), unless it names the file that `input` has open (-1: no input
+// to guard).
+Created createOutput(Platform& platform, std::string_view name, Handle input, OutputFile& output);
+
+// Ends the output: a named output that was `written` whole is put in its name's place; one that
+// was not is closed and never put there, so that the old file stays as it was. True when the
+// output is written and in place (the standard output: when `written`).
+bool finishOutput(Platform& platform, OutputFile& output, bool written);
+
+}  // namespace irtl::toolkit
