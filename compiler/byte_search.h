@@ -11,19 +11,27 @@
 
 namespace irtl {
 
-// The first position from `at` on that holds a byte other than `byte`, or `end`.
+// The first position from `at` on that holds a byte other than `byte`, or `end`. The buffer
+// may be read in whole 32-byte blocks up to 31 bytes past `end`: most runs end within the
+// first block, so the loop is seldom taken twice.
 inline size_t skipRun(const uint8_t* buffer, size_t at, size_t end, uint8_t byte) {
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
-  while (at + 16 <= end) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + at));
-    unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
-    if (same != 0xFFFF) return at + static_cast<size_t>(__builtin_ctz(~same));
-    at += 16;
+  for (; at < end; at += 32) {
+    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + at));
+    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + at + 16));
+    uint32_t same = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted))) |
+                    static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted))) << 16;
+    if (same != 0xFFFFFFFFu) {
+      size_t other = at + static_cast<size_t>(__builtin_ctz(~same));
+      return other < end ? other : end;
+    }
   }
-#endif
+  return end;
+#else
   while (at < end && buffer[at] == byte) ++at;
   return at;
+#endif
 }
 
 // The first position from `at` on that holds a "[", or `end`. The buffer may be read in whole
