@@ -52,16 +52,25 @@ inline uint64_t load8(const uint8_t* bytes) {
   return word;
 }
 
-// The hash of a token text of `length` (1 to 32) bytes at `text`, of which 32 may be read: its
-// first and last eight bytes, which tell the tokens of a source apart well enough, in a short
-// chain of work. Its top bits choose the set, the bits below them are the tag.
+// Eight bytes of a token text from byte `from` on, those past its `length` taken as zero.
+inline uint64_t chunkOf(const uint8_t* text, size_t length, size_t from) {
+  size_t have = length > from ? length - from : 0;
+  if (have > 8) have = 8;
+  uint64_t keep = have == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * have);
+  return load8(text + from) & keep;
+}
+
+// The hash of a token text of `length` (1 to 32) bytes at `text`, of which 32 may be read: of
+// every byte of it, without branches (the lengths of the tokens that follow one another vary at
+// random). Its top bits choose the slots. Texts that differ only in the middle (comments that
+// number their parts) or only in their length must not share their slots.
 inline uint64_t hashOf(const uint8_t* text, size_t length) {
-  // Without branches: the lengths of the tokens that follow one another vary at random.
-  size_t shortBy = length < 8 ? 8 - length : 0;
-  uint64_t keep = ~uint64_t{0} >> (8 * shortBy);
-  uint64_t first = load8(text) & keep;
-  uint64_t last = load8(text + length + shortBy - 8) & keep;
-  return (first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ length;
+  uint64_t hash = chunkOf(text, length, 0) * 0x9E3779B97F4A7C15ull +
+                  chunkOf(text, length, 8) * 0xC2B2AE3D27D4EB4Full +
+                  chunkOf(text, length, 16) * 0x165667B19E3779F9ull +
+                  chunkOf(text, length, 24) * 0x27D4EB2F165667C5ull + length;
+  hash ^= hash >> 29;
+  return hash * 0xBF58476D1CE4E5B9ull;
 }
 
 // The two slots of a text, from its hash.
