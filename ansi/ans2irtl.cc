@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ansi/art_info.h"
 #include "ansi/art_reader.h"
 #include "ansi/command_line.h"
 #include "ansi/messages.h"
@@ -28,40 +29,52 @@ int outOfMemory(Platform& platform, const ansi::CommandLine& line) {
   return kAnsiInputFailed;
 }
 
-bool writeInfo(Platform& platform, const ansi::AnsiScreen& screen, const ansi::ArtRead& read) {
-  std::string text;
-  if (!read.sauce.present) {
-    text = "no SAUCE record\n";
-  } else {
-    // The fields are bytes of the file: nothing in them may reach the terminal as a control.
-    text.append("Title: ").append(toolkit::shownText(read.sauce.title)).append("\n");
-    text.append("Author: ").append(toolkit::shownText(read.sauce.author)).append("\n");
-    text.append("Group: ").append(toolkit::shownText(read.sauce.group)).append("\n");
-  }
-  text.append("Width: ").append(std::to_string(screen.width)).append("\n");
-  text.append("Rows: ").append(std::to_string(screen.rows)).append("\n");
-  return toolkit::writeAll(platform, kStdoutHandle, text);
-}
-
+// The warnings about what the display file will not show, each with the place in the file
+// where it was first met, and the notes about how to show it.
 void writeWarnings(Platform& platform, const ansi::AnsiScreen& screen, const ansi::ArtRead& read,
-                   const ansi::ConversionCounts& counts) {
-  ansi::writeWarning(platform, screen.skipped.sequences,
-                     "escape sequences that mean nothing here were skipped");
-  ansi::writeWarning(platform, counts.hiddenGlyphs,
-                     "control glyphs that a display file cannot show were written as blanks");
-  ansi::writeWarning(platform, counts.droppedCells,
-                     "cells past column 80 were left out (a display file is 80 columns wide)");
+                   std::string_view file) {
+  using ansi::writeWarning;
+  const ansi::Tally* tallies = screen.tallies;
+  writeWarning(platform, tallies[ansi::kSkippedSequences],
+               "escape sequences that mean nothing here were skipped", file);
+  writeWarning(platform, tallies[ansi::kControlGlyphs],
+               "control glyphs that a display file cannot show were written as blanks", file);
+  std::string outside = screen.left == 0
+                            ? std::string("cells past column 80")
+                            : "cells outside columns " + std::to_string(screen.left + 1) + " to " +
+                                  std::to_string(screen.left + ansi::kShownColumns);
+  writeWarning(platform, tallies[ansi::kCellsOutside],
+               outside + " were left out (a display file is 80 columns wide)", file);
+  writeWarning(platform, tallies[ansi::kRowsScrolledOff],
+               "rows at the top were left out (the art is drawn on at most " +
+                   std::to_string(ansi::kMaxAnsiRows) + " rows)",
+               file);
+  writeWarning(platform, tallies[ansi::kRowsCleared],
+               "rows drawn before a clear screen (ESC [2J) were left out", file);
+  writeWarning(platform, tallies[ansi::kUnmappedCharacters],
+               "characters that have no glyph in the PC character set were written as ?", file);
+  writeWarning(platform, tallies[ansi::kNotUtf8], "bytes that are no UTF-8 were written as ?",
+               file);
+  if (!read.widthGiven) {
+    writeWarning(platform, tallies[ansi::kWraps],
+                 "rows wrapped at column " + std::to_string(screen.columns), file,
+                 "if the art is wider, give its width with --columns");
+  }
   if (read.widthIgnored) {
     ansi::writeWarning(platform, read.sauce.width,
                        "columns asked for by the SAUCE record were not used: the art came "
                        "through a pipe and was drawn 80 columns wide");
   }
+  if (read.sauce.ice) {
+    ansi::writeNote(platform,
+                    "the SAUCE record asks for iCE colours: bit 7 of an attribute is a bright "
+                    "background, not blinking; show the display file with irtlview --ice");
+  }
 }
 
 // Writes the source of the whole screen; false when a write failed.
 bool writeSource(Platform& platform, Handle handle, uint8_t* block, std::string_view name,
-                 const ansi::AnsiScreen& screen, const ansi::Sauce& sauce,
-                 ansi::ConversionCounts& counts) {
+                 const ansi::AnsiScreen& screen, const ansi::Sauce& sauce) {
   toolkit::OutputSink sink;
   toolkit::startSink(sink, platform, handle, block, kBlockSize);
   toolkit::putText(sink, ansi::sourceHeader(name, sauce));
@@ -72,7 +85,6 @@ bool writeSource(Platform& platform, Handle handle, uint8_t* block, std::string_
     ansi::writeRow(screen, r, writer, row);
     toolkit::putText(sink, row);
   }
-  counts = writer.counts;
   return toolkit::flushSink(sink);
 }
 
@@ -100,7 +112,8 @@ int convert(Platform& platform, const ansi::CommandLine& line) {
     return kAnsiInputFailed;
   }
   if (line.action == ansi::Action::kInfo) {
-    return writeInfo(platform, *screen, read) ? kAnsiConverted : kAnsiWriteFailed;
+    bool shown = toolkit::writeAll(platform, kStdoutHandle, ansi::artInfo(*screen, read));
+    return shown ? kAnsiConverted : kAnsiWriteFailed;
   }
   toolkit::OutputFile output;
   switch (toolkit::createOutput(platform, line.output, fromStdin ? -1 : input.handle, output)) {
@@ -115,14 +128,14 @@ int convert(Platform& platform, const ansi::CommandLine& line) {
   }
   std::string name =
       fromStdin ? std::string(toolkit::kStdinLabel) : toolkit::displayName(line.input);
-  ansi::ConversionCounts counts;
-  bool written = writeSource(platform, output.handle, out.bytes, name, *screen, read.sauce, counts);
+  bool written = writeSource(platform, output.handle, out.bytes, name, *screen, read.sauce);
   // A source that could not be written whole never takes its name's place.
   if (!toolkit::finishOutput(platform, output, written)) {
     writeError(platform, "write error on", toolkit::labelOf(output));
     return kAnsiWriteFailed;
   }
-  writeWarnings(platform, *screen, read, counts);
+  writeWarnings(platform, *screen, read,
+                fromStdin ? std::string(toolkit::kStdinLabel) : toolkit::shownName(line.input));
   return kAnsiConverted;
 }
 

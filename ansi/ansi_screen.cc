@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "ansi/pc_colours.h"
+#include "ansi/pc_glyphs.h"
+#include "ansi/shown_glyph.h"
+
 namespace irtl::ansi {
 
 namespace {
@@ -13,14 +17,27 @@ constexpr uint8_t kEndOfArt = 0x1A;
 // Where the reading of escape sequences stands.
 enum State : uint8_t { kPlain, kAfterEscape, kInSequence };
 
-// The eight colours of the sequences (black, red, green, yellow, blue, magenta, cyan, white)
-// as PC colour numbers.
-constexpr uint8_t kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 screen::Cell blankCell(uint8_t attribute) {
   screen::Cell cell;
   cell.attribute = attribute;
   return cell;
+}
+
+bool isBlank(uint8_t glyph, uint8_t attribute) {
+  return glyph == ' ' && attribute == screen::kStartAttribute;
+}
+
+void count(Tally& tally, const Place& place, uint64_t times = 1) {
+  if (tally.count == 0) tally.first = place;
+  tally.count += times;
+}
+
+void countAt(AnsiScreen& screen, TallyKind kind, uint64_t times = 1) {
+  count(screen.tallies[kind], screen.at, times);
+}
+
+void skipSequence(AnsiScreen& screen) {
+  count(screen.tallies[kSkippedSequences], screen.sequenceAt);
 }
 
 void reachRow(AnsiScreen& screen, uint32_t row) {
@@ -32,14 +49,31 @@ void lineFeed(AnsiScreen& screen) {
     reachRow(screen, ++screen.row);
     return;
   }
+  countAt(screen, kRowsScrolledOff);
   screen::scrollRows(screen, blankCell(screen::kStartAttribute));
 }
 
+// The held column of the art's `column`, or false when the screen does not hold it.
+bool heldColumn(const AnsiScreen& screen, uint32_t column, uint32_t* held) {
+  if (column < screen.left || column - screen.left >= screen.width) return false;
+  *held = column - screen.left;
+  return true;
+}
+
 void putGlyph(AnsiScreen& screen, uint8_t glyph) {
-  screen::Cell& cell = screen::writableRow(screen, screen.row)[screen.column];
-  cell.glyph = glyph;
-  cell.attribute = currentAttribute(screen);
-  if (++screen.column == screen.width) {
+  uint8_t attribute = currentAttribute(screen);
+  uint32_t held;
+  if (heldColumn(screen, screen.column, &held)) {
+    screen::Cell& cell = screen::writableRow(screen, screen.row)[held];
+    cell.glyph = glyph;
+    cell.attribute = attribute;
+    if (shownGlyph(glyph) != glyph) countAt(screen, kControlGlyphs);
+    if (!isBlank(glyph, attribute)) screen.drawn = true;
+  } else if (!isBlank(glyph, attribute)) {
+    countAt(screen, kCellsOutside);
+  }
+  if (++screen.column == screen.columns) {
+    countAt(screen, kWraps);
     screen.column = 0;
     lineFeed(screen);
   }
@@ -50,14 +84,22 @@ uint32_t parameter(const AnsiScreen& screen, size_t index, uint32_t fallback) {
   return screen.parameters[index];
 }
 
-// One value of "ESC [ ... m"; false for a value that means nothing here.
+// One value of "ESC [ ... m" that stands alone; false for a value that means nothing here.
 bool setGraphic(AnsiScreen& screen, uint16_t value) {
   if (value >= 30 && value <= 37) {
-    screen.foreground = kPcColour[value - 30];
+    screen.foreground = kAnsiToPc[value - 30];
     return true;
   }
   if (value >= 40 && value <= 47) {
-    screen.background = kPcColour[value - 40];
+    screen.background = kAnsiToPc[value - 40];
+    return true;
+  }
+  if (value >= 90 && value <= 97) {
+    screen.foreground = static_cast<uint8_t>(kAnsiToPc[value - 90] + 8);
+    return true;
+  }
+  if (value >= 100 && value <= 107) {
+    screen.background = static_cast<uint8_t>(kAnsiToPc[value - 100] + 8);
     return true;
   }
   switch (value) {
@@ -89,35 +131,94 @@ bool setGraphic(AnsiScreen& screen, uint16_t value) {
   }
 }
 
-// The values that mean something are all taken; the sequence counts once as skipped when any
-// value means nothing.
+bool isByte(uint16_t value) {
+  return value <= 0xFF;
+}
+
+// The colour that the values from `at` on give after 38 or 48: "5;n" (a 256-colour index) or
+// "2;r;g;b" (24 bits). Returns how many values it took, 0 when they make neither form.
+size_t extendedColour(const AnsiScreen& screen, size_t at, uint8_t* colour) {
+  const uint16_t* p = screen.parameters + at;
+  size_t left = screen.parameterCount - std::min(at, screen.parameterCount);
+  if (left >= 2 && p[0] == 5 && isByte(p[1])) {
+    *colour = pcColourOfIndex(static_cast<uint8_t>(p[1]));
+    return 2;
+  }
+  if (left >= 4 && p[0] == 2 && isByte(p[1]) && isByte(p[2]) && isByte(p[3])) {
+    *colour = nearestPcColour(static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[2]),
+                              static_cast<uint8_t>(p[3]));
+    return 4;
+  }
+  return 0;
+}
+
+// The values are read as a list: 38 and 48 take the values of their form with them. The values
+// that mean something are all taken, up to a 38 or 48 whose form is wrong, which ends the
+// sequence's effect; the sequence counts once as skipped when any value means nothing.
 void setGraphics(AnsiScreen& screen) {
   if (screen.parameterCount == 0) {  // "ESC [ m" is a reset
     setGraphic(screen, 0);
     return;
   }
   bool understood = true;
-  for (size_t i = 0; i < screen.parameterCount; ++i) {
-    understood = setGraphic(screen, screen.parameters[i]) && understood;
+  for (size_t i = 0; i < screen.parameterCount;) {
+    uint16_t value = screen.parameters[i++];
+    if (value == 38 || value == 48) {
+      uint8_t colour;
+      size_t taken = extendedColour(screen, i, &colour);
+      if (taken == 0) {
+        understood = false;
+        break;
+      }
+      (value == 38 ? screen.foreground : screen.background) = colour;
+      i += taken;
+      continue;
+    }
+    understood = setGraphic(screen, value) && understood;
   }
-  if (!understood) ++screen.skipped.sequences;
+  if (!understood) skipSequence(screen);
 }
 
-// The screen drops to one row, blank.
+// "ESC [ 0 ; r ; g ; b t" sets the background, "ESC [ 1 ; r ; g ; b t" the foreground, to a
+// 24-bit colour.
+void setTrueColour(AnsiScreen& screen) {
+  const uint16_t* p = screen.parameters;
+  if (screen.parameterCount != 4 || p[0] > 1 || !isByte(p[1]) || !isByte(p[2]) || !isByte(p[3])) {
+    skipSequence(screen);
+    return;
+  }
+  uint8_t colour = nearestPcColour(static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[2]),
+                                   static_cast<uint8_t>(p[3]));
+  (p[0] == 1 ? screen.foreground : screen.background) = colour;
+}
+
+// The screen drops to one row, blank; what was drawn before is counted as dropped.
 void clearScreen(AnsiScreen& screen) {
+  if (screen.drawn) count(screen.tallies[kRowsCleared], screen.sequenceAt, screen.rows);
+  screen.drawn = false;
   screen.row = screen.column = 0;
   screen::clearRows(screen, 1, blankCell(screen::kStartAttribute));
 }
 
 void clearToEndOfLine(AnsiScreen& screen) {
-  screen::Cell* cells = screen::writableRow(screen, screen.row);
-  std::fill(cells + screen.column, cells + screen.width, blankCell(currentAttribute(screen)));
+  uint8_t attribute = currentAttribute(screen);
+  uint32_t from = std::clamp(screen.column, screen.left, screen.left + screen.width);
+  uint32_t to = std::clamp(screen.columns, screen.left, screen.left + screen.width);
+  if (from < to) {
+    screen::Cell* cells = screen::writableRow(screen, screen.row);
+    std::fill(cells + (from - screen.left), cells + (to - screen.left), blankCell(attribute));
+    if (attribute != screen::kStartAttribute) screen.drawn = true;
+  }
+  uint32_t outside = screen.columns - screen.column - (to - from);
+  if (outside > 0 && attribute != screen::kStartAttribute) {
+    count(screen.tallies[kCellsOutside], screen.sequenceAt, outside);
+  }
 }
 
 void endSequence(AnsiScreen& screen, uint8_t final) {
   screen.state = kPlain;
   if (!screen.plainParameters) {
-    ++screen.skipped.sequences;
+    skipSequence(screen);
     return;
   }
   uint32_t count = parameter(screen, 0, 1);
@@ -130,7 +231,7 @@ void endSequence(AnsiScreen& screen, uint8_t final) {
       reachRow(screen, screen.row);
       return;
     case 'C':
-      screen.column = std::min(screen.column + count, screen.width - 1);
+      screen.column = std::min(screen.column + count, screen.columns - 1);
       return;
     case 'D':
       screen.column -= std::min(screen.column, count);
@@ -138,7 +239,7 @@ void endSequence(AnsiScreen& screen, uint8_t final) {
     case 'H':
     case 'f':
       screen.row = std::min(parameter(screen, 0, 1), kMaxAnsiRows) - 1;
-      screen.column = std::min(parameter(screen, 1, 1), screen.width) - 1;
+      screen.column = std::min(parameter(screen, 1, 1), screen.columns) - 1;
       reachRow(screen, screen.row);
       return;
     case 's':
@@ -154,21 +255,24 @@ void endSequence(AnsiScreen& screen, uint8_t final) {
       if (screen.parameterCount == 1 && screen.parameters[0] == 2) {
         clearScreen(screen);
       } else {
-        ++screen.skipped.sequences;
+        skipSequence(screen);
       }
       return;
     case 'K':
       if (screen.parameterCount == 0 || (screen.parameterCount == 1 && screen.parameters[0] == 0)) {
         clearToEndOfLine(screen);
       } else {
-        ++screen.skipped.sequences;
+        skipSequence(screen);
       }
       return;
     case 'm':
       setGraphics(screen);
       return;
+    case 't':
+      setTrueColour(screen);
+      return;
     default:
-      ++screen.skipped.sequences;
+      skipSequence(screen);
       return;
   }
 }
@@ -210,7 +314,7 @@ bool sequenceByte(AnsiScreen& screen, uint8_t byte) {
     return true;
   }
   screen.state = kPlain;
-  ++screen.skipped.sequences;
+  skipSequence(screen);
   return false;
 }
 
@@ -224,10 +328,11 @@ void plainByte(AnsiScreen& screen, uint8_t byte) {
       lineFeed(screen);
       return;
     case '\t':
-      screen.column = std::min((screen.column / 8 + 1) * 8, screen.width - 1);
+      screen.column = std::min((screen.column / 8 + 1) * 8, screen.columns - 1);
       return;
     case kEscape:
       screen.state = kAfterEscape;
+      screen.sequenceAt = screen.at;
       return;
     default:
       putGlyph(screen, byte);
@@ -235,53 +340,149 @@ void plainByte(AnsiScreen& screen, uint8_t byte) {
   }
 }
 
+// One byte of the art read as a PC character (or an ASCII byte of UTF-8 art).
+void takeByte(AnsiScreen& screen, uint8_t byte) {
+  switch (screen.state) {
+    case kAfterEscape:
+      screen.state = kPlain;
+      // An escape without "[" means nothing here: it and the byte after it are skipped, but
+      // 0x1A still ends the art.
+      if (byte == '[') {
+        startSequence(screen);
+      } else {
+        skipSequence(screen);
+        if (byte == kEndOfArt) screen.ended = true;
+      }
+      return;
+    case kInSequence:
+      if (sequenceByte(screen, byte)) return;
+      break;
+    default:
+      break;
+  }
+  if (byte == kEndOfArt) {
+    screen.ended = true;
+    return;
+  }
+  plainByte(screen, byte);
+}
+
+// A glyph that UTF-8 art gives, from where its character stood: it cuts a sequence short as a
+// byte of 0x80 or more does (after a lone ESC both are skipped).
+void takeGlyph(AnsiScreen& screen, uint8_t glyph, const Place& place) {
+  screen.at = place;
+  if (screen.state != kPlain) {
+    bool afterEscape = screen.state == kAfterEscape;
+    screen.state = kPlain;
+    skipSequence(screen);
+    if (afterEscape) return;
+  }
+  putGlyph(screen, glyph);
+}
+
+// What is no UTF-8 shows as '?'.
+void notUtf8(AnsiScreen& screen, const Place& place) {
+  count(screen.tallies[kNotUtf8], place);
+  takeGlyph(screen, '?', place);
+}
+
+void takeCharacter(AnsiScreen& screen) {
+  uint32_t point = screen.codePoint;
+  const Place& place = screen.characterAt;
+  if (point < screen.leastCodePoint || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) {
+    notUtf8(screen, place);
+    return;
+  }
+  // A byte order mark at the start of the file is no character of the art.
+  if (point == 0xFEFF && place.line == 1 && place.column == 1) return;
+  uint8_t glyph;
+  if (!pcGlyphFor(point, &glyph)) {
+    count(screen.tallies[kUnmappedCharacters], place);
+    glyph = '?';
+  }
+  takeGlyph(screen, glyph, place);
+}
+
+// One byte of UTF-8 art: ASCII as it is, the bytes of a longer character gathered.
+void takeUtf8Byte(AnsiScreen& screen, uint8_t byte) {
+  if (screen.bytesNeeded > 0) {
+    if ((byte & 0xC0) == 0x80) {
+      screen.codePoint = screen.codePoint << 6 | (byte & 0x3F);
+      if (--screen.bytesNeeded == 0) takeCharacter(screen);
+      return;
+    }
+    // The character is cut short; the byte starts afresh.
+    screen.bytesNeeded = 0;
+    Place at = screen.at;
+    notUtf8(screen, screen.characterAt);
+    screen.at = at;
+  }
+  if (byte < 0x80) {
+    takeByte(screen, byte);
+    return;
+  }
+  screen.characterAt = screen.at;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    screen.bytesNeeded = 1;
+    screen.codePoint = byte & 0x1F;
+    screen.leastCodePoint = 0x80;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    screen.bytesNeeded = 2;
+    screen.codePoint = byte & 0x0F;
+    screen.leastCodePoint = 0x800;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    screen.bytesNeeded = 3;
+    screen.codePoint = byte & 0x07;
+    screen.leastCodePoint = 0x10000;
+  } else {
+    notUtf8(screen, screen.at);
+  }
+}
+
 }  // namespace
 
-void startAnsi(AnsiScreen& screen, uint32_t width) {
+void startAnsi(AnsiScreen& screen, uint32_t columns, uint32_t left, Encoding encoding) {
   screen = AnsiScreen{};
-  screen::startRows(screen, std::max<uint32_t>(width, 1));
+  screen.columns = std::max<uint32_t>(columns, 1);
+  screen.left = left;
+  screen.encoding = encoding;
+  screen::startRows(screen, std::min(screen.columns, kShownColumns));
   reachRow(screen, 0);
 }
 
 uint8_t currentAttribute(const AnsiScreen& screen) {
   uint8_t foreground = screen.reverse ? screen.background : screen.foreground;
   uint8_t background = screen.reverse ? screen.foreground : screen.background;
-  return static_cast<uint8_t>(foreground | (screen.bright ? 0x08 : 0) | background << 4 |
-                              (screen.blink ? 0x80 : 0));
+  if (screen.bright && foreground < 8) foreground = static_cast<uint8_t>(foreground + 8);
+  // A bright background is bit 7, as blinking is: what iCE colours show as bright.
+  bool bit7 = screen.blink || background >= 8;
+  return static_cast<uint8_t>(foreground | (background & 0x07) << 4 | (bit7 ? 0x80 : 0));
 }
 
 size_t feedAnsi(AnsiScreen& screen, const uint8_t* bytes, size_t size) {
   for (size_t i = 0; i < size; ++i) {
-    uint8_t byte = bytes[i];
     if (screen.ended) return i;
-    switch (screen.state) {
-      case kAfterEscape:
-        if (byte == '[') {
-          startSequence(screen);
-        } else if (byte == kEndOfArt) {
-          screen.state = kPlain;
-          ++screen.skipped.sequences;
-          screen.ended = true;
-          return i + 1;
-        } else {
-          // An escape without "[" means nothing here: it and the byte after it are skipped.
-          screen.state = kPlain;
-          ++screen.skipped.sequences;
-        }
-        continue;
-      case kInSequence:
-        if (sequenceByte(screen, byte)) continue;
-        break;
-      default:
-        break;
+    uint8_t byte = bytes[i];
+    screen.at = screen.next;
+    if (byte == '\n') {
+      ++screen.next.line;
+      screen.next.column = 1;
+    } else {
+      ++screen.next.column;
     }
-    if (byte == kEndOfArt) {
-      screen.ended = true;
-      return i + 1;
+    if (screen.encoding == Encoding::kUtf8) {
+      takeUtf8Byte(screen, byte);
+    } else {
+      takeByte(screen, byte);
     }
-    plainByte(screen, byte);
   }
   return size;
+}
+
+void finishAnsi(AnsiScreen& screen) {
+  if (screen.bytesNeeded == 0) return;
+  screen.bytesNeeded = 0;
+  notUtf8(screen, screen.characterAt);
 }
 
 }  // namespace irtl::ansi

@@ -1,56 +1,104 @@
-// The screen that an ANSI art file draws: cells of the screen library's grid, `width` columns,
-// growing downward, changed one byte of the art at a time. Each step costs the same at every row
-// (the rows are a ring, see screen/cell_rows.h).
+// The screen that an ANSI art file draws: cells of the screen library's grid, growing downward,
+// changed one byte of the art at a time. Each step costs the same at every row (the rows are a
+// ring, see screen/cell_rows.h).
+//
+// The art is `columns` wide (the cursor's range); the screen holds 80 of them (fewer when the
+// art is narrower), from column `left` on: the columns a display file can show. What the
+// display file will not show is counted, with the place in the file where it was first met.
 //
 // The art ends at 0x1A (a SAUCE record may follow it) or at the end of the file. Rows and
-// columns are counted from 0 here; the escape sequences count them from 1.
+// columns are counted from 0 here; the escape sequences, and places in the file, from 1.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "screen/cell_rows.h"
+#include "screen/screen.h"
 
 namespace irtl::ansi {
 
 inline constexpr uint32_t kDefaultWidth = 80;
+// The columns a display file shows, and so the most the screen holds of a row.
+inline constexpr uint32_t kShownColumns = screen::kColumns;
 // The screen holds at most this many rows; past the last it scrolls.
-inline constexpr uint32_t kMaxAnsiRows = 4096;
+inline constexpr uint32_t kMaxAnsiRows = 65536;
 inline constexpr size_t kMaxParameters = 16;
 inline constexpr uint16_t kMaxParameterValue = 9999;
 
-// What the art holds that the screen does not take, by kind.
-struct SkippedCounts {
-  uint64_t sequences = 0;  // escape sequences that mean nothing here (each counted once)
+// How the art's bytes are read: as PC characters, or as UTF-8 mapped to them.
+enum class Encoding : uint8_t { kPc, kUtf8 };
+
+// A place in the ANSI file: the line (counting LF bytes) and the column (in bytes), from 1.
+struct Place {
+  uint64_t line = 1;
+  uint64_t column = 1;
 };
 
-// The cells are the rows of the CellRows, `width` wide.
+// How often something was met, and where first.
+struct Tally {
+  uint64_t count = 0;
+  Place first;
+};
+
+// What the display file will not show, or what the reader should know, by kind.
+enum TallyKind : uint8_t {
+  kSkippedSequences,    // escape sequences that mean nothing here (each once)
+  kControlGlyphs,       // glyphs a display file takes as commands: shown as blanks
+  kCellsOutside,        // cells written outside the columns held
+  kRowsScrolledOff,     // rows that scrolled off the top past the last row
+  kRowsCleared,         // rows drawn before a clear screen
+  kUnmappedCharacters,  // UTF-8: code points without a PC glyph, drawn as '?'
+  kNotUtf8,             // UTF-8: bytes that are no UTF-8, drawn as '?'
+  kWraps,               // glyphs in the last column that sent the cursor to the next row
+  kTallyKinds,
+};
+
+// The cells are the rows of the CellRows, `width` (the held columns) wide.
 struct AnsiScreen : screen::CellRows {
-  uint32_t row = 0;  // the cursor
+  uint32_t columns = kDefaultWidth;  // the art's width
+  uint32_t left = 0;                 // the art's column held first
+  Encoding encoding = Encoding::kPc;
+  uint32_t row = 0;  // the cursor, in the art's columns
   uint32_t column = 0;
   uint32_t savedRow = 0;
   uint32_t savedColumn = 0;
-  // The attribute as its parts: colours in the PC numbering (0 to 7).
+  // The attribute as its parts: colours in the PC numbering, 0 to 15 (8 to 15 bright).
   uint8_t foreground = 7;
   uint8_t background = 0;
-  bool bright = false;
+  bool bright = false;  // bold: adds 8 to a foreground of 0 to 7
   bool blink = false;
   bool reverse = false;
   bool ended = false;  // 0x1A was met: what follows is no art
+  bool drawn = false;  // something but blanks in 0x07 was drawn since the last clear
 
-  // The escape sequence being read.
+  // Where the byte being read stands, and the byte after it.
+  Place at;
+  Place next;
+
+  // The escape sequence being read, and where its ESC stood.
   uint8_t state = 0;
   uint16_t parameters[kMaxParameters] = {};
   size_t parameterCount = 0;
   bool plainParameters = true;  // digits and ';' only
+  Place sequenceAt;
 
-  SkippedCounts skipped;
+  // The UTF-8 character being read: its bits so far, the bytes it still needs, the least code
+  // point its length may hold, and where its first byte stood.
+  uint32_t codePoint = 0;
+  uint8_t bytesNeeded = 0;
+  uint32_t leastCodePoint = 0;
+  Place characterAt;
+
+  Tally tallies[kTallyKinds];
 };
 
-// An empty screen of `width` columns (1 and more) with one row.
-void startAnsi(AnsiScreen& screen, uint32_t width);
+// An empty screen with one row: `columns` wide (1 and more), holding the columns from `left`.
+void startAnsi(AnsiScreen& screen, uint32_t columns, uint32_t left = 0,
+               Encoding encoding = Encoding::kPc);
 // Takes bytes of the art; returns how many it used (fewer than `size` once 0x1A has ended it).
 size_t feedAnsi(AnsiScreen& screen, const uint8_t* bytes, size_t size);
+// The end of the art: a UTF-8 character cut short is drawn as '?'.
+void finishAnsi(AnsiScreen& screen);
 // The attribute that glyphs are written in now.
 uint8_t currentAttribute(const AnsiScreen& screen);
 

@@ -1,6 +1,12 @@
 // Reads an ANSI art file onto the screen: the SAUCE record first when the file can be
 // positioned (its width decides the screen's), then the art a block at a time. From a pipe the
-// art is drawn 80 columns wide and the record is found in the last bytes read.
+// art is drawn 80 columns wide (or as wide as asked) and the record is found in the last bytes
+// read.
+//
+// Unless an encoding is asked for, art without a record that is valid UTF-8 and holds
+// multi-byte characters is read as UTF-8. The art is drawn as PC characters, and from its first
+// byte of 0x80 or more also as UTF-8 on a second screen, which is dropped at the first byte
+// that is no UTF-8: so it is read once, and art of ASCII alone is drawn once.
 #pragma once
 
 #include <cstdint>
@@ -11,18 +17,28 @@
 
 namespace irtl::ansi {
 
-// Widths past this are drawn this wide (the screen holds rows of this many cells).
+// Widths past this are drawn this wide.
 inline constexpr uint32_t kMaxWidth = 1024;
+
+enum class InputEncoding : uint8_t { kFound, kPc, kUtf8 };
+
+struct ArtOptions {
+  uint32_t columns = 0;  // the art's width; 0: the record's, or 80
+  uint32_t left = 0;     // the first of the art's columns shown, from 0
+  InputEncoding encoding = InputEncoding::kFound;
+};
 
 enum class ReadOutcome { kRead, kReadError };
 
 struct ArtRead {
   Sauce sauce;
-  bool widthIgnored = false;  // a pipe's record gave a width other than 80
+  bool widthGiven = false;    // the width came from the options or the record
+  bool widthIgnored = false;  // a pipe's record gave a width other than the one drawn
+  Encoding encoding = Encoding::kPc;
 };
 
 // `block` is a buffer of kBlockSize bytes.
 ReadOutcome readArt(Platform& platform, Handle handle, uint8_t* block, AnsiScreen& screen,
-                    ArtRead& read);
+                    ArtRead& read, const ArtOptions& options = {});
 
 }  // namespace irtl::ansi

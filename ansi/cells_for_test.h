@@ -16,14 +16,16 @@
 
 namespace irtl::ansi {
 
-inline void drawAnsi(AnsiScreen& screen, std::string_view art, uint32_t width = kDefaultWidth) {
-  startAnsi(screen, width);
+inline void drawAnsi(AnsiScreen& screen, std::string_view art, uint32_t width = kDefaultWidth,
+                     uint32_t left = 0, Encoding encoding = Encoding::kPc) {
+  startAnsi(screen, width, left, encoding);
   feedAnsi(screen, reinterpret_cast<const uint8_t*>(art.data()), art.size());
+  finishAnsi(screen);
 }
 
 // The first cell where the screens differ, as "row R column C: ...", or "" when every cell is
 // equal. Rows and columns one screen lacks are blanks in 0x07; the art's cells count as the
-// display file can show them (shownGlyph), in the first 80 columns.
+// display file can show them (shownGlyph), in the columns the screen holds.
 inline std::string firstDifference(const AnsiScreen& art, const screen::Screen& shown) {
   uint32_t rows = std::max(art.rows, shown.rows);
   for (uint32_t row = 0; row < rows; ++row) {
@@ -49,14 +51,13 @@ inline std::string firstDifference(const AnsiScreen& art, const screen::Screen& 
 struct RoundTrip {
   std::string source;
   std::string display;
-  ConversionCounts counts;
   bool compiled = false;
   std::string difference;
 };
 
 inline RoundTrip roundTrip(const AnsiScreen& art, const Sauce& sauce = {}) {
   RoundTrip trip;
-  trip.source = convertScreen(art, sauce, "art.ans", trip.counts);
+  trip.source = convertScreen(art, sauce, "art.ans");
   testkit::Compiled compiled = testkit::compileInMemory(trip.source);
   trip.display = compiled.display;
   trip.compiled = compiled.exitCode == 0 && !compiled.warned;

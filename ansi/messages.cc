@@ -45,6 +45,24 @@ void writeError(Platform& platform, std::string_view text, std::string_view name
   toolkit::writeAll(platform, kStderrHandle, line);
 }
 
+void writeWarning(Platform& platform, const Tally& tally, std::string_view text,
+                  std::string_view file, std::string_view advice) {
+  if (tally.count == 0) return;
+  std::string line = "ans2irtl: warning: ";
+  line.append(std::to_string(tally.count)).append(" ").append(text).append(", the first at ");
+  line.append(file).append(":").append(std::to_string(tally.first.line)).append(":");
+  line.append(std::to_string(tally.first.column));
+  if (!advice.empty()) line.append("; ").append(advice);
+  line.append("\n");
+  toolkit::writeAll(platform, kStderrHandle, line);
+}
+
+void writeNote(Platform& platform, std::string_view text) {
+  std::string line = "ans2irtl: note: ";
+  line.append(text).append("\n");
+  toolkit::writeAll(platform, kStderrHandle, line);
+}
+
 void writeWarning(Platform& platform, uint64_t count, std::string_view text) {
   if (count == 0) return;
   std::string line = "ans2irtl: warning: ";

@@ -34,21 +34,60 @@ std::string header(std::string_view name) {
   return "[comment\r\n\t" + std::string(name) + ": converted from ANSI art by ans2irtl.\r\n]";
 }
 
+// The fields of a SAUCE record, and the comment lines before it.
+struct Record {
+  std::string title;
+  std::string author;
+  std::string group;
+  std::string date = "20261222";
+  uint32_t fileSize = 0;
+  uint8_t dataType = 1;  // character art
+  uint8_t fileType = 1;  // ANSI
+  uint16_t info[4] = {};
+  uint8_t flags = 0;
+  std::string font;
+  std::vector<std::string> comments;
+  int commentLines = -1;  // -1: as many as the comments
+};
+
+std::string padded(std::string_view text, size_t size, char fill = ' ') {
+  std::string out(text.substr(0, size));
+  out.resize(size, fill);
+  return out;
+}
+
+void putLittleEndian(std::string& out, uint32_t value, size_t bytes) {
+  for (size_t i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+}
+
+// The comment block (when there are comments) and the record, as they end a file.
+std::string sauceBlock(const Record& r) {
+  std::string out;
+  if (!r.comments.empty()) {
+    out = "COMNT";
+    for (const std::string& comment : r.comments) out += padded(comment, 64);
+  }
+  out += "SAUCE00" + padded(r.title, 35) + padded(r.author, 20) + padded(r.group, 20) +
+         padded(r.date, 8);
+  putLittleEndian(out, r.fileSize, 4);
+  out.push_back(static_cast<char>(r.dataType));
+  out.push_back(static_cast<char>(r.fileType));
+  for (uint16_t value : r.info) putLittleEndian(out, value, 2);
+  int lines = r.commentLines >= 0 ? r.commentLines : static_cast<int>(r.comments.size());
+  out.push_back(static_cast<char>(lines));
+  out.push_back(static_cast<char>(r.flags));
+  out += padded(r.font, 22, '\0');
+  return out;
+}
+
 std::string sauceRecord(std::string_view title, std::string_view author, std::string_view group,
                         uint16_t width) {
-  auto field = [](std::string_view text, size_t size) {
-    std::string out(text.substr(0, size));
-    out.resize(size, ' ');
-    return out;
-  };
-  std::string record = "SAUCE00" + field(title, 35) + field(author, 20) + field(group, 20);
-  record += "20261222" + std::string(4, '\0');
-  record.push_back(1);  // character art
-  record.push_back(1);
-  record.push_back(static_cast<char>(width & 0xFF));
-  record.push_back(static_cast<char>(width >> 8));
-  record.resize(ansi::kSauceSize, '\0');
-  return record;
+  Record record;
+  record.title = title;
+  record.author = author;
+  record.group = group;
+  record.info[0] = width;
+  return sauceBlock(record);
 }
 
 TEST(AnsiRun, NamedFilesAndStandardStreams) {
@@ -178,42 +217,108 @@ TEST(AnsiRun, InputAndOutputFaults) {
   }
 }
 
-TEST(AnsiRun, WarnsWithTheCountOfEachKindLeftOut) {
+TEST(AnsiRun, WarnsWithTheCountOfEachKindLeftOutAndTheFirstPlace) {
   ConverterRun run;
   std::string art = "\x1B[?25l\x1B[6n\x01\x02" + std::string(90, 'w');
   run.platform.addFile("a.ans", art + "\x1A" + sauceRecord("T", "A", "G", 100));
   run.go({"a.ans", "out.irt"});
   EXPECT_EQ(run.code, kAnsiConverted);
   EXPECT_EQ(run.platform.stderrBytes(),
-            "ans2irtl: warning: 2 escape sequences that mean nothing here were skipped\n"
+            "ans2irtl: warning: 2 escape sequences that mean nothing here were skipped, the "
+            "first at a.ans:1:1\n"
             "ans2irtl: warning: 2 control glyphs that a display file cannot show were written "
-            "as blanks\n"
+            "as blanks, the first at a.ans:1:11\n"
             "ans2irtl: warning: 12 cells past column 80 were left out (a display file is 80 "
-            "columns wide)\n");
+            "columns wide), the first at a.ans:1:91\n");
 }
 
-TEST(AnsiRun, InfoShowsTheSauceRecord) {
+TEST(AnsiRun, InfoShowsEveryFieldOfTheSauceRecord) {
+  Record full;
+  full.title = "Dark Tower";
+  full.author = "Ada";
+  full.group = "Kite";
+  full.fileSize = 4711;
+  full.info[0] = 132;
+  full.info[1] = 50;
+  full.flags = 0x01 | 2 << 1 | 2 << 3;  // iCE colours, 9-pixel letters, square pixels
+  full.font = "IBM VGA";
+  full.comments = {"Drawn for the Kite board.", "Greetings to all"};
   ConverterRun run;
-  run.platform.addFile("a.ans", "art\x1A" + sauceRecord("Dark Tower", "Ada", "Kite", 132));
+  // The comment block is no art: only "art" is drawn, on one row.
+  run.platform.addFile("a.ans", "art\x1A" + sauceBlock(full));
   run.go({"--info", "a.ans"});
   EXPECT_EQ(run.code, kAnsiConverted);
   EXPECT_EQ(run.platform.stdoutBytes(),
-            "Title: Dark Tower\nAuthor: Ada\nGroup: Kite\nWidth: 132\nRows: 1\n");
+            "Title: Dark Tower\nAuthor: Ada\nGroup: Kite\nDate: 2026-12-22\nFile size: 4711\n"
+            "Data type: 1 (character)\nFile type: 1 (ANSI)\niCE colours: yes\n"
+            "Letter spacing: 9 pixels\nAspect ratio: square pixels\nFont: IBM VGA\n"
+            "Comments: 2\n  Drawn for the Kite board.\n  Greetings to all\n"
+            "Width: 132\nHeight: 50\nRows: 1\n");
+
+  // Another data type: its four numbers as they stand, no width from them; the other flag
+  // values; comment lines counted whose block is missing; a date that is no date.
+  Record other;
+  other.date = "1999";
+  other.dataType = 5;
+  other.fileType = 40;
+  other.info[2] = 7;
+  other.flags = 1 << 1 | 1 << 3;
+  other.commentLines = 3;
+  ConverterRun binary;
+  binary.platform.addFile("b.ans", "a\r\nb\x1A" + sauceBlock(other));
+  binary.go({"--info", "b.ans"});
+  EXPECT_EQ(binary.platform.stdoutBytes(),
+            "Title: \nAuthor: \nGroup: \nDate: 1999\nFile size: 0\nData type: 5 (binary text)\n"
+            "File type: 40\nType information: 0, 0, 7, 0\niCE colours: no\n"
+            "Letter spacing: 8 pixels\nAspect ratio: stretched\nFont: \n"
+            "Comments: 3 (no comment block before the record)\nWidth: 80\nRows: 2\n");
 
   ConverterRun plain;
-  plain.platform.addFile("b.ans", "a\r\nb");
-  plain.go({"b.ans", "--info"});
+  plain.platform.addFile("c.ans", "a\r\nb");
+  plain.go({"c.ans", "--info"});
   EXPECT_EQ(plain.platform.stdoutBytes(), "no SAUCE record\nWidth: 80\nRows: 2\n");
+}
 
+TEST(AnsiRun, InfoShowsTheFieldsEscapedAndTheWidthDrawn) {
   // Fields that would act on the terminal (a window title, a clear) are shown escaped, as are
-  // PC characters and the backslash.
-  ConverterRun hostile;
-  hostile.platform.addFile(
-      "c.ans", "x\x1A" + sauceRecord("\x1B]0;owned\x07\x1B[2J", "C:\\ART", "\xC9\xCD", 0));
-  hostile.go({"--info", "c.ans"});
-  EXPECT_EQ(hostile.platform.stdoutBytes(),
+  // PC characters and the backslash; flag values without a meaning are named so; a width past
+  // the most is drawn at the most.
+  Record hostile;
+  hostile.title = "\x1B]0;owned\x07\x1B[2J";
+  hostile.author = "C:\\ART";
+  hostile.group = "\xC9\xCD";
+  hostile.info[0] = 2000;
+  hostile.flags = 3 << 1 | 3 << 3;
+  hostile.font = "\x1B[5m";
+  hostile.comments = {
+      "\x9B"
+      "2J"};
+  ConverterRun run;
+  run.platform.addFile("c.ans", "x\x1A" + sauceBlock(hostile));
+  run.go({"--info", "c.ans"});
+  EXPECT_EQ(run.platform.stdoutBytes(),
             "Title: \\x1B]0;owned\\x07\\x1B[2J\nAuthor: C:\\x5CART\nGroup: \\xC9\\xCD\n"
-            "Width: 80\nRows: 1\n");
+            "Date: 2026-12-22\nFile size: 0\nData type: 1 (character)\nFile type: 1 (ANSI)\n"
+            "iCE colours: no\nLetter spacing: 3 (not defined)\nAspect ratio: 3 (not defined)\n"
+            "Font: \\x1B[5m\nComments: 1\n  \\x9B2J\n"
+            "Width: 1024 (the SAUCE record gives 2000)\nHeight: 0\nRows: 1\n");
+}
+
+TEST(AnsiRun, IceColoursAreNamedInTheHeaderAndANote) {
+  Record record;
+  record.title = "Glow";
+  record.flags = 0x01;
+  ConverterRun run;
+  run.platform.addFile("g.ans", "\x1B[5;31mA\x1A" + sauceBlock(record));
+  run.go({"g.ans", "g.irt"});
+  EXPECT_EQ(run.code, kAnsiConverted);
+  EXPECT_EQ(*run.platform.file("g.irt"),
+            "[comment\r\n\tg.ans: converted from ANSI art by ans2irtl.\r\n\tTitle: Glow\r\n"
+            "\tiCE colours: bit 7 of an attribute is a bright background, not blinking "
+            "(irtlview --ice shows it so).\r\n][red on darkgray]A");
+  EXPECT_EQ(run.platform.stderrBytes(),
+            "ans2irtl: note: the SAUCE record asks for iCE colours: bit 7 of an attribute is a "
+            "bright background, not blinking; show the display file with irtlview --ice\n");
 }
 
 TEST(AnsiRun, SauceWidthDrawsTheArtAndTitleGoesInTheHeader) {
@@ -283,8 +388,7 @@ TEST_P(AnsiDrawnScreens, CompiledConversionShowsTheSameCellsAndIsNoLarger) {
   // The art drawn as the program draws it: the width from its record, the art up to 0x1A.
   ansi::Sauce sauce;
   if (art.size() >= ansi::kSauceSize) {
-    ansi::readSauce(reinterpret_cast<const uint8_t*>(art.data()) + art.size() - ansi::kSauceSize,
-                    sauce);
+    ansi::readSauce(reinterpret_cast<const uint8_t*>(art.data()) + art.size(), art.size(), sauce);
   }
   auto screen = std::make_unique<ansi::AnsiScreen>();
   ansi::drawAnsi(*screen, art, sauce.width != 0 ? sauce.width : ansi::kDefaultWidth);

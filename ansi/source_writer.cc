@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "language/display_format.h"
+#include "language/keyword_codes.h"
 
 namespace irtl::ansi {
 
@@ -21,7 +22,9 @@ bool isBlank(const screen::Cell& cell) {
   return cell.glyph == ' ' && cell.attribute == screen::kStartAttribute;
 }
 
-void putColour(uint8_t attribute, std::string& out) {
+void putColour(uint8_t attribute, RowWriter& writer, std::string& out) {
+  writer.attribute = attribute;
+  writer.afterPercent = false;
   out.push_back('[');
   out.append(kColourNames[attribute & 0x0F]);
   if (attribute >> 4 != 0) {
@@ -33,12 +36,14 @@ void putColour(uint8_t attribute, std::string& out) {
 
 void putGlyph(uint8_t glyph, RowWriter& writer, std::string& out) {
   uint8_t shown = shownGlyph(glyph);
-  if (shown != glyph) ++writer.counts.hiddenGlyphs;
+  // "%" before the code of a percent command (X, d, u, s) would be that command; a NUL byte
+  // between them shows nothing.
+  if (writer.afterPercent && keywordFor(KeywordGroup::kGroupPercent, shown) != nullptr) {
+    out.append("[0]");
+  }
+  writer.afterPercent = shown == format::kPercentLead;
   if (shown == '[') {
     out.append("[[");
-  } else if (shown == format::kPercentLead) {
-    // "%" before X, d, u or s would be a command; a NUL byte between shows nothing.
-    out.append("%[0]");
   } else {
     out.push_back(static_cast<char>(shown));
   }
@@ -56,10 +61,6 @@ void putField(std::string_view label, std::string_view text, std::string& out) {
 
 }  // namespace
 
-uint8_t shownGlyph(uint8_t glyph) {
-  return screen::showsAsGlyph(glyph) ? glyph : ' ';
-}
-
 std::string sourceHeader(std::string_view name, const Sauce& sauce) {
   std::string out = "[comment";
   putField("", name, out);
@@ -68,17 +69,18 @@ std::string sourceHeader(std::string_view name, const Sauce& sauce) {
     putField("Title: ", sauce.title, out);
     putField("Author: ", sauce.author, out);
     putField("Group: ", sauce.group, out);
+    if (sauce.ice) {
+      out.append(
+          "\r\n\tiCE colours: bit 7 of an attribute is a bright background, not blinking "
+          "(irtlview --ice shows it so).");
+    }
   }
   out.append("\r\n]");
   return out;
 }
 
 void writeRow(const AnsiScreen& screen, uint32_t row, RowWriter& writer, std::string& out) {
-  uint32_t columns = std::min(screen.width, kSourceColumns);
-  for (uint32_t column = columns; column < screen.width; ++column) {
-    if (!isBlank(ansiCell(screen, row, column))) ++writer.counts.droppedCells;
-  }
-  uint32_t used = columns;
+  uint32_t used = screen.width;
   while (used > 0 && isBlank(ansiCell(screen, row, used - 1))) --used;
   for (uint32_t column = 0; column < used;) {
     const screen::Cell& cell = ansiCell(screen, row, column);
@@ -87,26 +89,25 @@ void writeRow(const AnsiScreen& screen, uint32_t row, RowWriter& writer, std::st
       while (isBlank(ansiCell(screen, row, end))) ++end;  // a written cell follows
       if (end - column <= kMostCellsToStepOver) {
         for (; column < end; ++column) out.append("[right]");
+        writer.afterPercent = false;
         continue;
       }
     }
-    if (cell.attribute != writer.attribute) {
-      putColour(cell.attribute, out);
-      writer.attribute = cell.attribute;
-    }
+    if (cell.attribute != writer.attribute) putColour(cell.attribute, writer, out);
     putGlyph(cell.glyph, writer, out);
     ++column;
   }
   // A row that fills the last column has moved the cursor to the next line by itself.
-  if (row + 1 < screen.rows && used < kSourceColumns) out.append("\r\n");
+  if (row + 1 < screen.rows && used < kShownColumns) {
+    out.append("\r\n");
+    writer.afterPercent = false;
+  }
 }
 
-std::string convertScreen(const AnsiScreen& screen, const Sauce& sauce, std::string_view name,
-                          ConversionCounts& counts) {
+std::string convertScreen(const AnsiScreen& screen, const Sauce& sauce, std::string_view name) {
   std::string out = sourceHeader(name, sauce);
   RowWriter writer;
   for (uint32_t row = 0; row < screen.rows; ++row) writeRow(screen, row, writer, out);
-  counts = writer.counts;
   return out;
 }
 

@@ -19,8 +19,8 @@ struct Case {
   const char* name;
   std::string art;
   std::string source;  // after the header
-  uint64_t hiddenGlyphs = 0;
-  uint64_t droppedCells = 0;
+  uint64_t controlGlyphs = 0;
+  uint64_t cellsOutside = 0;
   uint32_t width = kDefaultWidth;
 };
 
@@ -32,7 +32,13 @@ const std::vector<Case>& cases() {
   static const std::vector<Case> kCases = {
       {"text as text", "Hello, board!", "Hello, board!"},
       {"an open bracket is doubled", "a[b]c", "a[[b]c"},
-      {"a percent sign is kept apart from the letter after it", "100%done %", "100%[0]done %[0]"},
+      {"a percent sign is written plainly", "100% done % %D%x%S%%", "100% done % %D%x%S%%"},
+      {"a percent sign is kept apart from the code of a percent command", "%X%d%u%s%%d",
+       "%[0]X%[0]d%[0]u%[0]s%%[0]d"},
+      {"a full row ending in a percent sign before a code on the next row",
+       std::string(79, '-') + "%d", std::string(79, '-') + "%[0]d"},
+      {"a colour change, a step or a line end between a percent sign and a code",
+       "%" + esc("31m") + "d%" + esc("C") + "X%\r\nu", "%[red]d%[right]X%\r\nu"},
       {"a colour phrase where the attribute changes",
        esc("1;33m") + "ab" + esc("1m") + "c" + esc("0m") + "d", "[yellow]abc[gray]d"},
       {"a background takes the long phrase", esc("37;44m") + "x" + esc("5;31;40m") + "y",
@@ -68,10 +74,9 @@ TEST_P(AnsiSourceWriter, WritesTheSourceWorkedOutByHand) {
   const Case& c = GetParam();
   AnsiScreen screen;
   drawAnsi(screen, c.art, c.width);
-  ConversionCounts counts;
-  EXPECT_EQ(convertScreen(screen, {}, "art.ans", counts), kHeader + c.source);
-  EXPECT_EQ(counts.hiddenGlyphs, c.hiddenGlyphs);
-  EXPECT_EQ(counts.droppedCells, c.droppedCells);
+  EXPECT_EQ(convertScreen(screen, {}, "art.ans"), kHeader + c.source);
+  EXPECT_EQ(screen.tallies[kControlGlyphs].count, c.controlGlyphs);
+  EXPECT_EQ(screen.tallies[kCellsOutside].count, c.cellsOutside);
 }
 
 TEST_P(AnsiSourceWriter, CompiledSourceShowsTheArtsCells) {
