@@ -2,6 +2,7 @@
 // faults; and the three screens drawn for the tests, converted, compiled and compared.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -231,6 +232,86 @@ TEST(AnsiRun, WarnsWithTheCountOfEachKindLeftOutAndTheFirstPlace) {
             "ans2irtl: warning: 12 cells past column 80 were left out (a display file is 80 "
             "columns wide), the first at a.ans:1:91\n");
 }
+
+// Whole conversions: the source after its header and the messages, worked out by hand.
+struct Conversion {
+  const char* name;
+  std::string art;
+  std::string body;
+  std::string messages;
+  bool fromPipe = false;
+};
+
+std::string repeated(std::string_view text, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+const std::string kUtf8Art = "\x1B[31m\xE2\x96\x88\xE2\x96\x80 h\xC3\xA9llo";
+
+const std::vector<Conversion>& conversions() {
+  static const std::vector<Conversion> kConversions = {
+      {"UTF-8 without a record is read as UTF-8", kUtf8Art, "[red]\xDB\xDF h\x82llo", ""},
+      {"UTF-8 through a pipe", kUtf8Art, "[red]\xDB\xDF h\x82llo", "", true},
+      {"UTF-8 with a record is PC characters", kUtf8Art + "\x1A" + sauceRecord("", "", "", 0),
+       "[red]\xE2\x96\x88\xE2\x96\x80 h\xC3\xA9llo", ""},
+      {"UTF-8 with a record through a pipe", kUtf8Art + "\x1A" + sauceRecord("", "", "", 0),
+       "[red]\xE2\x96\x88\xE2\x96\x80 h\xC3\xA9llo", "", true},
+      {"a byte that is no UTF-8 makes all of it PC characters", "\xC3\xA9 \xFF", "\xC3\xA9 \xFF",
+       ""},
+      {"a character across two blocks", std::string(65535, 'a') + "\xC3\xA9",
+       std::string(65535, 'a') + "\x82",
+       "ans2irtl: warning: 819 rows wrapped at column 80, the first at a.ans:1:80; if the art is "
+       "wider, give its width with --columns\n"},
+      {"characters without a PC glyph", "x\r\n\xE2\x82\xAC\xE2\x82\xAC", "x\r\n??",
+       "ans2irtl: warning: 2 characters that have no glyph in the PC character set were written "
+       "as ?, the first at a.ans:2:1\n"},
+      {"rows past the most", "top\r\n" + std::string(70000, '\n') + "end",
+       repeated("\r\n", 65535) + "end",
+       "ans2irtl: warning: 4466 rows at the top were left out (the art is drawn on at most 65536 "
+       "rows), the first at a.ans:65536:1\n"},
+      {"a clear screen in the middle", "old\x1B[2Jnew", "new",
+       "ans2irtl: warning: 1 rows drawn before a clear screen (ESC [2J) were left out, the first "
+       "at a.ans:1:4\n"},
+      {"text wrapped at column 80 with no width given", std::string(90, 'x'), std::string(90, 'x'),
+       "ans2irtl: warning: 1 rows wrapped at column 80, the first at a.ans:1:80; if the art is "
+       "wider, give its width with --columns\n"},
+      {"no wrap warning when the record gives the width",
+       std::string(90, 'x') + "\x1A" + sauceRecord("", "", "", 80), std::string(90, 'x'), ""},
+  };
+  return kConversions;
+}
+
+class AnsiConversions : public ::testing::TestWithParam<Conversion> {};
+
+TEST_P(AnsiConversions, SourceAndMessagesWorkedOutByHand) {
+  const Conversion& c = GetParam();
+  ConverterRun run;
+  if (c.fromPipe) {
+    run.platform.setStdin(c.art);
+    run.go({"-", "out.irt"});
+  } else {
+    run.platform.addFile("a.ans", c.art);
+    run.go({"a.ans", "out.irt"});
+  }
+  EXPECT_EQ(run.code, kAnsiConverted);
+  ASSERT_TRUE(run.platform.hasFile("out.irt"));
+  const std::string& source = *run.platform.file("out.irt");
+  EXPECT_EQ(source, header(c.fromPipe ? "standard input" : "a.ans") + c.body);
+  EXPECT_EQ(run.platform.stderrBytes(), c.messages);
+}
+
+std::string conversionName(const ::testing::TestParamInfo<Conversion>& param) {
+  std::string name;
+  for (const char* p = param.param.name; *p != 0; ++p) {
+    name.push_back(std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnsiConversions, ::testing::ValuesIn(conversions()),
+                         conversionName);
 
 TEST(AnsiRun, InfoShowsEveryFieldOfTheSauceRecord) {
   Record full;
