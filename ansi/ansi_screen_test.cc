@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "ansi/cells_for_test.h"
+#include "testkit/checks.h"
 
 namespace irtl::ansi {
 namespace {
@@ -434,17 +434,12 @@ TEST_P(AnsiScreenRules, ConversionShowsTheSameCells) {
   EXPECT_EQ(trip.difference, "") << trip.source;
 }
 
-std::string caseName(const ::testing::TestParamInfo<Case>& param) {
-  std::string name;
-  for (const char* p = param.param.name; *p != 0; ++p) {
-    name.push_back(std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
-  }
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Rules, AnsiScreenRules, ::testing::ValuesIn(cases()), caseName);
-INSTANTIATE_TEST_SUITE_P(Colours, AnsiScreenRules, ::testing::ValuesIn(colourCases()), caseName);
-INSTANTIATE_TEST_SUITE_P(Reading, AnsiScreenRules, ::testing::ValuesIn(readingCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Rules, AnsiScreenRules, ::testing::ValuesIn(cases()),
+                         testkit::NameOfCase());
+INSTANTIATE_TEST_SUITE_P(Colours, AnsiScreenRules, ::testing::ValuesIn(colourCases()),
+                         testkit::NameOfCase());
+INSTANTIATE_TEST_SUITE_P(Reading, AnsiScreenRules, ::testing::ValuesIn(readingCases()),
+                         testkit::NameOfCase());
 
 // What the display file will not show, counted with the first place of its ANSI bytes.
 struct TallyCase {
@@ -469,14 +464,6 @@ TEST_P(AnsiScreenTallies, CountAndFirstPlace) {
   EXPECT_EQ(tally.count, c.count);
   EXPECT_EQ(tally.first.line, c.line);
   EXPECT_EQ(tally.first.column, c.column);
-}
-
-std::string tallyName(const ::testing::TestParamInfo<TallyCase>& param) {
-  std::string name;
-  for (const char* p = param.param.name; *p != 0; ++p) {
-    name.push_back(std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
-  }
-  return name;
 }
 
 const std::vector<TallyCase>& tallyCases() {
@@ -512,7 +499,8 @@ const std::vector<TallyCase>& tallyCases() {
   return kCases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, AnsiScreenTallies, ::testing::ValuesIn(tallyCases()), tallyName);
+INSTANTIATE_TEST_SUITE_P(Places, AnsiScreenTallies, ::testing::ValuesIn(tallyCases()),
+                         testkit::NameOfCase());
 
 TEST(AnsiScreenSkipped, EachSequenceNotUnderstoodIsCountedOnce) {
   AnsiScreen screen;

@@ -17,7 +17,7 @@ constexpr std::string_view kHelp =
     "An ANSI-FILE of - is read from the standard input. Options may come before or\n"
     "after the file names; after -- every argument is a file name.\n"
     "\n"
-    "  --info     show the title, author, group and width of the SAUCE record and exit\n"
+    "  --info     show every field of the SAUCE record, the width and the rows, and exit\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "\n"

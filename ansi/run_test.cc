@@ -2,7 +2,6 @@
 // faults; and the three screens drawn for the tests, converted, compiled and compared.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "compiler/irtc.h"
 #include "platform/memory_exhaustion_for_test.h"
 #include "platform/memory_platform.h"
+#include "testkit/checks.h"
 
 namespace irtl {
 namespace {
@@ -242,12 +242,6 @@ struct Conversion {
   bool fromPipe = false;
 };
 
-std::string repeated(std::string_view text, size_t times) {
-  std::string out;
-  for (size_t i = 0; i < times; ++i) out += text;
-  return out;
-}
-
 const std::string kUtf8Art = "\x1B[31m\xE2\x96\x88\xE2\x96\x80 h\xC3\xA9llo";
 
 const std::vector<Conversion>& conversions() {
@@ -268,7 +262,7 @@ const std::vector<Conversion>& conversions() {
        "ans2irtl: warning: 2 characters that have no glyph in the PC character set were written "
        "as ?, the first at a.ans:2:1\n"},
       {"rows past the most", "top\r\n" + std::string(70000, '\n') + "end",
-       repeated("\r\n", 65535) + "end",
+       testkit::times("\r\n", 65535) + "end",
        "ans2irtl: warning: 4466 rows at the top were left out (the art is drawn on at most 65536 "
        "rows), the first at a.ans:65536:1\n"},
       {"a clear screen in the middle", "old\x1B[2Jnew", "new",
@@ -302,16 +296,8 @@ TEST_P(AnsiConversions, SourceAndMessagesWorkedOutByHand) {
   EXPECT_EQ(run.platform.stderrBytes(), c.messages);
 }
 
-std::string conversionName(const ::testing::TestParamInfo<Conversion>& param) {
-  std::string name;
-  for (const char* p = param.param.name; *p != 0; ++p) {
-    name.push_back(std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
-  }
-  return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Cases, AnsiConversions, ::testing::ValuesIn(conversions()),
-                         conversionName);
+                         testkit::NameOfCase());
 
 TEST(AnsiRun, InfoShowsEveryFieldOfTheSauceRecord) {
   Record full;

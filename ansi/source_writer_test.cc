@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "ansi/cells_for_test.h"
+#include "testkit/checks.h"
 
 namespace irtl::ansi {
 namespace {
@@ -87,15 +87,8 @@ TEST_P(AnsiSourceWriter, CompiledSourceShowsTheArtsCells) {
   EXPECT_EQ(trip.difference, "") << trip.source;
 }
 
-std::string caseName(const ::testing::TestParamInfo<Case>& param) {
-  std::string name;
-  for (const char* p = param.param.name; *p != 0; ++p) {
-    name.push_back(std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
-  }
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Rules, AnsiSourceWriter, ::testing::ValuesIn(cases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Rules, AnsiSourceWriter, ::testing::ValuesIn(cases()),
+                         testkit::NameOfCase());
 
 // The art's glyphs are kept exactly where a display file shows them (the screen's rule, read from
 // the keyword table), and blanked everywhere else.
