@@ -23,6 +23,17 @@ screen::Cell blankCell(uint8_t attribute) {
   return cell;
 }
 
+// Which glyphs a display file cannot show, looked up once for every glyph the art puts.
+struct HiddenGlyphs {
+  bool hidden[256];
+  HiddenGlyphs() {
+    for (int byte = 0; byte < 256; ++byte) {
+      hidden[byte] = shownGlyph(static_cast<uint8_t>(byte)) != byte;
+    }
+  }
+};
+const HiddenGlyphs kHiddenGlyphs;
+
 bool isBlank(uint8_t glyph, uint8_t attribute) {
   return glyph == ' ' && attribute == screen::kStartAttribute;
 }
@@ -32,8 +43,24 @@ void count(Tally& tally, const Place& place, uint64_t times = 1) {
   tally.count += times;
 }
 
+// The place of the byte at `offset` on the line being read.
+Place placeOf(const AnsiScreen& screen, uint64_t offset) {
+  return {screen.line, offset - screen.lineStart + 1};
+}
+
 void countAt(AnsiScreen& screen, TallyKind kind, uint64_t times = 1) {
-  count(screen.tallies[kind], screen.at, times);
+  count(screen.tallies[kind], placeOf(screen, screen.glyphOffset), times);
+}
+
+// The attribute from its parts, after they have changed.
+void composeAttribute(AnsiScreen& screen) {
+  uint8_t foreground = screen.reverse ? screen.background : screen.foreground;
+  uint8_t background = screen.reverse ? screen.foreground : screen.background;
+  if (screen.bright && foreground < 8) foreground = static_cast<uint8_t>(foreground + 8);
+  // A bright background is bit 7, as blinking is: what iCE colours show as bright.
+  bool bit7 = screen.blink || background >= 8;
+  screen.attribute =
+      static_cast<uint8_t>(foreground | (background & 0x07) << 4 | (bit7 ? 0x80 : 0));
 }
 
 void skipSequence(AnsiScreen& screen) {
@@ -53,21 +80,21 @@ void lineFeed(AnsiScreen& screen) {
   screen::scrollRows(screen, blankCell(screen::kStartAttribute));
 }
 
-// The held column of the art's `column`, or false when the screen does not hold it.
+// The held column of the art's `column`, or false when the screen does not hold it (a column
+// left of the first held wraps round to a large number).
 bool heldColumn(const AnsiScreen& screen, uint32_t column, uint32_t* held) {
-  if (column < screen.left || column - screen.left >= screen.width) return false;
   *held = column - screen.left;
-  return true;
+  return *held < screen.width;
 }
 
 void putGlyph(AnsiScreen& screen, uint8_t glyph) {
-  uint8_t attribute = currentAttribute(screen);
+  uint8_t attribute = screen.attribute;
   uint32_t held;
-  if (heldColumn(screen, screen.column, &held)) {
+  if (heldColumn(screen, screen.column, &held)) [[likely]] {
     screen::Cell& cell = screen::writableRow(screen, screen.row)[held];
     cell.glyph = glyph;
     cell.attribute = attribute;
-    if (shownGlyph(glyph) != glyph) countAt(screen, kControlGlyphs);
+    if (kHiddenGlyphs.hidden[glyph]) countAt(screen, kControlGlyphs);
     if (!isBlank(glyph, attribute)) screen.drawn = true;
   } else if (!isBlank(glyph, attribute)) {
     countAt(screen, kCellsOutside);
@@ -158,6 +185,7 @@ size_t extendedColour(const AnsiScreen& screen, size_t at, uint8_t* colour) {
 void setGraphics(AnsiScreen& screen) {
   if (screen.parameterCount == 0) {  // "ESC [ m" is a reset
     setGraphic(screen, 0);
+    composeAttribute(screen);
     return;
   }
   bool understood = true;
@@ -176,6 +204,7 @@ void setGraphics(AnsiScreen& screen) {
     }
     understood = setGraphic(screen, value) && understood;
   }
+  composeAttribute(screen);
   if (!understood) skipSequence(screen);
 }
 
@@ -190,6 +219,7 @@ void setTrueColour(AnsiScreen& screen) {
   uint8_t colour = nearestPcColour(static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[2]),
                                    static_cast<uint8_t>(p[3]));
   (p[0] == 1 ? screen.foreground : screen.background) = colour;
+  composeAttribute(screen);
 }
 
 // The screen drops to one row, blank; what was drawn before is counted as dropped.
@@ -201,7 +231,7 @@ void clearScreen(AnsiScreen& screen) {
 }
 
 void clearToEndOfLine(AnsiScreen& screen) {
-  uint8_t attribute = currentAttribute(screen);
+  uint8_t attribute = screen.attribute;
   uint32_t from = std::clamp(screen.column, screen.left, screen.left + screen.width);
   uint32_t to = std::clamp(screen.columns, screen.left, screen.left + screen.width);
   if (from < to) {
@@ -332,7 +362,7 @@ void plainByte(AnsiScreen& screen, uint8_t byte) {
       return;
     case kEscape:
       screen.state = kAfterEscape;
-      screen.sequenceAt = screen.at;
+      screen.sequenceAt = placeOf(screen, screen.offset);
       return;
     default:
       putGlyph(screen, byte);
@@ -369,8 +399,8 @@ void takeByte(AnsiScreen& screen, uint8_t byte) {
 
 // A glyph that UTF-8 art gives, from where its character stood: it cuts a sequence short as a
 // byte of 0x80 or more does (after a lone ESC both are skipped).
-void takeGlyph(AnsiScreen& screen, uint8_t glyph, const Place& place) {
-  screen.at = place;
+void takeGlyph(AnsiScreen& screen, uint8_t glyph, uint64_t offset) {
+  screen.glyphOffset = offset;
   if (screen.state != kPlain) {
     bool afterEscape = screen.state == kAfterEscape;
     screen.state = kPlain;
@@ -381,26 +411,26 @@ void takeGlyph(AnsiScreen& screen, uint8_t glyph, const Place& place) {
 }
 
 // What is no UTF-8 shows as '?'.
-void notUtf8(AnsiScreen& screen, const Place& place) {
-  count(screen.tallies[kNotUtf8], place);
-  takeGlyph(screen, '?', place);
+void notUtf8(AnsiScreen& screen, uint64_t offset) {
+  count(screen.tallies[kNotUtf8], placeOf(screen, offset));
+  takeGlyph(screen, '?', offset);
 }
 
 void takeCharacter(AnsiScreen& screen) {
   uint32_t point = screen.codePoint;
-  const Place& place = screen.characterAt;
+  uint64_t at = screen.characterOffset;
   if (point < screen.leastCodePoint || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) {
-    notUtf8(screen, place);
+    notUtf8(screen, at);
     return;
   }
   // A byte order mark at the start of the file is no character of the art.
-  if (point == 0xFEFF && place.line == 1 && place.column == 1) return;
+  if (point == 0xFEFF && at == 0) return;
   uint8_t glyph;
   if (!pcGlyphFor(point, &glyph)) {
-    count(screen.tallies[kUnmappedCharacters], place);
+    count(screen.tallies[kUnmappedCharacters], placeOf(screen, at));
     glyph = '?';
   }
-  takeGlyph(screen, glyph, place);
+  takeGlyph(screen, glyph, at);
 }
 
 // One byte of UTF-8 art: ASCII as it is, the bytes of a longer character gathered.
@@ -413,15 +443,14 @@ void takeUtf8Byte(AnsiScreen& screen, uint8_t byte) {
     }
     // The character is cut short; the byte starts afresh.
     screen.bytesNeeded = 0;
-    Place at = screen.at;
-    notUtf8(screen, screen.characterAt);
-    screen.at = at;
+    notUtf8(screen, screen.characterOffset);
+    screen.glyphOffset = screen.offset;
   }
   if (byte < 0x80) {
     takeByte(screen, byte);
     return;
   }
-  screen.characterAt = screen.at;
+  screen.characterOffset = screen.offset;
   if (byte >= 0xC2 && byte <= 0xDF) {
     screen.bytesNeeded = 1;
     screen.codePoint = byte & 0x1F;
@@ -435,7 +464,7 @@ void takeUtf8Byte(AnsiScreen& screen, uint8_t byte) {
     screen.codePoint = byte & 0x07;
     screen.leastCodePoint = 0x10000;
   } else {
-    notUtf8(screen, screen.at);
+    notUtf8(screen, screen.offset);
   }
 }
 
@@ -450,31 +479,22 @@ void startAnsi(AnsiScreen& screen, uint32_t columns, uint32_t left, Encoding enc
   reachRow(screen, 0);
 }
 
-uint8_t currentAttribute(const AnsiScreen& screen) {
-  uint8_t foreground = screen.reverse ? screen.background : screen.foreground;
-  uint8_t background = screen.reverse ? screen.foreground : screen.background;
-  if (screen.bright && foreground < 8) foreground = static_cast<uint8_t>(foreground + 8);
-  // A bright background is bit 7, as blinking is: what iCE colours show as bright.
-  bool bit7 = screen.blink || background >= 8;
-  return static_cast<uint8_t>(foreground | (background & 0x07) << 4 | (bit7 ? 0x80 : 0));
-}
-
 size_t feedAnsi(AnsiScreen& screen, const uint8_t* bytes, size_t size) {
   for (size_t i = 0; i < size; ++i) {
     if (screen.ended) return i;
     uint8_t byte = bytes[i];
-    screen.at = screen.next;
-    if (byte == '\n') {
-      ++screen.next.line;
-      screen.next.column = 1;
-    } else {
-      ++screen.next.column;
-    }
+    screen.glyphOffset = screen.offset;
     if (screen.encoding == Encoding::kUtf8) {
       takeUtf8Byte(screen, byte);
     } else {
       takeByte(screen, byte);
     }
+    // The line advances after its LF, which stands on it.
+    if (byte == '\n') {
+      ++screen.line;
+      screen.lineStart = screen.offset + 1;
+    }
+    ++screen.offset;
   }
   return size;
 }
@@ -482,7 +502,7 @@ size_t feedAnsi(AnsiScreen& screen, const uint8_t* bytes, size_t size) {
 void finishAnsi(AnsiScreen& screen) {
   if (screen.bytesNeeded == 0) return;
   screen.bytesNeeded = 0;
-  notUtf8(screen, screen.characterAt);
+  notUtf8(screen, screen.characterOffset);
 }
 
 }  // namespace irtl::ansi

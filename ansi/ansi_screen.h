@@ -71,9 +71,15 @@ struct AnsiScreen : screen::CellRows {
   bool ended = false;  // 0x1A was met: what follows is no art
   bool drawn = false;  // something but blanks in 0x07 was drawn since the last clear
 
-  // Where the byte being read stands, and the byte after it.
-  Place at;
-  Place next;
+  uint8_t attribute = screen::kStartAttribute;  // the parts put together
+
+  // Where the byte being read stands: its offset in the file, its line and where that line
+  // starts; and the offset that a glyph's count names (its byte, or the first byte of its UTF-8
+  // character, always on the line being read).
+  uint64_t offset = 0;
+  uint64_t line = 1;
+  uint64_t lineStart = 0;
+  uint64_t glyphOffset = 0;
 
   // The escape sequence being read, and where its ESC stood.
   uint8_t state = 0;
@@ -83,11 +89,11 @@ struct AnsiScreen : screen::CellRows {
   Place sequenceAt;
 
   // The UTF-8 character being read: its bits so far, the bytes it still needs, the least code
-  // point its length may hold, and where its first byte stood.
+  // point its length may hold, and the offset of its first byte.
   uint32_t codePoint = 0;
   uint8_t bytesNeeded = 0;
   uint32_t leastCodePoint = 0;
-  Place characterAt;
+  uint64_t characterOffset = 0;
 
   Tally tallies[kTallyKinds];
 };
@@ -100,7 +106,9 @@ size_t feedAnsi(AnsiScreen& screen, const uint8_t* bytes, size_t size);
 // The end of the art: a UTF-8 character cut short is drawn as '?'.
 void finishAnsi(AnsiScreen& screen);
 // The attribute that glyphs are written in now.
-uint8_t currentAttribute(const AnsiScreen& screen);
+inline uint8_t currentAttribute(const AnsiScreen& screen) {
+  return screen.attribute;
+}
 
 inline const screen::Cell& ansiCell(const AnsiScreen& screen, uint32_t row, uint32_t column) {
   return screen::cellAt(screen, row, column);
