@@ -30,6 +30,7 @@ trap cleanup EXIT
   --path-include='/usr/share/doc/irtl/*' "$deb"
 
 examples=/usr/share/doc/irtl/examples
+built_programs=$(cd "$build/bin" && pwd)
 cd "$work"
 cp -r "$examples"/. .
 fail() { echo "package_test: $*" >&2; exit 1; }
@@ -48,7 +49,10 @@ grep -q 'Main menu' view.txt || fail "irtlview does not show the menu"
 /usr/bin/ans2irtl menu.ans menu_ans.irt 2>ans.log || fail "ans2irtl failed: $(cat ans.log)"
 /usr/bin/irtc menu_ans.irt menu_ans.bin 2>/dev/null || fail "irtc failed on ans2irtl output"
 
-for page in irtc bin2irtl irtldec irtlview irtlcheck ans2irtl; do
+# Every program the build made is installed and has its page.
+for program in "$built_programs"/*; do
+  page=$(basename "$program")
+  [ -x "/usr/bin/$page" ] || fail "$page is not installed"
   MANPAGER=cat man "$page" >"man_$page.txt" 2>&1 || fail "man $page failed"
   grep -q "^NAME" "man_$page.txt" || fail "man $page shows no page"
 done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset and runs every harness for a bounded time over a scratch copy of its
-# committed seed corpus. Any crash, leak, undefined behaviour or failed check fails the run.
+# Builds the fuzz preset and runs every harness (each fuzz/NAME_fuzzer.cc) for a bounded time
+# over a scratch copy of its committed seed corpus (fuzz/corpus/NAME, when there is one). Any crash, leak, undefined behaviour or failed check fails the run.
 #   fuzz/run.sh [SECONDS_PER_HARNESS]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +12,10 @@ cmake --build --preset fuzz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-for harness in compiler console round_trip decompile ansi; do
+for source in fuzz/*_fuzzer.cc; do
+  harness=$(basename "$source" _fuzzer.cc)
   mkdir -p "$work/$harness"
-  cp -r "fuzz/corpus/$harness/." "$work/$harness/"
+  [ -d "fuzz/corpus/$harness" ] && cp -r "fuzz/corpus/$harness/." "$work/$harness/"
   echo "== ${harness}_fuzzer for ${seconds}s"
   if ! (cd "$work" && "$OLDPWD/build/fuzz/fuzz/${harness}_fuzzer" -max_total_time="$seconds" \
         -max_len=16384 -timeout=30 -rss_limit_mb=2048 \
