@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -409,6 +410,11 @@ const std::vector<Case>& readingCases() {
   return kCases;
 }
 
+// A case shows as its name where GoogleTest prints the parameter.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class AnsiScreenRules : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AnsiScreenRules, CellsAndCursorAsWorkedOutByHand) {
@@ -453,6 +459,11 @@ struct TallyCase {
   uint32_t left = 0;
   Encoding encoding = Encoding::kPc;
 };
+
+// A case shows as its name where GoogleTest prints the parameter.
+void PrintTo(const TallyCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class AnsiScreenTallies : public ::testing::TestWithParam<TallyCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ const std::vector<Case>& cases() {
       {"a narrow screen keeps its rows", "abcdef", "abcd\r\nef", 0, 0, 4},
   };
   return kCases;
+}
+
+// A case shows as its name where GoogleTest prints the parameter.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
 }
 
 class AnsiSourceWriter : public ::testing::TestWithParam<Case> {};

@@ -1,6 +1,6 @@
 # One tool folder: a static library of its sources, the program over it (PROGRAM_main.cc), and,
 # with the tests on, a test program of the folder's *_test.cc files (less those matching the
-# TEST_EXCLUDE patterns), named after the folder. SUMMARY says in a line what the program does.
+# TEST_EXCLUDE patterns), named after the folder and linked with the test kit. SUMMARY says in a line what the program does.
 # Other folders may include only the library's public headers: PROGRAM.h and those PUBLIC_HEADERS
 # names (the layout check in tests/ holds every folder to it).
 #
@@ -37,7 +37,7 @@ function(irtl_add_tool library program)
     if(tests)
       get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
       add_executable(${folder}_tests ${tests})
-      target_link_libraries(${folder}_tests PRIVATE ${library} irtl_memory_platform
+      target_link_libraries(${folder}_tests PRIVATE ${library} irtl_testkit irtl_memory_platform
                             GTest::gtest_main)
       gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST)
     endif()

@@ -16,8 +16,8 @@
 namespace irtl {
 namespace {
 
-using testing::bytes;
-using testing::header;
+using decompiler::bytes;
+using decompiler::header;
 
 // The source is readable: no control byte but TAB, LF, and CR before LF.
 bool readable(const std::string& source) {
@@ -41,7 +41,7 @@ std::string compile(MemoryPlatform& platform, const std::string& tail, const std
 // Decompiles `display` into T.IRT and returns the source without its header.
 std::string decompile(MemoryPlatform& platform, const std::string& display) {
   platform.addFile("T.BIN", display);
-  EXPECT_EQ(testing::runWith(platform, {"irtldec", "T.BIN", "T.IRT"}), 0);
+  EXPECT_EQ(decompiler::runWith(platform, {"irtldec", "T.BIN", "T.IRT"}), 0);
   const std::string* source = platform.file("T.IRT");
   const std::string head = header("t.bin");
   if (source == nullptr || !source->starts_with(head)) {
@@ -103,14 +103,14 @@ TEST(RoundTrip, PseudoRandomFilesOfManySizes) {
   // Uniform bytes, and bytes drawn from those that make forms and runs, where the writer has
   // the most to get right.
   const std::string dense =
-      testing::bytes({0x19, 0x16, 0x01, 0x10, 0x80, 0x9F, 0x06, 0x0F, 0x25, 'd',  'L',  'T',
-                      'a',  'a',  'a',  '[',  '\r', '\n', '\r', 0x08, 0x1A, 0x7F, 0x00, ' '});
+      decompiler::bytes({0x19, 0x16, 0x01, 0x10, 0x80, 0x9F, 0x06, 0x0F, 0x25, 'd',  'L',  'T',
+                         'a',  'a',  'a',  '[',  '\r', '\n', '\r', 0x08, 0x1A, 0x7F, 0x00, ' '});
   uint32_t seed = 1;
   for (std::string_view alphabet :
        {std::string_view(), std::string_view(dense), std::string_view("ab")}) {
     for (size_t size : sizes) {
       SCOPED_TRACE(std::to_string(size) + " bytes, alphabet of " + std::to_string(alphabet.size()));
-      const std::string display = testing::pseudoRandomBytes(size, seed++, alphabet);
+      const std::string display = decompiler::pseudoRandomBytes(size, seed++, alphabet);
       EXPECT_TRUE(roundTrip(display) == display);
     }
   }
@@ -137,7 +137,7 @@ TEST(RoundTrip, NamesThatWouldEndTheHeaderComment) {
     SCOPED_TRACE(name);
     MemoryPlatform platform;
     platform.addFile(name, display);
-    EXPECT_EQ(testing::runWith(platform, {"irtldec", name, "T.IRT"}), 0);
+    EXPECT_EQ(decompiler::runWith(platform, {"irtldec", name, "T.IRT"}), 0);
     EXPECT_EQ(compile(platform, "T.IRT BACK.BIN", "BACK.BIN"), display);
   }
 }

@@ -11,8 +11,8 @@
 namespace irtl {
 namespace {
 
-using testing::header;
-using testing::runWith;
+using decompiler::header;
+using decompiler::runWith;
 
 const std::string kDisplay = "\x0CHi \x06\x02!\r\n";
 const std::string kSource = "[cls]Hi [user]!\r\n";

@@ -14,7 +14,7 @@
 namespace irtl {
 namespace {
 
-using testing::bytes;
+using decompiler::bytes;
 
 // The source for `display`, without the header.
 std::string sourceFor(const std::string& display) {

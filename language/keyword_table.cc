@@ -1,6 +1,7 @@
 #include "language/keyword_table.h"
 
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace irtl {
@@ -102,8 +103,15 @@ constexpr std::array<Keyword, kKeywordCount> buildTable() {
   return table;
 }
 
+// kKeywordCount is the number of words the lists above hold.
+constexpr size_t kWordsListed =
+    std::size(kColours) + std::size(kOn) + std::size(kGroup16Words) + std::size(kPlainWords) +
+    std::size(kGroup06Words) + std::size(kGroup0FWords) +
+    std::size(kClassGroups) * kClassLetters.size() + std::size(kPercentWords) +
+    std::size(kDirectiveWords) + std::size(kCommentWords);
+static_assert(kWordsListed == kKeywordCount, "kKeywordCount must count the keywords listed");
+
 constexpr std::array<Keyword, kKeywordCount> kTable = buildTable();
-static_assert(kTable[kKeywordCount - 1].group == G::kComment, "the table holds 126 keywords");
 
 // The lookup: keywords bucketed by length and first letter, so a word is compared with the
 // handful of keywords that share both (at most a few), never with the whole table.

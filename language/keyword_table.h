@@ -1,4 +1,5 @@
-// The vocabulary of IRTL: 126 keywords, each with its group and code byte.
+// The vocabulary of IRTL: its keywords (kKeywordCount of them), each with its group and code
+// byte.
 #pragma once
 
 #include <array>

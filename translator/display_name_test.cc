@@ -43,10 +43,10 @@ TEST(DisplayName, ShownInBothCommentTokens) {
       platform.addDirectory(argument.substr(0, argument.rfind('/')));
     }
     platform.addFile(argument, "");
-    EXPECT_EQ(testing::runWith(platform, {"bin2irtl", argument, "OUT.IRT"}), 0);
+    EXPECT_EQ(translator::runWith(platform, {"bin2irtl", argument, "OUT.IRT"}), 0);
     const std::string* out = platform.file("OUT.IRT");
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(*out, testing::headerToken(c.shown) + testing::trailerToken(c.shown, "0", "0"));
+    EXPECT_EQ(*out, translator::headerToken(c.shown) + translator::trailerToken(c.shown, "0", "0"));
   }
 }
 

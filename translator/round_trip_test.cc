@@ -18,7 +18,7 @@ namespace {
 std::string roundTrip(const std::string& name, const std::string& bytes) {
   MemoryPlatform platform;
   platform.addFile(name, bytes);
-  EXPECT_EQ(testing::runWith(platform, {"bin2irtl", name, "T.IRT"}), 0);
+  EXPECT_EQ(translator::runWith(platform, {"bin2irtl", name, "T.IRT"}), 0);
   const std::string tail = "T.IRT BACK.BIN";
   EXPECT_EQ(runCompiler(platform, reinterpret_cast<const uint8_t*>(tail.data()), tail.size()),
             kExitCompleted)
@@ -62,13 +62,13 @@ TEST(RoundTrip, PseudoRandomFilesOfManySizes) {
   uint32_t seed = 1;
   for (size_t size : sizes) {
     SCOPED_TRACE(size);
-    const std::string bytes = testing::pseudoRandomBytes(size, seed++);
+    const std::string bytes = translator::pseudoRandomBytes(size, seed++);
     EXPECT_EQ(roundTrip("RANDOM.BIN", bytes), bytes);
   }
 }
 
 TEST(RoundTrip, NamesThatWouldEndACommentToken) {
-  const std::string bytes = testing::pseudoRandomBytes(100, 42);
+  const std::string bytes = translator::pseudoRandomBytes(100, 42);
   for (const char* name : {"PIC]1.DAT", "C:\\A]B\\X]]Y.BIN", "]", "A]B[C].BIN"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(roundTrip(name, bytes), bytes);

@@ -9,8 +9,8 @@
 namespace irtl {
 namespace {
 
-using testing::kBanner;
-using testing::runWith;
+using translator::kBanner;
+using translator::runWith;
 
 const std::string kSample =
     "[comment\r\n\r\n\t* * * * * abc.txt * * * * *\r\n\r\n"
@@ -92,8 +92,8 @@ TEST(Run, LoneHelpOrVersion) {
     MemoryPlatform platform;
     platform.addFile(option, "");
     EXPECT_EQ(runWith(platform, {"bin2irtl", option}), 0);
-    EXPECT_EQ(platform.stdoutBytes(),
-              kBanner + testing::headerToken(option) + testing::trailerToken(option, "0", "0"));
+    EXPECT_EQ(platform.stdoutBytes(), kBanner + translator::headerToken(option) +
+                                          translator::trailerToken(option, "0", "0"));
   }
   {
     SCOPED_TRACE("the version on a full standard output");
@@ -192,7 +192,7 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 
 // On the standard output what was translated stays; a named output keeps its old file.
 TEST(Run, ReadErrorMidInputEndsWithCode4) {
-  const std::string input = testing::pseudoRandomBytes(300000, 11);
+  const std::string input = translator::pseudoRandomBytes(300000, 11);
   const std::string message = "\r\nRead error on IN.BIN\r\n";
   struct ReadCase {
     uint64_t failAfter;  // reads of 1000 bytes reach exactly this far, the next one fails
@@ -202,7 +202,7 @@ TEST(Run, ReadErrorMidInputEndsWithCode4) {
   for (const ReadCase& c : {ReadCase{70000, "11170"}, ReadCase{250000, "3D090"}}) {
     const std::string size = std::to_string(c.failAfter);
     // The translation of what was read, without its trailer.
-    const std::string trailer = testing::trailerToken("in.bin", size, c.hex);
+    const std::string trailer = translator::trailerToken("in.bin", size, c.hex);
     std::string translated = cleanTranslation(input.substr(0, c.failAfter));
     ASSERT_GT(translated.size(), trailer.size());
     ASSERT_EQ(translated.substr(translated.size() - trailer.size()), trailer);
@@ -253,7 +253,7 @@ TEST(Run, WriteErrorOrShortWriteEndsWithCode5) {
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string input = testing::pseudoRandomBytes(c.inputSize, 3);
+    const std::string input = translator::pseudoRandomBytes(c.inputSize, 3);
     const std::string complete = cleanTranslation(input);
     MemoryPlatform platform;
     platform.addFile("IN.BIN", input);

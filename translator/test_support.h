@@ -1,5 +1,5 @@
 // Shared pieces of the translator tests: running bin2irtl over a MemoryPlatform, and the fixed
-// texts of a translation written out by hand.
+// texts of a translation written out by hand; byte strings come from the test kit.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "platform/memory_platform.h"
+#include "testkit/checks.h"
 #include "translator/bin2irtl.h"
 
-namespace irtl::testing {
+namespace irtl::translator {
+
+using testkit::pseudoRandomBytes;
 
 inline const std::string kBanner =
     "Binary to IRTC Translator. Version 1.00\r\n"
@@ -36,23 +39,7 @@ inline std::string trailerToken(const std::string& name, const std::string& deci
 
 // Runs bin2irtl with `args` (the program name first) and checks that no handle is left open.
 inline int runWith(MemoryPlatform& platform, const std::vector<std::string>& args) {
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  argv.push_back(nullptr);
-  int code = runTranslator(platform, static_cast<int>(args.size()), argv.data());
-  EXPECT_EQ(platform.openHandleCount(), 0u) << "a handle was left open";
-  return code;
+  return testkit::runWith(platform, runTranslator, args);
 }
 
-// Bytes from a fixed-seed generator, the same on every run.
-inline std::string pseudoRandomBytes(size_t size, uint32_t seed) {
-  std::string bytes(size, '\0');
-  uint32_t state = seed;
-  for (char& byte : bytes) {
-    state = state * 1664525u + 1013904223u;
-    byte = static_cast<char>(state >> 24);
-  }
-  return bytes;
-}
-
-}  // namespace irtl::testing
+}  // namespace irtl::translator

@@ -12,9 +12,9 @@
 namespace irtl {
 namespace {
 
-using testing::headerToken;
-using testing::runWith;
-using testing::trailerToken;
+using translator::headerToken;
+using translator::runWith;
+using translator::trailerToken;
 
 // Translates `bytes`, held as `name`, into a named output file and returns that file.
 std::string translateFile(const std::string& name, const std::string& bytes, size_t readLimit = 0) {
@@ -22,7 +22,7 @@ std::string translateFile(const std::string& name, const std::string& bytes, siz
   platform.addFile(name, bytes);
   platform.limitReadSize(readLimit);
   EXPECT_EQ(runWith(platform, {"bin2irtl", name, "OUT.IRT"}), 0);
-  EXPECT_EQ(platform.stdoutBytes(), testing::kBanner);
+  EXPECT_EQ(platform.stdoutBytes(), translator::kBanner);
   const std::string* out = platform.file("OUT.IRT");
   return out == nullptr ? std::string() : *out;
 }
@@ -173,7 +173,7 @@ int tokenValue(const std::string& tokens, size_t p) {
 // every byte once and in order, splits exactly at bytes 16, 31, 46 and so on, no line of 78
 // characters or more.
 TEST(Translation, LargeInputKeepsItsLineLayout) {
-  const std::string input = testing::pseudoRandomBytes(200003, 7);
+  const std::string input = translator::pseudoRandomBytes(200003, 7);
   // Whole blocks, and short reads that must not end the input early.
   for (size_t readLimit : {size_t{0}, size_t{7}, size_t{65535}}) {
     SCOPED_TRACE(readLimit);

@@ -1,0 +1,174 @@
+// The in-memory platform that the tests of every tool stand on: its files, streams and outputs
+// behave as the real system's do, and each fault it injects comes where it was asked for.
+#include "platform/memory_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace irtl {
+namespace {
+
+const uint8_t* bytesOf(std::string_view name) {
+  return reinterpret_cast<const uint8_t*>(name.data());
+}
+
+OpenResult openRead(MemoryPlatform& platform, std::string_view name) {
+  return platform.openForReading(bytesOf(name), name.size(), OpenMode::kAnyReadable);
+}
+
+OpenResult create(MemoryPlatform& platform, std::string_view name) {
+  return platform.createOutput(bytesOf(name), name.size());
+}
+
+std::string readAll(MemoryPlatform& platform, Handle handle) {
+  std::string out;
+  uint8_t buffer[4096];
+  for (;;) {
+    ReadResult result = platform.read(handle, buffer, sizeof buffer);
+    if (result.failed || result.count == 0) return out;
+    out.append(reinterpret_cast<const char*>(buffer), result.count);
+  }
+}
+
+WriteResult writeText(MemoryPlatform& platform, Handle handle, std::string_view text) {
+  return platform.write(handle, bytesOf(text), text.size());
+}
+
+TEST(MemoryPlatform, OpensFilesAsTheSystemDoes) {
+  MemoryPlatform platform;
+  platform.addFile("a.irt", "abc");
+  platform.addDirectory("sub");
+  platform.addFile("sub/b.irt", "b");
+  platform.addLink("A.IRT", "a.irt");
+
+  OpenResult a = openRead(platform, "a.irt");
+  ASSERT_TRUE(a.ok());
+  EXPECT_EQ(a.size, 3u);
+  EXPECT_EQ(readAll(platform, a.handle), "abc");
+  OpenResult link = openRead(platform, "A.IRT");
+  ASSERT_TRUE(link.ok());
+  EXPECT_EQ(link.identity, a.identity) << "a link reaches the same file";
+  EXPECT_TRUE(platform.namesOpenFile(a.handle, bytesOf("A.IRT"), 5));
+  EXPECT_FALSE(platform.namesOpenFile(a.handle, bytesOf("sub/b.irt"), 9));
+  EXPECT_TRUE(openRead(platform, "sub/b.irt").ok());
+
+  EXPECT_EQ(openRead(platform, "none.irt").error, kFileNotFound);
+  EXPECT_EQ(openRead(platform, "nodir/b.irt").error, kPathNotFound);
+  EXPECT_EQ(openRead(platform, "sub").error, kAccessDenied);
+  EXPECT_EQ(platform.openForReading(bytesOf("a.irt\0x"), 7, OpenMode::kAnyReadable).error,
+            kFileNotFound)
+      << "a name holding a NUL opens nothing";
+  EXPECT_EQ(platform.openLog().size(), 7u);
+  EXPECT_EQ(platform.openHandleCount(), 3u);
+  platform.close(a.handle);
+  EXPECT_EQ(platform.openHandleCount(), 2u);
+}
+
+TEST(MemoryPlatform, InjectedOpenReadAndAllocationFaults) {
+  MemoryPlatform platform;
+  platform.addFile("a.irt", "0123456789");
+  platform.failOpen("locked.irt", kAccessDenied);
+  EXPECT_EQ(openRead(platform, "locked.irt").error, kAccessDenied);
+  EXPECT_EQ(create(platform, "locked.irt").error, kAccessDenied);
+
+  // Reads are cut to the limit; reading past byte 6 fails, what came before stands.
+  platform.limitReadSize(4);
+  platform.failRead("a.irt", 6);
+  OpenResult a = openRead(platform, "a.irt");
+  uint8_t buffer[16];
+  ReadResult first = platform.read(a.handle, buffer, sizeof buffer);
+  EXPECT_EQ(first.count, 4u);
+  EXPECT_FALSE(first.failed);
+  EXPECT_TRUE(platform.read(a.handle, buffer, sizeof buffer).failed);
+  platform.close(a.handle);
+
+  platform.failAllocationsAfter(1);
+  uint8_t* block = platform.allocateBlock();
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(platform.allocateBlock(), nullptr);
+  EXPECT_EQ(platform.liveBlockCount(), 1u);
+  platform.releaseBlock(block);
+  EXPECT_EQ(platform.liveBlockCount(), 0u);
+}
+
+// A write that would pass the limit takes what still fits (a full medium) or fails outright.
+TEST(MemoryPlatform, InjectedWriteFaults) {
+  MemoryPlatform full;
+  full.failWrite(MemoryPlatform::kStdoutName, 5, false);
+  EXPECT_EQ(writeText(full, kStdoutHandle, "abc").count, 3u);
+  WriteResult cut = writeText(full, kStdoutHandle, "defg");
+  EXPECT_EQ(cut.count, 2u);
+  EXPECT_FALSE(cut.failed);
+  EXPECT_EQ(writeText(full, kStdoutHandle, "h").count, 0u);
+  EXPECT_EQ(full.stdoutBytes(), "abcde");
+
+  MemoryPlatform broken;
+  broken.failWrite("out.bin", 3, true);
+  OpenResult out = create(broken, "out.bin");
+  ASSERT_TRUE(out.ok());
+  EXPECT_EQ(writeText(broken, out.handle, "ab").count, 2u);
+  EXPECT_TRUE(writeText(broken, out.handle, "cd").failed);
+  EXPECT_EQ(broken.writeCallCount(), 2u);
+  broken.close(out.handle);
+  broken.discardOutputs();
+  EXPECT_FALSE(broken.hasFile("out.bin"));
+}
+
+// An output is written to a temporary file beside its name, which takes the name only when it is
+// committed; until then, and for good once discarded, the old file stays.
+TEST(MemoryPlatform, OutputsTakeTheirNameOnlyWhenCommitted) {
+  MemoryPlatform platform;
+  platform.addDirectory("d");
+  platform.addFile("d/out.bin", "old");
+  OpenResult out = create(platform, "d/out.bin");
+  ASSERT_TRUE(out.ok());
+  EXPECT_TRUE(out.replacesFile);
+  EXPECT_TRUE(platform.namesOpenFile(out.handle, bytesOf("d/out.bin"), 9));
+  writeText(platform, out.handle, "new");
+  EXPECT_EQ(*platform.file("d/out.bin"), "old");
+  ASSERT_NE(platform.file("d/.irtl-1"), nullptr);
+  EXPECT_EQ(*platform.file("d/.irtl-1"), "new");
+  EXPECT_TRUE(platform.commitOutput(out.handle));
+  EXPECT_EQ(*platform.file("d/out.bin"), "new");
+  EXPECT_FALSE(platform.hasFile("d/.irtl-1"));
+
+  OpenResult closed = create(platform, "d/out.bin");
+  writeText(platform, closed.handle, "lost");
+  platform.close(closed.handle);
+  EXPECT_EQ(platform.unfinishedOutputCount(), 1u);
+  platform.discardOutputs();
+  EXPECT_EQ(platform.unfinishedOutputCount(), 0u);
+  EXPECT_EQ(*platform.file("d/out.bin"), "new");
+
+  platform.failCommit("d/out.bin");
+  OpenResult refused = create(platform, "d/out.bin");
+  writeText(platform, refused.handle, "late");
+  EXPECT_FALSE(platform.commitOutput(refused.handle));
+  EXPECT_EQ(*platform.file("d/out.bin"), "new");
+  EXPECT_EQ(platform.openHandleCount(), 0u);
+
+  EXPECT_EQ(create(platform, "nodir/x.bin").error, kPathNotFound);
+  EXPECT_EQ(create(platform, "d").error, kAccessDenied);
+}
+
+TEST(MemoryPlatform, TheStandardInputSeeksOnlyWhenRedirectedFromAFile) {
+  MemoryPlatform pipe;
+  pipe.setStdin("piped");
+  EXPECT_FALSE(pipe.seekToEnd(kStdinHandle).ok);
+  EXPECT_EQ(readAll(pipe, kStdinHandle), "piped");
+  EXPECT_FALSE(pipe.seekFromStart(kStdinHandle, 0).ok);
+
+  MemoryPlatform file;
+  file.setStdin("redirected", true);
+  SeekResult end = file.seekToEnd(kStdinHandle);
+  EXPECT_TRUE(end.ok);
+  EXPECT_EQ(end.position, 10u);
+  EXPECT_TRUE(file.seekFromStart(kStdinHandle, 5).ok);
+  EXPECT_EQ(readAll(file, kStdinHandle), "ected");
+  EXPECT_TRUE(file.read(kStdoutHandle, nullptr, 0).failed) << "the standard output is no input";
+}
+
+}  // namespace
+}  // namespace irtl
