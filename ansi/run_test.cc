@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,11 @@ const std::vector<Conversion>& conversions() {
        std::string(90, 'x') + "\x1A" + sauceRecord("", "", "", 80), std::string(90, 'x'), ""},
   };
   return kConversions;
+}
+
+// A case shows as its name where GoogleTest prints the parameter.
+void PrintTo(const Conversion& c, std::ostream* out) {
+  *out << c.name;
 }
 
 class AnsiConversions : public ::testing::TestWithParam<Conversion> {};
