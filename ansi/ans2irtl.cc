@@ -24,8 +24,8 @@ namespace {
 
 using ansi::writeError;
 
-int outOfMemory(Platform& platform, const ansi::CommandLine& line) {
-  writeError(platform, "not enough memory for", line.input);
+int outOfMemory(Platform& platform, std::string_view input) {
+  writeError(platform, "not enough memory for", input);
   return kAnsiInputFailed;
 }
 
@@ -88,14 +88,19 @@ bool writeSource(Platform& platform, Handle handle, uint8_t* block, std::string_
   return toolkit::flushSink(sink);
 }
 
-int convert(Platform& platform, const ansi::CommandLine& line) {
+// Converts the ANSI file `inputName` into the source file `outputName` (empty or "-": the
+// standard output), or shows its information.
+int convertFile(Platform& platform, const ansi::CommandLine& line, std::string_view inputName,
+                std::string_view outputName) {
   ScopedBlock in(platform);
   ScopedBlock out(platform);
   auto screen = std::unique_ptr<ansi::AnsiScreen>(new (std::nothrow) ansi::AnsiScreen);
-  if (in.bytes == nullptr || out.bytes == nullptr || !screen) return outOfMemory(platform, line);
+  if (in.bytes == nullptr || out.bytes == nullptr || !screen) {
+    return outOfMemory(platform, inputName);
+  }
   toolkit::InputFile input;
-  if (!toolkit::openInput(platform, line.input, OpenMode::kRegularOnly, input)) {
-    writeError(platform, "cannot open", line.input);
+  if (!toolkit::openInput(platform, inputName, OpenMode::kRegularOnly, input)) {
+    writeError(platform, "cannot open", inputName);
     return kAnsiInputFailed;
   }
   bool fromStdin = toolkit::isStandardInput(input);
@@ -106,7 +111,8 @@ int convert(Platform& platform, const ansi::CommandLine& line) {
     ~InputCloser() { toolkit::closeInput(platform, input); }
   } closer{platform, input};
   ansi::ArtRead read;
-  ansi::ReadOutcome outcome = ansi::readArt(platform, input.handle, in.bytes, *screen, read);
+  ansi::ReadOutcome outcome =
+      ansi::readArt(platform, input.handle, in.bytes, *screen, read, line.art);
   if (outcome == ansi::ReadOutcome::kReadError) {
     writeError(platform, "cannot read", toolkit::labelOf(input));
     return kAnsiInputFailed;
@@ -116,18 +122,18 @@ int convert(Platform& platform, const ansi::CommandLine& line) {
     return shown ? kAnsiConverted : kAnsiWriteFailed;
   }
   toolkit::OutputFile output;
-  switch (toolkit::createOutput(platform, line.output, fromStdin ? -1 : input.handle, output)) {
+  switch (toolkit::createOutput(platform, outputName, fromStdin ? -1 : input.handle, output)) {
     case toolkit::Created::kCreated:
       break;
     case toolkit::Created::kIsTheInput:
-      writeError(platform, "cannot create", std::string(line.output) + ": it is the ANSI file");
+      writeError(platform, "cannot create", std::string(outputName) + ": it is the ANSI file");
       return kAnsiOutputFailed;
     case toolkit::Created::kFailed:
-      writeError(platform, "cannot create", line.output);
+      writeError(platform, "cannot create", outputName);
       return kAnsiOutputFailed;
   }
   std::string name =
-      fromStdin ? std::string(toolkit::kStdinLabel) : toolkit::displayName(line.input);
+      fromStdin ? std::string(toolkit::kStdinLabel) : toolkit::displayName(inputName);
   bool written = writeSource(platform, output.handle, out.bytes, name, *screen, read.sauce);
   // A source that could not be written whole never takes its name's place.
   if (!toolkit::finishOutput(platform, output, written)) {
@@ -135,11 +141,27 @@ int convert(Platform& platform, const ansi::CommandLine& line) {
     return kAnsiWriteFailed;
   }
   writeWarnings(platform, *screen, read,
-                fromStdin ? std::string(toolkit::kStdinLabel) : toolkit::shownName(line.input));
+                fromStdin ? std::string(toolkit::kStdinLabel) : toolkit::shownName(inputName));
   return kAnsiConverted;
 }
 
-int runWith(Platform& platform, int argc, const char* const* argv, ansi::CommandLine& line) {
+// Every file of the run; with -o, each into its own source, the first failure deciding the exit
+// code while the others are still converted. `current` is the file being converted.
+int convert(Platform& platform, const ansi::CommandLine& line, std::string_view& current) {
+  current = line.inputs.front();
+  if (!line.toDirectory) return convertFile(platform, line, current, line.output);
+  int code = kAnsiConverted;
+  for (std::string_view input : line.inputs) {
+    current = input;
+    std::string source = ansi::sourceInDirectory(line.directory, input);
+    int converted = convertFile(platform, line, input, source);
+    if (code == kAnsiConverted) code = converted;
+  }
+  return code;
+}
+
+int runWith(Platform& platform, int argc, const char* const* argv, ansi::CommandLine& line,
+            std::string_view& current) {
   ansi::parseCommandLine(argc, argv, line);
   switch (line.action) {
     case ansi::Action::kHelp:
@@ -151,7 +173,7 @@ int runWith(Platform& platform, int argc, const char* const* argv, ansi::Command
       return kAnsiUsage;
     case ansi::Action::kConvert:
     case ansi::Action::kInfo:
-      return convert(platform, line);
+      return convert(platform, line, current);
   }
   return kAnsiUsage;
 }
@@ -160,8 +182,9 @@ int runWith(Platform& platform, int argc, const char* const* argv, ansi::Command
 
 int runAnsiConverter(Platform& platform, int argc, const char* const* argv) {
   ansi::CommandLine line;
-  return toolkit::guardMemory([&] { return runWith(platform, argc, argv, line); },
-                              [&] { return outOfMemory(platform, line); });
+  std::string_view current;
+  return toolkit::guardMemory([&] { return runWith(platform, argc, argv, line, current); },
+                              [&] { return outOfMemory(platform, current); });
 }
 
 }  // namespace irtl

@@ -4,6 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "ansi/art_reader.h"
 
 namespace irtl::ansi {
 
@@ -11,8 +14,12 @@ enum class Action { kConvert, kInfo, kHelp, kVersion, kUsageError };
 
 struct CommandLine {
   Action action = Action::kUsageError;
-  std::string_view input;   // the ANSI file; "-": the standard input
-  std::string_view output;  // the source file; empty or "-": the standard output
+  // The ANSI files ("-": the standard input): one, or with -o any number.
+  std::vector<std::string_view> inputs;
+  std::string_view output;     // the source file; empty or "-": the standard output
+  std::string_view directory;  // -o: each source goes there, named after its ANSI file
+  bool toDirectory = false;
+  ArtOptions art;  // --columns, --left, --encoding
   // kUsageError: what is wrong, and the argument it concerns (may be empty).
   std::string problem;
   std::string argument;
@@ -21,5 +28,9 @@ struct CommandLine {
 // Reads the arguments after argv[0]; the first --help or --version decides at once, as does the
 // first wrong argument.
 void parseCommandLine(int argc, const char* const* argv, CommandLine& line);
+
+// The source file that -o writes for `input` in `directory`: DIRECTORY/NAME.irt, NAME being the
+// input's last path component without its extension.
+std::string sourceInDirectory(std::string_view directory, std::string_view input);
 
 }  // namespace irtl::ansi

@@ -131,6 +131,17 @@ TEST(AnsiRun, CommandLineMistakes) {
       {{"a.ans", "b.irt", "c.irt"}, "ans2irtl: too many file names c.irt\n"},
       {{""}, "ans2irtl: empty file name\n"},
       {{"--info", "a.ans", "b.irt"}, "ans2irtl: --info takes no source file: b.irt\n"},
+      {{"a.ans", "--columns", "0"}, "ans2irtl: --columns wants a number of 1 to 1024, not 0\n"},
+      {{"--columns=1025", "a.ans"}, "ans2irtl: --columns wants a number of 1 to 1024, not 1025\n"},
+      {{"--left", "x", "a.ans"}, "ans2irtl: --left wants a column of 1 to 1024, not x\n"},
+      {{"--encoding", "latin1", "a.ans"}, "ans2irtl: --encoding wants cp437 or utf8, not latin1\n"},
+      {{"a.ans", "--columns"}, "ans2irtl: a value is missing after --columns\n"},
+      {{"--left", "2", "a.ans", "--left=2"}, "ans2irtl: given twice: --left\n"},
+      {{"-o", "out", "--info", "a.ans"}, "ans2irtl: --info writes no source files: -o\n"},
+      {{"-o", "out", "a.ans", "-"}, "ans2irtl: -o takes no standard input: -\n"},
+      {{"-o", "out", "art/x.ans", "x.txt", "y"},
+       "ans2irtl: two ANSI files would be written to one source file: out/x.irt\n"},
+      {{"-o", "", "a.ans"}, "ans2irtl: empty directory name after -o\n"},
   };
   for (const Case& c : cases) {
     ConverterRun run;
@@ -241,6 +252,7 @@ struct Conversion {
   std::string body;
   std::string messages;
   bool fromPipe = false;
+  std::vector<std::string> options = {};
 };
 
 const std::string kUtf8Art = "\x1B[31m\xE2\x96\x88\xE2\x96\x80 h\xC3\xA9llo";
@@ -272,6 +284,52 @@ const std::vector<Conversion>& conversions() {
       {"text wrapped at column 80 with no width given", std::string(90, 'x'), std::string(90, 'x'),
        "ans2irtl: warning: 1 rows wrapped at column 80, the first at a.ans:1:80; if the art is "
        "wider, give its width with --columns\n"},
+      {"--columns gives the width",
+       std::string(90, 'x') + "\r\nb",
+       std::string(80, 'x') + "b",
+       "ans2irtl: warning: 10 cells past column 80 were left out (a display file is 80 columns "
+       "wide), the first at a.ans:1:81\n",
+       false,
+       {"--columns", "100"}},
+      {"--columns over the width of the record",
+       std::string(90, 'x') + "\r\nb\x1A" + sauceRecord("", "", "", 132),
+       std::string(40, 'x') + "\r\n" + std::string(40, 'x') + "\r\n" + std::string(10, 'x') +
+           "\r\nb",
+       "",
+       false,
+       {"--columns=40"}},
+      {"--columns through a pipe whose record is wide",
+       "ab\x1A" + sauceRecord("", "", "", 132),
+       "ab",
+       "",
+       true,
+       {"--columns", "132"}},
+      {"--left chooses the columns shown",
+       "0123456789" + std::string(80, 'y') + "z\x1A" + sauceRecord("", "", "", 132),
+       std::string(80, 'y'),
+       "ans2irtl: warning: 11 cells outside columns 11 to 90 were left out (a display file is 80 "
+       "columns wide), the first at a.ans:1:1\n",
+       false,
+       {"--left", "11"}},
+      {"--encoding cp437 reads UTF-8 as PC characters",
+       kUtf8Art,
+       "[red]\xE2\x96\x88\xE2\x96\x80 h\xC3\xA9llo",
+       "",
+       false,
+       {"--encoding", "cp437"}},
+      {"--encoding utf8 reads art with a record as UTF-8",
+       kUtf8Art + "\x1A" + sauceRecord("", "", "", 0),
+       "[red]\xDB\xDF h\x82llo",
+       "",
+       false,
+       {"--encoding=utf8"}},
+      {"--encoding utf8 over bytes that are no UTF-8",
+       "a\xFF"
+       "b",
+       "a?b",
+       "ans2irtl: warning: 1 bytes that are no UTF-8 were written as ?, the first at a.ans:1:2\n",
+       false,
+       {"--encoding", "utf8"}},
       {"no wrap warning when the record gives the width",
        std::string(90, 'x') + "\x1A" + sauceRecord("", "", "", 80), std::string(90, 'x'), ""},
   };
@@ -288,13 +346,15 @@ class AnsiConversions : public ::testing::TestWithParam<Conversion> {};
 TEST_P(AnsiConversions, SourceAndMessagesWorkedOutByHand) {
   const Conversion& c = GetParam();
   ConverterRun run;
+  std::vector<std::string> words = c.options;
+  words.push_back(c.fromPipe ? "-" : "a.ans");
+  words.push_back("out.irt");
   if (c.fromPipe) {
     run.platform.setStdin(c.art);
-    run.go({"-", "out.irt"});
   } else {
     run.platform.addFile("a.ans", c.art);
-    run.go({"a.ans", "out.irt"});
   }
+  run.go(words);
   EXPECT_EQ(run.code, kAnsiConverted);
   ASSERT_TRUE(run.platform.hasFile("out.irt"));
   const std::string& source = *run.platform.file("out.irt");
@@ -304,6 +364,42 @@ TEST_P(AnsiConversions, SourceAndMessagesWorkedOutByHand) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnsiConversions, ::testing::ValuesIn(conversions()),
                          testkit::NameOfCase());
+
+// -o: each file into its own source in the directory, named after it; a file that fails is
+// reported and the others are still converted; the first failure gives the exit code.
+TEST(AnsiRun, ManyFilesIntoADirectory) {
+  ConverterRun run;
+  run.platform.addDirectory("out");
+  run.platform.addDirectory("art");
+  run.platform.addFile("one.ans", "1");
+  run.platform.addFile("art/two.ANS", "2%d");
+  run.platform.addFile("three", "\x1B[31m3");
+  run.platform.addFile(".hidden", "4");
+  run.platform.addFile("out/five.irt", "an old source");
+  run.platform.addFile("five.irt", "\x1B[1;1H5");
+  run.go({"-o", "out/", "one.ans", "art/two.ANS", "missing.ans", "three", ".hidden", "five.irt",
+          "--columns", "40"});
+  EXPECT_EQ(run.code, kAnsiInputFailed);
+  EXPECT_EQ(run.platform.stderrBytes(), "ans2irtl: cannot open missing.ans\n");
+  EXPECT_EQ(*run.platform.file("out/one.irt"), header("one.ans") + "1");
+  EXPECT_EQ(*run.platform.file("out/two.irt"), header("art/two.ans") + "2%[0]d");
+  EXPECT_EQ(*run.platform.file("out/three.irt"), header("three") + "[red]3");
+  EXPECT_EQ(*run.platform.file("out/.hidden.irt"), header(".hidden") + "4");
+  EXPECT_EQ(*run.platform.file("out/five.irt"), header("five.irt") + "5");
+  EXPECT_FALSE(run.platform.hasFile("out/missing.irt"));
+  EXPECT_EQ(run.platform.openHandleCount(), 0u);
+
+  // A source that would replace its own ANSI file is refused, and the others are written.
+  ConverterRun self;
+  self.platform.addDirectory("d");
+  self.platform.addFile("d/a.irt", "art");
+  self.platform.addFile("b.ans", "b");
+  self.go({"d/a.irt", "b.ans", "-o", "d"});
+  EXPECT_EQ(self.code, kAnsiOutputFailed);
+  EXPECT_EQ(self.platform.stderrBytes(), "ans2irtl: cannot create d/a.irt: it is the ANSI file\n");
+  EXPECT_EQ(*self.platform.file("d/a.irt"), "art");
+  EXPECT_EQ(*self.platform.file("d/b.irt"), header("b.ans") + "b");
+}
 
 TEST(AnsiRun, InfoShowsEveryFieldOfTheSauceRecord) {
   Record full;

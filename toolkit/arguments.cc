@@ -67,4 +67,17 @@ Argument nextArgument(ArgumentReader& reader) {
   }
 }
 
+bool readCount(std::string_view text, uint32_t most, uint32_t* value) {
+  // Ten digits may pass the most a uint32_t holds; no count here is that large.
+  if (text.empty() || text.size() > 9) return false;
+  uint32_t count = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    count = count * 10 + static_cast<uint32_t>(c - '0');
+  }
+  if (count == 0 || count > most) return false;
+  *value = count;
+  return true;
+}
+
 }  // namespace irtl::toolkit

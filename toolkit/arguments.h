@@ -57,4 +57,8 @@ void startArguments(ArgumentReader& reader, int argc, const char* const* argv,
 // name; before it, an argument of two bytes or more that starts with "-" is an option.
 Argument nextArgument(ArgumentReader& reader);
 
+// An option's value that counts something: decimal digits only, 1 to `most`. False (and
+// `value` unchanged) for anything else.
+bool readCount(std::string_view text, uint32_t most, uint32_t* value);
+
 }  // namespace irtl::toolkit

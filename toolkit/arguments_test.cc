@@ -88,5 +88,22 @@ TEST(Arguments, AMissingArgumentReadsAsEmpty) {
   EXPECT_EQ(nextArgument(reader).kind, ArgumentKind::kEnd);
 }
 
+TEST(Arguments, CountsAreDigitsFromOneToTheMost) {
+  struct Case {
+    std::string_view text;
+    bool read;
+    uint32_t value;
+  };
+  const Case cases[] = {{"1", true, 1},   {"1024", true, 1024},    {"080", true, 80},
+                        {"0", false, 7},  {"1025", false, 7},      {"", false, 7},
+                        {"+5", false, 7}, {"5x", false, 7},        {" 5", false, 7},
+                        {"-1", false, 7}, {"999999999", false, 7}, {"4294967297", false, 7}};
+  for (const Case& c : cases) {
+    uint32_t value = 7;
+    EXPECT_EQ(readCount(c.text, 1024, &value), c.read) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace irtl::toolkit

@@ -35,19 +35,6 @@ void usageError(CommandLine& line, std::string_view problem, std::string_view ar
   line.argument = argument;
 }
 
-// --rows: 1 to kMaxRows, decimal digits only.
-bool parseRows(std::string_view text, uint32_t* rows) {
-  if (text.empty() || text.size() > 6) return false;
-  uint32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<uint32_t>(c - '0');
-  }
-  if (value == 0 || value > screen::kMaxRows) return false;
-  *rows = value;
-  return true;
-}
-
 // --set NAME=VALUE: NAME is a field keyword (the group after 0x06), in any case. `given` marks
 // the fields set so far: a field set twice is a usage error.
 enum class Sample { kSet, kWrong, kTwice };
@@ -123,7 +110,7 @@ void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         break;
       case kRows:
         if (std::exchange(rows, true)) return usageError(line, "given twice:", name);
-        if (!parseRows(value, &line.view.rows)) {
+        if (!toolkit::readCount(value, screen::kMaxRows, &line.view.rows)) {
           return usageError(line, "--rows wants a number of 1 to 65536, not", value);
         }
         break;
