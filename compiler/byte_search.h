@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace irtl {
+namespace irtl::compiler {
 
 // The first position from `at` on that holds a byte other than `byte`, or `end`. The buffer
 // may be read in whole 32-byte blocks up to 31 bytes past `end`: most runs end within the
@@ -79,4 +79,4 @@ inline size_t skipPlainText(const uint8_t* buffer, size_t at, size_t end) {
   return at;
 }
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -5,7 +5,7 @@
 
 #include "compiler/irtc.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::string commandTail(int argc, const char* const* argv) {
   return tail;
 }
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace irtl {
+namespace irtl::compiler {
 
 struct TailWord {
   const uint8_t* bytes = nullptr;
@@ -39,4 +39,4 @@ CommandWords splitCommandTail(const uint8_t* tail, size_t length);
 // everything from its first '.', it is "con" in any mix of case.
 bool namesConsole(TailWord name);
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -7,38 +7,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "compiler/irtc.h"
 #include "platform/memory_platform.h"
+#include "testkit/bytes.h"
 
-namespace irtl::test {
+namespace irtl::compiler::test {
 
-// A byte string from byte values: bytes({0x19, 'a', 0x04}).
-inline std::string bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int value : values) out.push_back(static_cast<char>(value));
-  return out;
-}
-
-inline std::string times(std::string_view piece, size_t count) {
-  std::string out;
-  out.reserve(piece.size() * count);
-  for (size_t i = 0; i < count; ++i) out.append(piece);
-  return out;
-}
-
-// `count` bytes of plain text in which no byte equals its neighbour and no byte is "[": it
-// compiles into itself.
-inline std::string pattern(size_t count, std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz") {
-  std::string out;
-  out.reserve(count);
-  for (size_t i = 0; i < count; ++i) out.push_back(alphabet[i % alphabet.size()]);
-  return out;
-}
+using testkit::bytes;
+using testkit::pattern;
+using testkit::times;
 
 // Label values as the output shows them.
 inline std::string digits5(unsigned value) {
@@ -164,4 +145,4 @@ inline void expectCompleted(const Outcome& run, std::string_view output,
   expectRun(run, kExitCompleted, output, std::string(warnings) + kCompleted);
 }
 
-}  // namespace irtl::test
+}  // namespace irtl::compiler::test

@@ -12,7 +12,7 @@
 #include "compiler/token_cache.h"
 #include "platform/platform.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 // The input is read in large blocks: how far the reader reads ahead is not observable (a
 // directive keeps the read-ahead of the outer file), and it saves most of the system calls.
@@ -158,4 +158,4 @@ struct CompilerState {
   bool failed() const { return fatalExit >= 0; }
 };
 
-}  // namespace irtl
+}  // namespace irtl::compiler

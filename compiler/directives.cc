@@ -10,7 +10,7 @@
 #include "compiler/source_tracking.h"
 #include "language/keyword_table.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 namespace {
 
@@ -173,4 +173,4 @@ void runDirective(CompilerState& state, uint8_t selector) {
   }
 }
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -5,9 +5,9 @@
 
 #include "compiler/compiler_state.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 // Runs the directive that `selector` names, with the file name in wordText and wordSize.
 void runDirective(CompilerState& state, uint8_t selector);
 
-}  // namespace irtl
+}  // namespace irtl::compiler

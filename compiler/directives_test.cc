@@ -10,7 +10,7 @@
 
 #include "compiler/compile_for_test.h"
 
-namespace irtl::test {
+namespace irtl::compiler::test {
 namespace {
 
 using namespace std::string_literals;
@@ -383,4 +383,4 @@ TEST(DirectivesTest, ConsoleInputGoesOnAfterADirective) {
 }
 
 }  // namespace
-}  // namespace irtl::test
+}  // namespace irtl::compiler::test

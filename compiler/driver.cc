@@ -11,7 +11,7 @@
 #include "compiler/messages.h"
 #include "compiler/scan_loop.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 namespace {
 
@@ -160,8 +160,12 @@ int compileWith(Platform& platform, const uint8_t* tail, size_t length, CompileO
 
 }  // namespace
 
+}  // namespace irtl::compiler
+
+namespace irtl {
+
 int runCompiler(Platform& platform, const uint8_t* tail, size_t length) {
-  return compileWith(platform, tail, length, nullptr);
+  return compiler::compileWith(platform, tail, length, nullptr);
 }
 
 int reportOutOfMemory(Platform& platform) {
@@ -171,13 +175,13 @@ int reportOutOfMemory(Platform& platform) {
 }
 
 int runCompiler(Platform& platform, const uint8_t* tail, size_t length, CompileObserver& observer) {
-  return compileWith(platform, tail, length, &observer);
+  return compiler::compileWith(platform, tail, length, &observer);
 }
 
 int runCompiler(Platform& platform, int argc, const char* const* argv) {
-  std::string tail = commandTail(argc, argv);
-  return compileWith(platform, reinterpret_cast<const uint8_t*>(tail.data()), tail.size(), nullptr,
-                     noteArguments(argc, argv));
+  std::string tail = compiler::commandTail(argc, argv);
+  return compiler::compileWith(platform, reinterpret_cast<const uint8_t*>(tail.data()), tail.size(),
+                               nullptr, compiler::noteArguments(argc, argv));
 }
 
 }  // namespace irtl

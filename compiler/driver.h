@@ -6,7 +6,7 @@
 
 #include "compiler/compiler_state.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 // Writes the banner, takes the names from the command tail, opens the input and creates the
 // output. Returns -1 when the passes can start, otherwise the exit code of the run (after the
@@ -21,4 +21,4 @@ bool runPass(CompilerState& state);
 // the exit code.
 int endRun(CompilerState& state);
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -8,7 +8,7 @@
 
 #include "compiler/compile_for_test.h"
 
-namespace irtl::test {
+namespace irtl::compiler::test {
 namespace {
 
 bool wasOpened(const MemoryPlatform& platform, const std::string& name) {
@@ -415,4 +415,4 @@ TEST(DriverTest, LoneHelpOrVersion) {
 }
 
 }  // namespace
-}  // namespace irtl::test
+}  // namespace irtl::compiler::test

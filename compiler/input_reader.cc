@@ -4,7 +4,7 @@
 #include "compiler/messages.h"
 #include "compiler/source_tracking.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 bool refillInput(CompilerState& state) {
   if (state.failed()) return false;
@@ -23,4 +23,4 @@ bool refillInput(CompilerState& state) {
   return true;
 }
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -5,13 +5,13 @@
 
 #include "compiler/compiler_state.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
-// What a byte-at-a-time read gives at the end of the input.
+// What the token scanner takes for its next byte at the end of the input: no byte value.
 inline constexpr int kEndOfInput = -1;
 
 // Refills the empty input buffer; returns false at the end of the input (and after a fatal
 // error). A failed read is fatal.
 bool refillInput(CompilerState& state);
 
-}  // namespace irtl
+}  // namespace irtl::compiler

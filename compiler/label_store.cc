@@ -6,7 +6,7 @@
 #include "compiler/messages.h"
 #include "compiler/output_writer.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 namespace {
 
@@ -203,4 +203,4 @@ void releaseLabels(CompilerState& state) {
   state.labels.indexBlocks.clear();
 }
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -3,7 +3,7 @@
 
 #include "compiler/compiler_state.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 // The word in wordText (wordSize bytes with its NUL) is a label: with DefineMark set it is
 // defined at the current output position, otherwise its five-byte value is emitted at once.
@@ -12,4 +12,4 @@ void useLabel(CompilerState& state);
 // Gives the label blocks back to the platform.
 void releaseLabels(CompilerState& state);
 
-}  // namespace irtl
+}  // namespace irtl::compiler

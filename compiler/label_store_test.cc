@@ -8,7 +8,7 @@
 
 #include "compiler/compile_for_test.h"
 
-namespace irtl::test {
+namespace irtl::compiler::test {
 namespace {
 
 using namespace std::string_literals;
@@ -256,4 +256,4 @@ TEST(LabelStoreTest, WritingPassCounterBeyond99999ChangesNothing) {
 }
 
 }  // namespace
-}  // namespace irtl::test
+}  // namespace irtl::compiler::test

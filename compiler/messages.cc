@@ -6,7 +6,7 @@
 #include "compiler/irtc.h"
 #include "toolkit/program_messages.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 namespace {
 
@@ -96,4 +96,4 @@ void writeCompleted(CompilerState& state) {
   writeText(state, kCompleted);
 }
 
-}  // namespace irtl
+}  // namespace irtl::compiler

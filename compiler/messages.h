@@ -6,7 +6,7 @@
 
 #include "compiler/compiler_state.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 // Writes bytes to standard error at once, unbuffered. Nothing is written once a fatal error has
 // ended the run: the fatal message is always the last word.
@@ -29,4 +29,4 @@ void writeUsage(CompilerState& state);
 void writeVersion(CompilerState& state);
 void writeCompleted(CompilerState& state);
 
-}  // namespace irtl
+}  // namespace irtl::compiler

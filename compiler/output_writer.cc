@@ -5,8 +5,9 @@
 
 #include "compiler/irtc.h"
 #include "compiler/messages.h"
+#include "language/display_format.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 void flushOutput(CompilerState& state, uint16_t count) {
   state.outputFill = 0;
@@ -32,18 +33,9 @@ void emitBytes(CompilerState& state, const uint8_t* bytes, size_t count) {
 }
 
 void emitRun(CompilerState& state, uint8_t byte, unsigned count) {
-  if (count <= 3) {
-    for (unsigned i = 0; i < count; ++i) emitByte(state, byte);
-    return;
-  }
-  if (count == 26) {
-    // A count byte of 26 is never written: the run goes out as one byte and a run of 25.
-    emitByte(state, byte);
-    count = 25;
-  }
-  emitByte(state, kRepeatByte);
-  emitByte(state, byte);
-  emitByte(state, static_cast<uint8_t>(count));
+  uint8_t bytes[format::kLongestRunBytes];
+  size_t size = format::runBytes(byte, count, bytes);
+  for (size_t i = 0; i < size; ++i) emitByte(state, bytes[i]);
 }
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -3,9 +3,7 @@
 
 #include "compiler/compiler_state.h"
 
-namespace irtl {
-
-inline constexpr uint8_t kRepeatByte = 0x19;
+namespace irtl::compiler {
 
 // Writes the first `count` bytes of the output buffer in the writing pass; in the sizing pass it
 // only empties the buffer. A failed or short write is fatal, on any output.
@@ -21,8 +19,8 @@ inline void emitByte(CompilerState& state, uint8_t byte) {
 // Buffers and counts `count` bytes at once, exactly as that many calls of emitByte would.
 void emitBytes(CompilerState& state, const uint8_t* bytes, size_t count);
 
-// Emits `count` (1 to 127) copies of `byte`: as they are up to three, otherwise as a repeat
-// sequence, whose count byte is never 26.
+// Emits `count` (1 to 127) copies of `byte` as a display file stores them (format::runBytes):
+// as they are up to three, otherwise as a repeat sequence, whose count byte is never 26.
 void emitRun(CompilerState& state, uint8_t byte, unsigned count);
 
-}  // namespace irtl
+}  // namespace irtl::compiler

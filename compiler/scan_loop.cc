@@ -7,12 +7,11 @@
 #include "compiler/output_writer.h"
 #include "compiler/token_cache.h"
 #include "compiler/token_scanner.h"
+#include "language/display_format.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 namespace {
-
-constexpr unsigned kLongestRun = 127;
 
 // The output end of the scan loop. Its fill and byte counter live in registers while plain text
 // is copied, and go back into the state record before anyone else emits. In the sizing pass
@@ -71,41 +70,28 @@ struct TextOutput {
     putBytes(bytes, count);
   }
 
-  // A run of `count` (1 to 127) equal bytes, as the run emitter writes it.
+  // A run of `count` (1 to 127) equal bytes, stored as the run emitter stores it
+  // (format::runBytes).
   void putRun(uint8_t byte, unsigned count) {
     if constexpr (!kSizing) {
-      if (fill + 4 < kOutputBufferSize) {
-        // The bytes as they are, up to three; otherwise a repeat sequence, whose count byte is
-        // never 26: a run of 26 is one byte and a run of 25.
+      if (fill + format::kLongestRunBytes < kOutputBufferSize) {
         uint8_t* to = state.outputBuffer + fill;
         size_t used;
-        if (count <= 3) {
+        if (count < format::kShortestStoredRun) {
+          // The bytes as they are, all three stored at once; those past the count are
+          // overwritten or never written.
           to[0] = to[1] = to[2] = byte;
           used = count;
         } else {
-          size_t lead = count == 26 ? 1 : 0;
-          to[0] = byte;
-          to[lead] = kRepeatByte;
-          to[lead + 1] = byte;
-          to[lead + 2] = static_cast<uint8_t>(count - lead);
-          used = 3 + lead;
+          used = format::runBytes(byte, count, to);
         }
         fill += used;
         counted += used;
         return;
       }
     }
-    if (count <= 3) {
-      for (unsigned i = 0; i < count; ++i) put(byte);
-      return;
-    }
-    if (count == 26) {
-      put(byte);
-      count = 25;
-    }
-    put(kRepeatByte);
-    put(byte);
-    put(static_cast<uint8_t>(count));
+    uint8_t bytes[format::kLongestRunBytes];
+    putBytes(bytes, format::runBytes(byte, count, bytes));
   }
 
   void sync() {
@@ -212,7 +198,9 @@ void scanText(CompilerState& state) {
       at = skipRun(buffer, at, end, runByte);
       // Every 127th equal byte closes a run at once; the next one starts a new run.
       size_t total = runCount + (at - from);
-      for (; total >= kLongestRun; total -= kLongestRun) out.putRun(runByte, kLongestRun);
+      for (; total >= format::kLongestRun; total -= format::kLongestRun) {
+        out.putRun(runByte, format::kLongestRun);
+      }
       runCount = static_cast<unsigned>(total);
       if (at == end) {
         consumeInput(state, at);
@@ -235,7 +223,9 @@ void scanText(CompilerState& state) {
       size_t stop = skipRun(buffer, at + 4, end, byte);
       size_t total = stop - at;
       // Every 127th equal byte closes a run at once; the next one starts a new run.
-      for (; total >= kLongestRun; total -= kLongestRun) out.putRun(byte, kLongestRun);
+      for (; total >= format::kLongestRun; total -= format::kLongestRun) {
+        out.putRun(byte, format::kLongestRun);
+      }
       start = at = stop;
       if (stop == end) {
         // The run may go on in the next buffer.
@@ -299,4 +289,4 @@ void scanLoop(CompilerState& state) {
   }
 }
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -3,10 +3,10 @@
 
 #include "compiler/compiler_state.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 // Copies the text outside tokens into the output, compressing runs of four or more equal
 // bytes, hands every "[" to the token scanner, and flushes the output at the end of the input.
 void scanLoop(CompilerState& state);
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -7,7 +7,7 @@
 
 #include "compiler/compile_for_test.h"
 
-namespace irtl::test {
+namespace irtl::compiler::test {
 namespace {
 
 struct Case {
@@ -218,4 +218,4 @@ TEST(ScanLoopTest, ReadErrorsPastTheLastLabelPosition) {
 }
 
 }  // namespace
-}  // namespace irtl::test
+}  // namespace irtl::compiler::test

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace irtl {
+namespace irtl::compiler {
 
 void countLinesUpTo(CompilerState& state, size_t index) {
   FileTracking& file = state.file;
@@ -34,4 +34,4 @@ void markTokenStart(CompilerState& state) {
   at.column = at.offset - state.file.lineStart + 1;
 }
 
-}  // namespace irtl
+}  // namespace irtl::compiler

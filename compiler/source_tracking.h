@@ -7,7 +7,7 @@
 
 #include "compiler/compiler_state.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 // Counts the lines of the current buffer up to `index` (exclusive) into the file's tracking.
 void countLinesUpTo(CompilerState& state, size_t index);
@@ -18,4 +18,4 @@ void leaveBuffer(CompilerState& state);
 // Records the position of the "[" just consumed as the current token's position.
 void markTokenStart(CompilerState& state);
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -4,7 +4,7 @@
 
 #include "compiler/compiler_state.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 void rememberToken(CompilerState& state, size_t tokenLength, const uint8_t* output, size_t count) {
   if (tokenLength > kCachedTokenLimit || state.tokenCache == nullptr) return;
@@ -24,4 +24,4 @@ void rememberToken(CompilerState& state, size_t tokenLength, const uint8_t* outp
   slot->outputLength = static_cast<uint8_t>(count);
 }
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -15,7 +15,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace irtl {
+namespace irtl::compiler {
 
 struct CompilerState;
 
@@ -152,4 +152,4 @@ inline RememberedToken findRememberedToken(const TokenCache& cache, const uint8_
 // Remembers the token just finished (its text in tokenText) with the bytes it produced.
 void rememberToken(CompilerState& state, size_t tokenLength, const uint8_t* output, size_t count);
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -9,7 +9,7 @@
 #include "compiler/source_tracking.h"
 #include "compiler/word_classifier.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 namespace {
 
@@ -184,4 +184,4 @@ ScanResult scanToken(CompilerState& state) {
   }
 }
 
-}  // namespace irtl
+}  // namespace irtl::compiler

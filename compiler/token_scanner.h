@@ -5,7 +5,7 @@
 
 #include "compiler/compiler_state.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 enum class ScanResult {
   kTokenDone,   // the token is finished; plain text goes on with the byte after it
@@ -19,4 +19,4 @@ ScanResult scanToken(CompilerState& state);
 // the unrecognised-token warning.
 void echoUnrecognised(CompilerState& state, size_t count);
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -8,7 +8,7 @@
 
 #include "compiler/compile_for_test.h"
 
-namespace irtl::test {
+namespace irtl::compiler::test {
 namespace {
 
 struct Case {
@@ -161,4 +161,4 @@ TEST(TokenScannerTest, WarningsOfTwoTokensInOrder) {
 }
 
 }  // namespace
-}  // namespace irtl::test
+}  // namespace irtl::compiler::test

@@ -6,10 +6,11 @@
 #include "compiler/label_store.h"
 #include "compiler/output_writer.h"
 #include "compiler/token_scanner.h"
+#include "language/display_format.h"
 #include "language/keyword_codes.h"
 #include "language/keyword_table.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 namespace {
 
@@ -127,24 +128,15 @@ constexpr CommandLead kLeads[] = {
     {0, GroupPercent, leadBytes(KeywordGroup::kGroupPercent)},
 };
 
+static_assert(kLongestCommand >= format::kLongestAttribute);
+
 // The command bytes of a complete token from its flags and code, in the fixed priority order;
-// returns their count.
+// returns their count. A colour gives the attribute form.
 size_t commandBytes(const CompilerState& state, uint8_t bytes[kLongestCommand]) {
   uint16_t flags = state.tokenFlags;
   uint8_t code = state.codeByte;
+  if ((flags & Foreground) != 0) return format::attributeBytes(code, bytes);
   size_t count = 0;
-  if ((flags & Foreground) != 0) {
-    bytes[count++] = 0x16;
-    bytes[count++] = 0x01;
-    // An attribute below 0x20 would read as a control code: it goes out escaped, bit 7 set.
-    if (code < 0x20) {
-      bytes[count++] = 0x10;
-      bytes[count++] = static_cast<uint8_t>(code + 0x80);
-    } else {
-      bytes[count++] = code;
-    }
-    return count;
-  }
   uint16_t flags2 = state.tokenFlags2;
   for (const CommandLead& group : kLeads) {
     if ((flags & group.flags) == 0 && (flags2 & group.flags2) == 0) continue;
@@ -178,4 +170,4 @@ void finishToken(CompilerState& state, size_t tokenLength) {
   if (directive) runDirective(state, state.codeByte);
 }
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "compiler/compile_for_test.h"
+#include "language/keyword_table.h"
 
-namespace irtl::test {
+namespace irtl::compiler::test {
 namespace {
 
 struct Keyword {
@@ -176,12 +177,20 @@ Outcome compileWithDirectiveFiles(const std::string& source) {
   return compileFile(platform, source);
 }
 
-TEST(WordClassifierTest, TheTableHas126Keywords) {
+// The list above is the whole vocabulary: 126 words, none twice, each one of the table's.
+TEST(WordClassifierTest, TheListHoldsEveryKeywordOfTheTable) {
   EXPECT_EQ(std::size(kKeywords), 126u);
+  EXPECT_EQ(keywordTable().size(), std::size(kKeywords));
   for (size_t i = 0; i < std::size(kKeywords); ++i) {
     for (size_t j = i + 1; j < std::size(kKeywords); ++j) {
       EXPECT_NE(std::string(kKeywords[i].word), kKeywords[j].word);
     }
+  }
+  for (const irtl::Keyword& keyword : keywordTable()) {
+    std::string name(keyword.name, keyword.length);
+    EXPECT_TRUE(std::any_of(std::begin(kKeywords), std::end(kKeywords),
+                            [&](const Keyword& k) { return name == k.word; }))
+        << name << " is missing above";
   }
 }
 
@@ -366,4 +375,4 @@ TEST(WordClassifierTest, TokenBytesAreNeverRuns) {
 }
 
 }  // namespace
-}  // namespace irtl::test
+}  // namespace irtl::compiler::test

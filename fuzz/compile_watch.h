@@ -12,7 +12,7 @@
 #include "compiler/driver.h"
 #include "platform/memory_platform.h"
 
-namespace irtl {
+namespace irtl::compiler {
 
 inline constexpr uint32_t kFuzzDirectiveOpens = 100;
 
@@ -65,4 +65,4 @@ inline std::vector<std::string> splitPieces(const uint8_t* data, size_t size, si
   return pieces;
 }
 
-}  // namespace irtl
+}  // namespace irtl::compiler

@@ -46,6 +46,7 @@ class PositionCheck final : public irtl::CompileObserver {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace irtl;
+  using namespace irtl::compiler;
   std::vector<std::string> pieces = splitPieces(data, size, 4);
   MemoryPlatform platform;
   // Short reads put buffer ends anywhere in the text: runs and tokens must reach across them.

@@ -45,6 +45,7 @@ std::string encodeRuns(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace irtl;
+  using namespace irtl::compiler;
   std::string source(reinterpret_cast<const char*>(data), size);
 
   // Short reads put buffer ends anywhere in the text: runs and tokens must reach across them.

@@ -35,8 +35,9 @@ constexpr bool isEscapedAttribute(uint8_t attribute) {
   return attribute < 0x20;
 }
 
-// The bytes of the form that sets `attribute`; returns their count (3 or 4).
-constexpr size_t attributeBytes(uint8_t attribute, uint8_t (&bytes)[kLongestAttribute]) {
+// Puts the bytes of the form that sets `attribute` at `bytes` (room for kLongestAttribute);
+// returns their count, 3 or 4.
+constexpr size_t attributeBytes(uint8_t attribute, uint8_t* bytes) {
   bytes[0] = kScreenLead;
   bytes[1] = kAttributeCode;
   if (!isEscapedAttribute(attribute)) {
@@ -64,9 +65,10 @@ constexpr bool storedAsRun(unsigned count) {
   return count >= kShortestStoredRun && count <= kLongestRun && count != kNeverACount;
 }
 
-// The bytes that `count` (1 to 127) equal bytes of text are stored as; returns their count. Up to
-// three stand as themselves, 26 as the byte and a run of 25, any other count as one sequence.
-constexpr size_t runBytes(uint8_t byte, unsigned count, uint8_t (&bytes)[kLongestRunBytes]) {
+// Puts the bytes that `count` (1 to 127) equal bytes of text are stored as at `bytes` (room for
+// kLongestRunBytes); returns their count. Up to three stand as themselves, 26 as the byte and a
+// run of 25, any other count as one sequence.
+constexpr size_t runBytes(uint8_t byte, unsigned count, uint8_t* bytes) {
   if (count < kShortestStoredRun) {
     for (unsigned i = 0; i < count; ++i) bytes[i] = byte;
     return count;
