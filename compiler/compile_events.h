@@ -1,6 +1,7 @@
 // What a compiler run meets, told as it goes, with the place in the source where it stands:
-// for tools that report on a source rather than compile it (irtlcheck). The compiler's own
-// messages and output are the same whether anyone listens or not.
+// for tools that report on a source rather than compile it (irtlcheck), or that pass its
+// warnings on (irtlview --source). The compiler's own messages and output are the same whether
+// anyone listens or not.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +34,21 @@ enum class OpenProblem : uint8_t {
   kTooMany,      // the pass has tried to open the most include and copy files it may
 };
 
+// The warnings the compiler writes to the standard error stream, with the line each gives.
+enum class CompileWarning : uint8_t {
+  kUnrecognisedToken,  // "Warning: Unrecognized token: `[TEXT'", TEXT as collected
+  kCannotOpen,         // "NAME: Cannot open INCLUDE file."
+  kLabelMemory,        // "Not enough memory to process all labels."
+  kLabelBeyondReach,   // "NAME: Label position beyond 99999."
+};
+
 class CompileObserver {
  public:
   virtual ~CompileObserver() = default;
+  // Whether the events need their places. Following them costs the compiler time at every byte;
+  // an observer that needs only the warnings and the fatal message says no, and then gets empty
+  // places, and a definition's position is exact only up to the first that cannot be written.
+  virtual bool needsPlaces() const { return true; }
   // `pass` is 1 for the sizing pass (or the single pass of console input), 2 for the writing pass;
   // `passes` is 2, or 1 when the input is read once (the console, a pipe).
   virtual void passStarted(int pass, int passes) { (void)pass, (void)passes; }
@@ -56,6 +69,16 @@ class CompileObserver {
     (void)at, (void)name;
   }
   virtual void labelMemoryExhausted(const SourcePosition& at) { (void)at; }
+  // Each warning as the compiler writes it, when it writes it: in every pass that meets its
+  // cause, never once a fatal error has ended the run. `line` is its text as one line, without
+  // the compiler's bells and line ends; the bytes it takes from the source stand as they are.
+  virtual void warningWritten(const SourcePosition& at, CompileWarning warning,
+                              std::string_view line) {
+    (void)at, (void)warning, (void)line;
+  }
+  // The fatal message that ends the run, as one line without the compiler's bells and line ends
+  // ("irtc: Read error . . . Aborting.").
+  virtual void runFailed(std::string_view message) { (void)message; }
 };
 
 }  // namespace irtl

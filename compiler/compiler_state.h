@@ -78,7 +78,7 @@ struct LabelStore {
   }
 };
 
-// Where the reader stands in the current file, kept only while an observer listens.
+// Where the reader stands in the current file, kept only while an observer needs places.
 struct FileTracking {
   std::string_view name;
   uint64_t bufferStart = 0;  // file offset of inputBuffer[0]
@@ -141,7 +141,7 @@ struct CompilerState {
   bool tokenUsedLabel = false;      // a word of the current token went to the label store
   bool rememberTokens = true;       // off only to check remembered tokens against a full scan
   // On only to check the sizing pass's shortcut past the last label position against a count
-  // of every byte; an observer always gets every byte counted.
+  // of every byte; an observer that needs places always gets every byte counted.
   bool exactSizing = false;
   // Taken zeroed from the system, which hands out untouched pages: a run pays only for the
   // slots its tokens use. Without it, no token is remembered.
@@ -151,8 +151,9 @@ struct CompilerState {
 
   // Listening, for tools that report on a source; nullptr for a plain compilation.
   CompileObserver* observer = nullptr;
+  bool tracksPlaces = false;  // the observer needs the places of what it is told
   FileTracking file;
-  SourcePosition tokenPosition;  // of the current token, while observed
+  SourcePosition tokenPosition;  // of the current token, while places are tracked
   TokenProblem tokenProblem = TokenProblem::kNone;
 
   bool failed() const { return fatalExit >= 0; }

@@ -14,8 +14,6 @@ namespace irtl::compiler {
 
 namespace {
 
-constexpr char kCannotOpen[] = "\a: Cannot open INCLUDE file.\r\n\n";
-
 // The outer file's reader state, kept while another file is read through the same buffer. Its
 // read-ahead is kept too, so that reading goes on with the byte right after the directive token
 // without repositioning the outer file: console input and pipes lose nothing either.
@@ -99,10 +97,7 @@ bool openDirectiveFile(CompilerState& state, Handle* handle, uint64_t* size) {
                                   std::string_view(reinterpret_cast<const char*>(name), length),
                                   problem);
   }
-  uint8_t message[kWordTextSize + sizeof kCannotOpen];
-  std::memcpy(message, name, length);
-  std::memcpy(message + length, kCannotOpen, sizeof kCannotOpen - 1);
-  writeDiagnostic(state, message, length + sizeof kCannotOpen - 1);
+  writeWarning(state, CompileWarning::kCannotOpen, name, length);
   return false;
 }
 
@@ -115,7 +110,7 @@ void readOtherFile(CompilerState& state, Handle handle, Body body) {
   // it is read, since wordText changes with its words.
   FileTracking outerFile = state.file;
   uint8_t name[kWordTextSize];
-  if (state.observer != nullptr) {
+  if (state.tracksPlaces) {
     countLinesUpTo(state, state.inputPosition);
     outerFile = state.file;
     size_t length = state.wordSize - 1u;

@@ -15,6 +15,8 @@ namespace irtl::compiler {
 
 namespace {
 
+constexpr std::string_view kNoMemoryText = "\r\n\airtc: Not enough memory . . . Aborting.\r\n\n";
+
 // Opens the input and the output, or ends the run with the fatal message; returns the exit code
 // of the failure, or -1 when both handles are set.
 int openFiles(CompilerState& state, const CommandWords& words) {
@@ -89,6 +91,11 @@ int startRun(CompilerState& state, const uint8_t* tail, size_t length) {
   return openFiles(state, words);
 }
 
+void listen(CompilerState& state, CompileObserver* observer) {
+  state.observer = observer;
+  state.tracksPlaces = observer != nullptr && observer->needsPlaces();
+}
+
 bool runPass(CompilerState& state) {
   if (state.observer != nullptr) {
     state.observer->passStarted(state.passFlag != 0 || !state.twoPassRun ? 1 : 2,
@@ -145,8 +152,12 @@ namespace {
 int compileWith(Platform& platform, const uint8_t* tail, size_t length, CompileObserver* observer,
                 ArgumentNote arguments = ArgumentNote::kNone) {
   auto state = std::unique_ptr<CompilerState>(new (std::nothrow) CompilerState(platform));
-  if (!state) return reportOutOfMemory(platform);
-  state->observer = observer;
+  if (!state) {
+    int code = reportOutOfMemory(platform);
+    if (observer != nullptr) observer->runFailed(messageLine(kNoMemoryText));
+    return code;
+  }
+  listen(*state, observer);
   state->arguments = arguments;
   int early = startRun(*state, tail, length);
   if (early >= 0) {
@@ -169,8 +180,8 @@ int runCompiler(Platform& platform, const uint8_t* tail, size_t length) {
 }
 
 int reportOutOfMemory(Platform& platform) {
-  static constexpr char kNoMemory[] = "\r\n\airtc: Not enough memory . . . Aborting.\r\n\n";
-  platform.write(kStderrHandle, reinterpret_cast<const uint8_t*>(kNoMemory), sizeof kNoMemory - 1);
+  std::string_view text = compiler::kNoMemoryText;
+  platform.write(kStderrHandle, reinterpret_cast<const uint8_t*>(text.data()), text.size());
   return kExitAccessDenied;
 }
 

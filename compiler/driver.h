@@ -8,6 +8,9 @@
 
 namespace irtl::compiler {
 
+// Lets `observer` (nullptr: nobody) listen to the run, its places followed if it needs them.
+void listen(CompilerState& state, CompileObserver* observer);
+
 // Writes the banner, takes the names from the command tail, opens the input and creates the
 // output. Returns -1 when the passes can start, otherwise the exit code of the run (after the
 // usage text or a fatal message).

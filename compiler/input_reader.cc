@@ -8,7 +8,7 @@ namespace irtl::compiler {
 
 bool refillInput(CompilerState& state) {
   if (state.failed()) return false;
-  if (state.observer != nullptr) leaveBuffer(state);
+  if (state.tracksPlaces) leaveBuffer(state);
   ReadResult result = state.platform.read(state.inputHandle, state.inputBuffer, kInputBufferSize);
   if (result.failed) {
     // A failed read is never taken for the end of the input: that would report a truncated

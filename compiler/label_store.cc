@@ -28,8 +28,6 @@ enum LabelState : uint8_t {
 };
 
 constexpr uint8_t kUnknownValue[5] = {'?', '?', '?', '?', '?'};
-constexpr char kNoMemory[] = "Not enough memory to process all labels.\r\n\n";
-constexpr char kTooFar[] = "\a: Label position beyond 99999.\r\n\n";
 
 uint32_t hashName(const uint8_t* name, size_t length) {
   uint32_t hash = 2166136261u;
@@ -116,7 +114,7 @@ uint8_t* addLabel(CompilerState& state, uint32_t hash, const uint8_t* name, size
   if (store.blocks.empty() || store.nextFree + size > kBlockSize) {
     uint8_t* block = state.platform.allocateBlock();
     if (block == nullptr) {
-      writeDiagnostic(state, reinterpret_cast<const uint8_t*>(kNoMemory), sizeof kNoMemory - 1);
+      writeWarning(state, CompileWarning::kLabelMemory, nullptr, 0);
       if (state.observer != nullptr) state.observer->labelMemoryExhausted(state.tokenPosition);
       return nullptr;
     }
@@ -160,10 +158,7 @@ void defineLabel(CompilerState& state, uint8_t* entry, const uint8_t* name, size
     return;
   }
   entry[kStateOffset] = kNoValue;
-  uint8_t warning[kWordTextSize + sizeof kTooFar];
-  std::memcpy(warning, name, length);
-  std::memcpy(warning + length, kTooFar, sizeof kTooFar - 1);
-  writeDiagnostic(state, warning, length + sizeof kTooFar - 1);
+  writeWarning(state, CompileWarning::kLabelBeyondReach, name, length);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "compiler/messages.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,9 +43,75 @@ void writeDiagnostic(CompilerState& state, const uint8_t* bytes, size_t length) 
 
 namespace {
 
+// A warning's form: the text before its subject, and after it the bell (or not), the text and
+// the line ends.
+struct WarningForm {
+  std::string_view before;
+  bool bell;
+  std::string_view after;
+  std::string_view end;
+};
+
+WarningForm formOf(CompileWarning warning) {
+  switch (warning) {
+    case CompileWarning::kUnrecognisedToken:
+      return {"Warning: Unrecognized token: `[", false, "'", "\r\n"};
+    case CompileWarning::kCannotOpen:
+      return {"", true, ": Cannot open INCLUDE file.", "\r\n\n"};
+    case CompileWarning::kLabelMemory:
+      return {"Not enough memory to process all labels.", false, "", "\r\n\n"};
+    case CompileWarning::kLabelBeyondReach:
+      break;
+  }
+  return {"", true, ": Label position beyond 99999.", "\r\n\n"};
+}
+
+}  // namespace
+
+void writeWarning(CompilerState& state, CompileWarning warning, const uint8_t* subject,
+                  size_t length) {
+  if (state.failed()) return;
+  WarningForm form = formOf(warning);
+  // The longest warning: a token's collected text between the longest texts around it.
+  char text[kTokenLimit + 64];
+  size_t used = 0;
+  auto append = [&](const void* bytes, size_t size) {
+    if (size == 0) return;  // no subject: no bytes to copy from
+    std::memcpy(text + used, bytes, size);
+    used += size;
+  };
+  append(form.before.data(), form.before.size());
+  append(subject, length < kTokenLimit ? length : kTokenLimit);
+  size_t bell = used;
+  if (form.bell) append("\a", 1);
+  append(form.after.data(), form.after.size());
+  append(form.end.data(), form.end.size());
+  writeText(state, std::string_view(text, used));
+  if (state.observer != nullptr) {
+    // The line: the text without the bell and the line ends.
+    used -= form.end.size();
+    if (form.bell) {
+      std::memmove(text + bell, text + bell + 1, used - bell - 1);
+      --used;
+    }
+    state.observer->warningWritten(state.tokenPosition, warning, std::string_view(text, used));
+  }
+}
+
+std::string_view messageLine(std::string_view text) {
+  while (!text.empty() && (text.front() == '\r' || text.front() == '\n' || text.front() == '\a')) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+  return text;
+}
+
+namespace {
+
 void endWith(CompilerState& state, std::string_view text, int exitCode) {
   if (state.failed()) return;
   writeText(state, text);
+  if (state.observer != nullptr) state.observer->runFailed(messageLine(text));
   state.fatalExit = exitCode;
   state.inputCount = 0;
   state.outputFill = 0;

@@ -12,6 +12,14 @@ namespace irtl::compiler {
 // ended the run: the fatal message is always the last word.
 void writeDiagnostic(CompilerState& state, const uint8_t* bytes, size_t length);
 
+// Writes the warning about `subject` (the token's collected text, a file or label name, or
+// nothing for the label memory) in one write, and tells an observer of it.
+void writeWarning(CompilerState& state, CompileWarning warning, const uint8_t* subject,
+                  size_t length);
+
+// The message `text` as one line: without the bells and line ends around it.
+std::string_view messageLine(std::string_view text);
+
 // Writes the fatal message of `exitCode` (1, 2, 3 or 5) in a single write and ends the run: from
 // here on the reader delivers only the end of input and nothing more is written anywhere.
 void fatalError(CompilerState& state, int exitCode);

@@ -132,10 +132,10 @@ RememberedToken rememberedTokenAt(const CompilerState& state, size_t at) {
 // later definition in this pass gets no value and the warning, whatever the exact count (the
 // counter only grows, and at 64 bits it never wraps back). So from there on only what the
 // pass does besides counting matters: tokens with their label events and warnings, directives
-// with their opens and warnings, and every read with its failure. An observer is told the
-// exact position of each definition, so it keeps the exact count.
+// with their opens and warnings, and every read with its failure. An observer that needs places
+// is told the exact position of each definition, so it keeps the exact count.
 bool mayStopCounting(const CompilerState& state, uint64_t counted) {
-  return counted >= kFirstUnwritablePosition && !state.exactSizing && state.observer == nullptr;
+  return counted >= kFirstUnwritablePosition && !state.exactSizing && !state.tracksPlaces;
 }
 
 // The rest of the current file in the sizing pass, once counting has stopped: the reader goes

@@ -1,6 +1,6 @@
 // Positions in the source for an observer: the reader counts the lines of each buffer it gives
 // up, and a token's position is worked out when the token starts. Nothing here runs unless an
-// observer listens.
+// observer that needs places listens.
 #pragma once
 
 #include <cstddef>

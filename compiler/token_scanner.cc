@@ -1,7 +1,6 @@
 #include "compiler/token_scanner.h"
 
 #include <array>
-#include <cstring>
 
 #include "compiler/input_reader.h"
 #include "compiler/messages.h"
@@ -12,9 +11,6 @@
 namespace irtl::compiler {
 
 namespace {
-
-constexpr char kWarningStart[] = "Warning: Unrecognized token: `[";
-constexpr char kWarningEnd[] = "'\r\n";
 
 // Bytes with no meaning of their own inside a word: all but the blank, the TAB, "/", "]", and
 // the line-end bytes that a token drops or reads as a blank.
@@ -106,16 +102,7 @@ void endOpenWord(CompilerState& state, const TokenScan& scan) {
 void echoUnrecognised(CompilerState& state, size_t count) {
   emitRun(state, '[', 1);
   if (count == 0) return;
-  // The warning goes out in one write: its text, the collected bytes, the closing quote.
-  uint8_t warning[sizeof kWarningStart - 1 + kTokenLimit + sizeof kWarningEnd - 1];
-  size_t used = 0;
-  std::memcpy(warning, kWarningStart, sizeof kWarningStart - 1);
-  used += sizeof kWarningStart - 1;
-  std::memcpy(warning + used, state.tokenText, count);
-  used += count;
-  std::memcpy(warning + used, kWarningEnd, sizeof kWarningEnd - 1);
-  used += sizeof kWarningEnd - 1;
-  writeDiagnostic(state, warning, used);
+  writeWarning(state, CompileWarning::kUnrecognisedToken, state.tokenText, count);
   if (state.observer != nullptr) {
     state.observer->unrecognisedToken(
         state.tokenPosition, state.tokenProblem,
@@ -131,7 +118,7 @@ ScanResult scanToken(CompilerState& state) {
   state.wordStart = 0;
   state.tokenUsedLabel = false;
   state.tokenProblem = TokenProblem::kNone;
-  if (state.observer != nullptr) markTokenStart(state);
+  if (state.tracksPlaces) markTokenStart(state);
   TokenScan scan(state);
 
   int next = scan.nextTokenByte();

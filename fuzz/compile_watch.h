@@ -31,7 +31,7 @@ inline WatchedRun compileWatched(MemoryPlatform& platform, std::string_view tail
   WatchedRun run;
   auto state = std::make_unique<CompilerState>(platform);
   state->rememberTokens = rememberTokens;
-  state->observer = observer;
+  listen(*state, observer);
   state->exactSizing = exactSizing;
   state->outputByteCounter = startCount;
   // Files that include each other several times over make a tree of includes; the pass's own

@@ -277,6 +277,17 @@ TEST(ViewerRun, WarningsShownEscapedAndLabelMemoryOnce) {
   EXPECT_EQ(run(noMemory, {"--text", "--source", "in.irt"}), kViewed);
   EXPECT_EQ(noMemory.stdoutBytes(), "??????????\n");
   EXPECT_EQ(noMemory.stderrBytes(), "Not enough memory to process all labels.\n");
+
+  // The warnings as the compiler tells them, whatever bytes they hold: a token that holds
+  // "Aborting.", a file name that starts with a bell, a label past the last writable position
+  // (warned in the sizing pass only).
+  MemoryPlatform odd;
+  odd.addFile("in.irt", "[7 cls Aborting.][include \aname]" + testkit::pattern(100000) + "[/x]");
+  EXPECT_EQ(run(odd, {"--text", "--rows", "1", "--source", "in.irt"}), kViewed);
+  const std::string token = "Warning: Unrecognized token: `[7 cls Aborting.]'\n";
+  const std::string include = "\\x07name: Cannot open INCLUDE file.\n";
+  EXPECT_EQ(odd.stderrBytes(),
+            token + include + "x: Label position beyond 99999.\n" + token + include);
 }
 
 // Memory that runs out in the middle of a run (the standard library throws) ends it with a

@@ -11,78 +11,42 @@ namespace irtl::viewer {
 
 namespace {
 
-constexpr std::string_view kLabelMemory = "Not enough memory to process all labels.";
-// A message line longer than this is cut; irtc's longest holds a token of 255 bytes.
-constexpr size_t kMaxMessageLine = 1024;
+// The compiler's warnings as it tells them: each passed on to the standard error stream at
+// once, a line of its own with the bytes taken from the source shown escaped; the lack of label
+// memory only once. The fatal message is kept.
+class Warnings final : public CompileObserver {
+ public:
+  Warnings(Platform& platform, Compiled& compiled) : platform_(platform), compiled_(compiled) {}
 
-bool isWarning(std::string_view line) {
-  return line.find("Warning:") != std::string_view::npos ||
-         line.find("Cannot open INCLUDE file.") != std::string_view::npos ||
-         line.find("Label position beyond") != std::string_view::npos ||
-         line.find(kLabelMemory) != std::string_view::npos;
-}
+  bool needsPlaces() const override { return false; }
 
-// The compiler's messages, a line at a time. They end their lines with CR LF and ring the bell
-// in some; here they are lines of their own without either (any other bell is a byte of the
-// source, shown escaped). Warnings go on to the
-// standard error stream at once; the fatal message is kept; the banner and the closing line go.
-struct MessageLines {
-  Platform* platform = nullptr;
-  Compiled* compiled = nullptr;
-  std::string line;
-  bool labelMemoryShown = false;
-
-  void take(const uint8_t* bytes, size_t size) {
-    for (size_t i = 0; i < size; ++i) {
-      char c = static_cast<char>(bytes[i]);
-      if (c == '\n') {
-        endLine();
-      } else if (c != '\r' && line.size() < kMaxMessageLine) {
-        line.push_back(c);
-      }
-    }
+  void warningWritten(const SourcePosition&, CompileWarning warning,
+                      std::string_view line) override {
+    if (warning == CompileWarning::kLabelMemory && std::exchange(labelMemoryShown_, true)) return;
+    std::string shown = toolkit::shownText(line);
+    shown.push_back('\n');
+    platform_.write(kStderrHandle, reinterpret_cast<const uint8_t*>(shown.data()), shown.size());
+  }
+  void runFailed(std::string_view message) override {
+    if (compiled_.failure.empty()) compiled_.failure = message;
   }
 
-  // Drops the bells of irtc's own: before a fatal message, and before the text that follows a
-  // name in a warning.
-  void dropBells() {
-    if (!line.empty() && line[0] == '\a') line.erase(0, 1);
-    for (std::string_view text :
-         {": Cannot open INCLUDE file.", ": Label position beyond 99999."}) {
-      if (line.size() > text.size() && line.ends_with(text) &&
-          line[line.size() - text.size() - 1] == '\a') {
-        line.erase(line.size() - text.size() - 1, 1);
-      }
-    }
-  }
-
-  void endLine() {
-    dropBells();
-    if (line.find("Aborting.") != std::string::npos && compiled->failure.empty()) {
-      compiled->failure = line;
-    } else if (isWarning(line) &&
-               !(line == kLabelMemory && std::exchange(labelMemoryShown, true))) {
-      std::string shown = toolkit::shownText(line);
-      shown.push_back('\n');
-      platform->write(kStderrHandle, reinterpret_cast<const uint8_t*>(shown.data()), shown.size());
-    }
-    line.clear();
-  }
+ private:
+  Platform& platform_;
+  Compiled& compiled_;
+  bool labelMemoryShown_ = false;
 };
 
 // Everything goes to the real platform but the standard output, where irtc writes the display
-// file when no output file is named, and the standard error, which holds its messages.
+// file when no output file is named, and the standard error, where its messages go: the
+// observer tells those that are passed on.
 class CapturingPlatform final : public Platform {
  public:
   // `guarded`: the name of a file to watch for among those opened; the first file opened is
   // the source unless `fromConsole`.
   CapturingPlatform(Platform& real, std::string_view guarded, bool fromConsole,
-                    DisplaySink& display, MessageLines& messages)
-      : real_(real),
-        guarded_(guarded),
-        opens_(fromConsole ? 1 : 0),
-        display_(display),
-        messages_(messages) {}
+                    DisplaySink& display)
+      : real_(real), guarded_(guarded), opens_(fromConsole ? 1 : 0), display_(display) {}
   ~CapturingPlatform() override { closeLeftOpen(); }
   CapturingPlatform(const CapturingPlatform&) = delete;
   CapturingPlatform& operator=(const CapturingPlatform&) = delete;
@@ -125,10 +89,7 @@ class CapturingPlatform final : public Platform {
       display_.take(data, size);
       return {size, false};
     }
-    if (handle == kStderrHandle) {
-      messages_.take(data, size);
-      return {size, false};
-    }
+    if (handle == kStderrHandle) return {size, false};
     return real_.write(handle, data, size);
   }
   SeekResult seekFromStart(Handle handle, uint64_t offset) override {
@@ -157,7 +118,6 @@ class CapturingPlatform final : public Platform {
   std::string_view guarded_;  // the output name; empty when there is none to guard
   size_t opens_;
   DisplaySink& display_;
-  MessageLines& messages_;
   std::vector<Handle> open_;  // at most the compiler's limit of files open at once
 };
 
@@ -170,15 +130,12 @@ bool compileSource(Platform& platform, std::string_view name, std::string_view o
   }
   // irtc reads the console when its input is named con.
   std::string_view tail = name == "-" ? std::string_view("con") : name;
-  MessageLines messages;
-  messages.platform = &platform;
-  messages.compiled = &compiled;
-  CapturingPlatform capturing(platform, output, name == "-", sink, messages);
+  Warnings warnings(platform, compiled);
+  CapturingPlatform capturing(platform, output, name == "-", sink);
   compiled.exitCode =
-      runCompiler(capturing, reinterpret_cast<const uint8_t*>(tail.data()), tail.size());
+      runCompiler(capturing, reinterpret_cast<const uint8_t*>(tail.data()), tail.size(), warnings);
   capturing.closeLeftOpen();
   compiled.openedOutput = capturing.openedGuarded;
-  if (!messages.line.empty()) messages.endLine();
   if (compiled.exitCode != kExitCompleted && compiled.failure.empty()) {
     compiled.failure = "the compiler stopped";
   }
