@@ -224,6 +224,25 @@ const std::vector<Finding>& FindingCollector::finish() {
   return findings_;
 }
 
+std::string FindingCollector::textWithTimes(const Finding& finding) const {
+  std::string text = textOf(finding);
+  uint64_t times = places_[finding.place].times;
+  if (times > 1) text.append(" (compiled ").append(std::to_string(times)).append(" times)");
+  return text;
+}
+
+std::string_view FindingCollector::labelOf(const Finding& finding) const {
+  switch (finding.kind) {
+    case FindingKind::kToken:
+    case FindingKind::kNotOpened:
+    case FindingKind::kLabelMemory:
+      return {};
+    default:
+      return finding.label < labelNames_.size() ? std::string_view(*labelNames_[finding.label])
+                                                : std::string_view();
+  }
+}
+
 std::string FindingCollector::textOf(const Finding& finding) const {
   std::string_view name;
   if (finding.label < labelNames_.size()) name = *labelNames_[finding.label];

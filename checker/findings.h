@@ -74,6 +74,10 @@ class FindingCollector final : public CompileObserver {
   std::string_view fileName(uint32_t file) const { return *fileNames_[file]; }
   // The finding's text as the report shows it (without the place and the times).
   std::string textOf(const Finding& finding) const;
+  // The same with the times its place met it, when that is more than once.
+  std::string textWithTimes(const Finding& finding) const;
+  // The label a finding on a label concerns; empty for the others.
+  std::string_view labelOf(const Finding& finding) const;
 
  private:
   // What happened at a place: the kind of event and what it concerns (a label, or nothing).

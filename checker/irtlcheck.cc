@@ -70,9 +70,7 @@ bool writeReport(OutputSink& sink, checker::FindingCollector& collector, uint64_
     line.append(":").append(std::to_string(place.line));
     line.append(":").append(std::to_string(place.column));
     line.append(": ").append(severityName(finding.severity)).append(": ");
-    line.append(collector.textOf(finding));
-    if (place.times > 1)
-      line.append(" (compiled ").append(std::to_string(place.times)).append(" times)");
+    line.append(collector.textWithTimes(finding));
     line.push_back('\n');
     toolkit::putText(sink, line);
     if (sink.failed) return false;

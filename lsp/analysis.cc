@@ -1,0 +1,136 @@
+#include "lsp/analysis.h"
+
+#include <unordered_set>
+
+#include "compiler/irtc.h"
+
+namespace irtl::lsp {
+
+namespace {
+
+// Listens to the compile for the labels and hands every event on to the checker's collector.
+class Recorder final : public CompileObserver {
+ public:
+  Recorder(Analysis& analysis, checker::FindingCollector& findings)
+      : analysis_(analysis), findings_(findings) {}
+
+  uint32_t fileIndex(std::string_view name) {
+    auto [entry, added] =
+        fileIds_.try_emplace(std::string(name), static_cast<uint32_t>(analysis_.files.size()));
+    if (added) analysis_.files.emplace_back(name);
+    return entry->second;
+  }
+
+  void passStarted(int pass, int passes) override {
+    findings_.passStarted(pass, passes);
+    // Every definition and reference is met in the first pass; the second meets them again.
+    listening_ = pass == 1;
+  }
+  void unrecognisedToken(const SourcePosition& at, TokenProblem problem,
+                         std::string_view text) override {
+    findings_.unrecognisedToken(at, problem, text);
+  }
+  void fileNotOpened(const SourcePosition& at, std::string_view name,
+                     OpenProblem problem) override {
+    findings_.fileNotOpened(at, name, problem);
+  }
+  void labelMemoryExhausted(const SourcePosition& at) override {
+    findings_.labelMemoryExhausted(at);
+  }
+  void labelDefined(const SourcePosition& at, std::string_view name, uint64_t position,
+                    bool fits) override {
+    findings_.labelDefined(at, name, position, fits);
+    if (!listening_) return;
+    LabelFacts& facts = analysis_.labels[std::string(name)];
+    CompilePlace place = placeOf(at);
+    if (firstMeeting(facts, place, true)) facts.definitions.push_back(place);
+    if (facts.defined) return;
+    facts.defined = true;
+    facts.definition = place;
+    facts.value = position;
+    facts.fits = fits;
+  }
+  void labelReferenced(const SourcePosition& at, std::string_view name) override {
+    findings_.labelReferenced(at, name);
+    if (!listening_) return;
+    LabelFacts& facts = analysis_.labels[std::string(name)];
+    CompilePlace place = placeOf(at);
+    if (firstMeeting(facts, place, false)) facts.references.push_back(place);
+  }
+
+ private:
+  struct Meeting {
+    const LabelFacts* label;
+    uint64_t offset;
+    uint32_t file;
+    bool definition;
+    bool operator==(const Meeting&) const = default;
+  };
+  struct MeetingHash {
+    size_t operator()(const Meeting& m) const {
+      uint64_t h = reinterpret_cast<uintptr_t>(m.label) * 0x9E3779B97F4A7C15ull;
+      h ^= (m.offset << 1 | m.definition) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+      h ^= m.file + (h << 6) + (h >> 2);
+      return static_cast<size_t>(h);
+    }
+  };
+
+  CompilePlace placeOf(const SourcePosition& at) {
+    return CompilePlace{fileIndex(at.file), at.offset, at.line, at.column};
+  }
+  // A place of a file included many times is kept once.
+  bool firstMeeting(const LabelFacts& facts, const CompilePlace& place, bool definition) {
+    return meetings_.insert(Meeting{&facts, place.offset, place.file, definition}).second;
+  }
+
+  Analysis& analysis_;
+  checker::FindingCollector& findings_;
+  std::unordered_map<std::string, uint32_t> fileIds_;
+  std::unordered_set<Meeting, MeetingHash> meetings_;
+  bool listening_ = false;
+};
+
+LabelRole roleOf(checker::FindingKind kind) {
+  switch (kind) {
+    case checker::FindingKind::kNeverDefined:
+      return LabelRole::kReference;
+    case checker::FindingKind::kDefinedAgain:
+    case checker::FindingKind::kBeyondReach:
+    case checker::FindingKind::kNeverReferenced:
+      return LabelRole::kDefinition;
+    default:
+      return LabelRole::kAny;
+  }
+}
+
+}  // namespace
+
+std::string fiveDigits(uint64_t value) {
+  std::string digits = std::to_string(value);
+  return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
+}
+
+Analysis analyse(Platform& real, const SourceText& source, bool reportAll,
+                 DisplayListener* listener) {
+  Analysis analysis;
+  checker::FindingCollector collector(reportAll);
+  Recorder recorder(analysis, collector);
+  recorder.fileIndex(source.name);
+  DocumentPlatform platform(real, source.name, source.directory, source.bytes, listener);
+  runCompiler(platform, reinterpret_cast<const uint8_t*>(source.name.data()), source.name.size(),
+              recorder);
+  analysis.displaySize = platform.displayBytes();
+  for (const checker::Finding& finding : collector.finish()) {
+    const checker::Place& at = collector.places()[finding.place];
+    Finding& found = analysis.findings.emplace_back();
+    found.place = CompilePlace{recorder.fileIndex(collector.fileName(at.file)), at.offset,
+                               at.line, at.column};
+    found.severity = finding.severity;
+    found.message = collector.textWithTimes(finding);
+    found.label = collector.labelOf(finding);
+    found.role = roleOf(finding.kind);
+  }
+  return analysis;
+}
+
+}  // namespace irtl::lsp

@@ -1,0 +1,72 @@
+// One compilation of a document, as irtlcheck compiles a source: the checker's findings, the
+// labels with every place that defines or references them, the files met and the size of the
+// display file.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "checker/findings.h"
+#include "lsp/document_platform.h"
+#include "platform/platform.h"
+
+namespace irtl::lsp {
+
+// A token's "[" in a file of the compile.
+struct CompilePlace {
+  uint32_t file = 0;  // in Analysis::files
+  uint64_t offset = 0;
+  uint64_t line = 1;    // from 1, counting LF bytes
+  uint64_t column = 1;  // from 1, in bytes
+};
+
+struct LabelFacts {
+  bool defined = false;
+  CompilePlace definition;  // the first, which wins
+  uint64_t value = 0;       // the position it marks
+  bool fits = true;         // five digits hold it
+  // Every place, once, in the order the compile first met them.
+  std::vector<CompilePlace> definitions;
+  std::vector<CompilePlace> references;
+};
+
+// Which words of a label a finding on it concerns.
+enum class LabelRole : uint8_t { kAny, kDefinition, kReference };
+
+struct Finding {
+  CompilePlace place;
+  checker::Severity severity = checker::Severity::kWarning;
+  std::string message;  // as irtlcheck writes it after the severity
+  std::string label;    // the label it concerns, if any
+  LabelRole role = LabelRole::kAny;
+};
+
+struct Analysis {
+  // The files by the names the compile gave them (the source's own name first).
+  std::vector<std::string> files;
+  std::map<std::string, LabelFacts> labels;  // by name, lower-cased as the compiler takes it
+  std::vector<Finding> findings;             // sorted by file and position
+  uint64_t displaySize = 0;
+};
+
+// A label's value as a reference writes it: five digits.
+std::string fiveDigits(uint64_t value);
+
+// What is compiled: the editor's text of a source, with the name the compile opens it by and
+// the directory its includes and copies are taken from.
+struct SourceText {
+  std::string_view bytes;
+  std::string_view name;
+  std::string_view directory;
+};
+
+// Compiles `source` over `real` (which reads the other files). `reportAll` adds the notes on
+// labels never referenced; `listener`, when given, gets the display file.
+Analysis analyse(Platform& real, const SourceText& source, bool reportAll,
+                 DisplayListener* listener = nullptr);
+
+}  // namespace irtl::lsp

@@ -1,0 +1,71 @@
+// The files of a document's compilation as the editor names them: their URIs, their bytes and
+// where their lines stand. The document is its own text; every other file is read from the
+// disk when a place in it is asked for, once.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "lsp/documents.h"
+#include "lsp/line_map.h"
+#include "lsp/protocol.h"
+#include "lsp/source_tokens.h"
+#include "platform/platform.h"
+
+namespace irtl::lsp {
+
+// A file beyond this size is not read for its places (its places are then the compiler's
+// lines and columns).
+inline constexpr uint64_t kMaxReadFile = 16ull << 20;
+
+struct FileRange {
+  uint64_t start = 0;
+  uint64_t end = 0;
+};
+
+class CompileFiles {
+ public:
+  CompileFiles(Platform& platform, const Document& document)
+      : platform_(platform), document_(document) {}
+
+  // The URI of a file of the compile; empty when it has none (a relative name of a document
+  // that is no file).
+  std::string uriOf(uint32_t file) const;
+  // The bytes of a file, or nullptr when they cannot be read.
+  const std::string* bytesOf(uint32_t file);
+  // The range of the token whose "[" a place names, and of one of its words.
+  FileRange tokenRange(uint32_t file, uint64_t offset);
+  // The protocol's range of `range` in `file`; `place` gives the line and column to fall back on
+  // when the file cannot be read.
+  Json rangeOf(uint32_t file, FileRange range, const CompilePlace& place);
+  // A Location object: the URI and the range.
+  Json locationOf(uint32_t file, FileRange range, const CompilePlace& place);
+
+  // The first token at `offset` of `file`, read; false when the file cannot be read.
+  bool tokenAtPlace(uint32_t file, uint64_t offset, SourceToken& token);
+
+ private:
+  struct Loaded {
+    bool read = false;
+    std::string bytes;
+    LineMap lines;
+  };
+  const Loaded* load(uint32_t file);
+
+  Platform& platform_;
+  const Document& document_;
+  std::map<uint32_t, std::unique_ptr<Loaded>> loaded_;
+};
+
+// The path on the disk of the file a compile names `name` for `document`; empty when it has
+// none.
+std::string pathOfCompileFile(const Document& document, std::string_view name);
+
+// Reads a whole regular file through the platform; false when it cannot be opened or read, or
+// is larger than `limit`.
+bool readWholeFile(Platform& platform, const std::string& path, uint64_t limit,
+                   std::string& bytes);
+
+}  // namespace irtl::lsp

@@ -1,0 +1,94 @@
+// Publishing the checker's findings as the editor's diagnostics.
+#include <algorithm>
+#include <map>
+
+#include "lsp/compile_files.h"
+#include "lsp/features.h"
+
+namespace irtl::lsp {
+
+namespace {
+
+// The protocol's severities: 1 error, 2 warning, 3 information.
+int severityOf(checker::Severity severity) {
+  switch (severity) {
+    case checker::Severity::kError:
+      return 1;
+    case checker::Severity::kWarning:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+bool playsRole(const SourceWord& word, const Finding& finding) {
+  if (word.kind != WordKind::kLabel || word.name != finding.label) return false;
+  if (finding.role == LabelRole::kDefinition) return word.definition;
+  if (finding.role == LabelRole::kReference) return !word.definition;
+  return true;
+}
+
+// A finding on a label stands on the label's word; any other on its whole token.
+FileRange findingRange(CompileFiles& files, const Finding& finding) {
+  SourceToken token;
+  const CompilePlace& place = finding.place;
+  if (!files.tokenAtPlace(place.file, place.offset, token)) return {place.offset, place.offset + 1};
+  if (!finding.label.empty()) {
+    for (const SourceWord& word : token.words) {
+      if (playsRole(word, finding)) return {word.start, word.end};
+    }
+  }
+  return {token.start, token.end};
+}
+
+void publish(Server& server, const std::string& uri, const Document* versioned, Json diagnostics) {
+  Json params = Json::object();
+  params["uri"] = uri;
+  if (versioned != nullptr) params["version"] = versioned->version;
+  params["diagnostics"] = std::move(diagnostics);
+  notify(server, "textDocument/publishDiagnostics", std::move(params));
+}
+
+}  // namespace
+
+void publishDiagnostics(Server& server, Document& document) {
+  CompileFiles files(*server.platform, document);
+  std::map<std::string, Json> byUri;
+  byUri[document.uri] = Json::array();
+  for (const Finding& finding : document.analysis.findings) {
+    uint32_t file = finding.place.file;
+    std::string uri = files.uriOf(file);
+    // A file open in the editor has diagnostics of its own compile.
+    if (uri.empty() || (file != 0 && findDocument(server, uri) != nullptr)) continue;
+    Json diagnostic = Json::object();
+    diagnostic["range"] = files.rangeOf(file, findingRange(files, finding), finding.place);
+    diagnostic["severity"] = severityOf(finding.severity);
+    diagnostic["source"] = "irtlcheck";
+    diagnostic["message"] = finding.message;
+    auto [entry, added] = byUri.try_emplace(uri, Json::array());
+    entry->second.push_back(std::move(diagnostic));
+  }
+  publish(server, document.uri, &document, std::move(byUri[document.uri]));
+  std::vector<std::string> published;
+  for (auto& [uri, diagnostics] : byUri) {
+    if (uri == document.uri) continue;
+    publish(server, uri, nullptr, std::move(diagnostics));
+    published.push_back(uri);
+  }
+  for (const std::string& uri : document.published) {
+    if (!byUri.contains(uri) && findDocument(server, uri) == nullptr) {
+      publish(server, uri, nullptr, Json::array());
+    }
+  }
+  document.published = std::move(published);
+}
+
+void withdrawDiagnostics(Server& server, Document& document) {
+  publish(server, document.uri, nullptr, Json::array());
+  for (const std::string& uri : document.published) {
+    if (findDocument(server, uri) == nullptr) publish(server, uri, nullptr, Json::array());
+  }
+  document.published.clear();
+}
+
+}  // namespace irtl::lsp

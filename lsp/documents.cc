@@ -1,0 +1,69 @@
+#include "lsp/documents.h"
+
+#include <algorithm>
+
+#include "lsp/file_uri.h"
+#include "lsp/pc_text.h"
+
+namespace irtl::lsp {
+
+namespace {
+
+// The compiler takes "con" (in any case, before any extension, after any drive) for the
+// console, which is read once, and never a file.
+bool namesConsole(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
+  name = name.substr(0, name.find('.'));
+  if (name.size() != 3) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return lower(name[0]) == 'c' && lower(name[1]) == 'o' && lower(name[2]) == 'n';
+}
+
+}  // namespace
+
+std::string compileName(std::string_view baseName) {
+  bool usable = !baseName.empty() && !namesConsole(baseName);
+  for (char c : baseName) {
+    if (static_cast<unsigned char>(c) <= 0x20) usable = false;
+  }
+  return usable ? std::string(baseName) : std::string("source.irt");
+}
+
+void startDocument(Document& document, std::string_view uri, int64_t version,
+                   std::string_view text) {
+  document.uri = uri;
+  document.path = pathOfUri(uri);
+  if (!document.path.empty()) document.path = normalPath(document.path);
+  document.directory = directoryOf(document.path);
+  document.name = compileName(baseNameOf(document.path));
+  document.version = version;
+  replaceAll(document, text);
+}
+
+void replaceAll(Document& document, std::string_view text) {
+  document.bytes.clear();
+  document.wide.clear();
+  appendSourceBytes(document.bytes, text, document.wide);
+  document.lines.build(document.bytes, &document.wide);
+}
+
+void replaceText(Document& document, uint64_t from, uint64_t to, std::string_view text) {
+  uint64_t size = document.bytes.size();
+  to = std::min(to, size);
+  from = std::min(from, to);
+  std::string inserted;
+  std::vector<uint64_t> insertedWide;
+  appendSourceBytes(inserted, text, insertedWide);
+  // The wide characters before the change stay, those replaced go, those after it move.
+  std::vector<uint64_t>& wide = document.wide;
+  auto first = std::lower_bound(wide.begin(), wide.end(), from);
+  auto last = std::lower_bound(first, wide.end(), to);
+  std::vector<uint64_t> after(last, wide.end());
+  wide.erase(first, wide.end());
+  for (uint64_t offset : insertedWide) wide.push_back(offset + from);
+  for (uint64_t offset : after) wide.push_back(offset - (to - from) + inserted.size());
+  document.bytes.replace(from, to - from, inserted);
+  document.lines.build(document.bytes, &document.wide);
+}
+
+}  // namespace irtl::lsp

@@ -1,0 +1,36 @@
+// What the server answers, one procedure a request: each reads its parameters, distrusting all
+// of them, and gives a result or the error for them.
+#pragma once
+
+#include "lsp/protocol.h"
+#include "lsp/server.h"
+
+namespace irtl::lsp {
+
+// The name of the command that gives the display file's size and its text preview.
+inline constexpr std::string_view kPreviewCommand = "irtl.preview";
+
+Reply hover(Server& server, const Json& params);
+Reply completion(Server& server, const Json& params);
+Reply definition(Server& server, const Json& params);
+Reply references(Server& server, const Json& params);
+Reply documentSymbols(Server& server, const Json& params);
+Reply executeCommand(Server& server, const Json& params);
+
+// Publishes the findings of the document's last compile: for the document itself and for the
+// files it includes that are not open themselves; clears what an earlier publication gave and
+// this one does not.
+void publishDiagnostics(Server& server, Document& document);
+// Clears everything the document's publications gave.
+void withdrawDiagnostics(Server& server, Document& document);
+
+}  // namespace irtl::lsp
+
+namespace irtl::lsp {
+
+// The open document and the offset that a request's textDocument and position name; false with
+// the error reply when they name none.
+bool findPlace(Server& server, const Json& params, Document** document, uint64_t* offset,
+               Reply* error);
+
+}  // namespace irtl::lsp

@@ -1,0 +1,24 @@
+// Documents are named by URIs; the files they include are paths on the disk.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace irtl::lsp {
+
+// The path of a file: URI ("file:///a%20b/c.irt" is "/a b/c.irt"), or empty when the URI
+// names no local file.
+std::string pathOfUri(std::string_view uri);
+
+// The file: URI of an absolute path, every byte but the unreserved ones and "/" escaped.
+std::string uriOfPath(std::string_view path);
+
+// An absolute path with its "." and ".." steps and doubled "/" taken out.
+std::string normalPath(std::string_view path);
+
+// Everything before the last "/" ("/" for a file at the root, empty when there is no "/"), and
+// everything after it.
+std::string_view directoryOf(std::string_view path);
+std::string_view baseNameOf(std::string_view path);
+
+}  // namespace irtl::lsp

@@ -1,0 +1,77 @@
+#include <string>
+#include <string_view>
+
+#include "lsp/irtl-lsp.h"
+#include "lsp/server.h"
+#include "lsp/transport.h"
+#include "toolkit/memory_guard.h"
+#include "toolkit/program_messages.h"
+
+namespace irtl {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: irtl-lsp [--all]\n"
+    "A language server for IRTL sources: the editor starts it and speaks the Language Server\n"
+    "Protocol with it over the standard input and output. It publishes irtlcheck's findings as\n"
+    "the source is edited, and answers hover, completion, definition, references and symbols.\n"
+    "  --all      also note labels that are defined and never referenced\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "Exit status: 0 exit after shutdown, 1 exit or the end of the input before shutdown (or a\n"
+    "wrong command line), 2 the replies cannot be written.\n";
+
+int serve(Platform& platform, const lsp::ServerOptions& options) {
+  lsp::Server server;
+  server.platform = &platform;
+  server.options = options;
+  lsp::MessageReader reader;
+  reader.platform = &platform;
+  std::string body;
+  while (!server.exited && !server.writeFailed) {
+    lsp::Frame frame = lsp::readMessage(reader, body);
+    if (frame == lsp::Frame::kEnd) break;
+    if (frame == lsp::Frame::kMessage) {
+      lsp::handleMessage(server, body);
+    } else {
+      lsp::replyUnframed(server, frame);
+    }
+  }
+  if (server.writeFailed) return kServerNotWritten;
+  return server.phase == lsp::Phase::kShutDown ? kServerDone : kServerNotShutDown;
+}
+
+int readCommandLine(Platform& platform, int argc, const char* const* argv) {
+  lsp::ServerOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (argument == "--all") {
+      options.reportAll = true;
+    } else if (argument == "--help") {
+      return toolkit::writeAll(platform, kStdoutHandle, kHelp) ? kServerDone : kServerNotWritten;
+    } else if (argument == "--version") {
+      return toolkit::writeVersion(platform, "irtl-lsp", IRTL_VERSION) ? kServerDone
+                                                                       : kServerNotWritten;
+    } else {
+      toolkit::writeUsageError(platform, "irtl-lsp",
+                               argument.starts_with("-") ? "unknown option" : "unexpected argument",
+                               argument);
+      return kServerNotShutDown;
+    }
+  }
+  return serve(platform, options);
+}
+
+}  // namespace
+
+int runLanguageServer(Platform& platform, int argc, const char* const* argv) {
+  return toolkit::guardMemory([&] { return readCommandLine(platform, argc, argv); },
+                              [&] {
+                                toolkit::writeAll(platform, kStderrHandle,
+                                                  "irtl-lsp: not enough memory\n");
+                                return kServerNotShutDown;
+                              });
+}
+
+}  // namespace irtl

@@ -1,0 +1,67 @@
+#include "lsp/line_map.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace irtl::lsp {
+
+namespace {
+
+uint32_t clamped(uint64_t value) {
+  return static_cast<uint32_t>(std::min<uint64_t>(value, std::numeric_limits<uint32_t>::max()));
+}
+
+}  // namespace
+
+void LineMap::build(std::string_view bytes, const std::vector<uint64_t>* wide) {
+  starts_.assign(1, 0);
+  breaks_.clear();
+  size_ = bytes.size();
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char byte = bytes[i];
+    if (byte != '\n' && byte != '\r') continue;
+    breaks_.push_back(i);
+    if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    starts_.push_back(i + 1);
+  }
+  breaks_.push_back(bytes.size());
+  if (wide != nullptr) {
+    wide_ = *wide;
+  } else {
+    wide_.clear();
+  }
+}
+
+uint64_t LineMap::lineEnd(size_t line) const { return breaks_[line]; }
+
+size_t LineMap::widesBefore(uint64_t offset) const {
+  return static_cast<size_t>(std::lower_bound(wide_.begin(), wide_.end(), offset) - wide_.begin());
+}
+
+TextPosition LineMap::positionOf(uint64_t offset) const {
+  offset = std::min(offset, size_);
+  size_t line = static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
+                                    starts_.begin()) - 1;
+  uint64_t start = starts_[line];
+  uint64_t units = offset - start + (widesBefore(offset) - widesBefore(start));
+  return {clamped(line), clamped(units)};
+}
+
+uint64_t LineMap::offsetOf(TextPosition position) const {
+  if (position.line >= starts_.size()) return size_;
+  uint64_t offset = starts_[position.line];
+  uint64_t end = lineEnd(position.line);
+  uint64_t units = position.character;
+  // Walk over the wide characters of the line that come before the position.
+  for (size_t w = widesBefore(offset); w < wide_.size() && wide_[w] < end; ++w) {
+    uint64_t plain = wide_[w] - offset;
+    if (units <= plain) break;
+    units -= plain;
+    offset = wide_[w] + 1;
+    // A position inside the pair of units falls after the character.
+    units = units >= 2 ? units - 2 : 0;
+  }
+  return std::min(offset + units, end);
+}
+
+}  // namespace irtl::lsp

@@ -1,0 +1,143 @@
+// Going from a label to its definition and its references, from an include or copy to its file,
+// and the labels a document defines.
+#include <string>
+
+#include "lsp/compile_files.h"
+#include "lsp/features.h"
+#include "lsp/file_uri.h"
+#include "lsp/pc_text.h"
+#include "lsp/source_tokens.h"
+
+namespace irtl::lsp {
+
+namespace {
+
+constexpr int kConstantSymbol = 14;
+
+// The label word the request points at, or nullptr.
+const SourceWord* labelWordAt(const Document& document, uint64_t offset, SourceToken& token) {
+  if (!tokenAt(document.bytes, offset, token)) return nullptr;
+  const SourceWord* word = wordAt(token, offset);
+  return word != nullptr && word->kind == WordKind::kLabel ? word : nullptr;
+}
+
+const LabelFacts* factsOf(const Document& document, const std::string& name) {
+  auto found = document.analysis.labels.find(name);
+  return found == document.analysis.labels.end() ? nullptr : &found->second;
+}
+
+// The locations of the words naming `name` in the token at a place: its definitions or its
+// references.
+void addWordLocations(CompileFiles& files, const CompilePlace& place, const std::string& name,
+                      bool definitions, Json& locations) {
+  if (files.uriOf(place.file).empty()) return;
+  SourceToken token;
+  if (!files.tokenAtPlace(place.file, place.offset, token)) {
+    locations.push_back(files.locationOf(place.file, {place.offset, place.offset + 1}, place));
+    return;
+  }
+  for (const SourceWord& word : token.words) {
+    if (word.kind == WordKind::kLabel && word.name == name && word.definition == definitions) {
+      locations.push_back(files.locationOf(place.file, {word.start, word.end}, place));
+    }
+  }
+}
+
+Json fileLocation(const std::string& path) {
+  Json location = Json::object();
+  location["uri"] = uriOfPath(path);
+  location["range"] = rangeJson({0, 0}, {0, 0});
+  return location;
+}
+
+}  // namespace
+
+Reply definition(Server& server, const Json& params) {
+  Document* document = nullptr;
+  uint64_t offset = 0;
+  Reply reply;
+  if (!findPlace(server, params, &document, &offset, &reply)) return reply;
+  SourceToken token;
+  if (!tokenAt(document->bytes, offset, token)) return reply;
+  const SourceWord* word = wordAt(token, offset);
+  if (word != nullptr && word->kind == WordKind::kLabel) {
+    const LabelFacts* facts = factsOf(*document, word->name);
+    if (facts == nullptr || !facts->defined) return reply;
+    CompileFiles files(*server.platform, *document);
+    Json locations = Json::array();
+    addWordLocations(files, facts->definition, word->name, true, locations);
+    if (!locations.empty()) reply.result = std::move(locations);
+    return reply;
+  }
+  const SourceWord* file = token.directiveFile();
+  if (file == nullptr) return reply;
+  std::string path = pathOfCompileFile(*document, file->name);
+  if (path.empty()) return reply;
+  OpenResult opened = server.platform->openForReading(
+      reinterpret_cast<const uint8_t*>(path.data()), path.size(), OpenMode::kRegularOnly);
+  if (!opened.ok()) return reply;
+  server.platform->close(opened.handle);
+  reply.result = Json::array({fileLocation(path)});
+  return reply;
+}
+
+Reply references(Server& server, const Json& params) {
+  Document* document = nullptr;
+  uint64_t offset = 0;
+  Reply reply;
+  if (!findPlace(server, params, &document, &offset, &reply)) return reply;
+  bool withDefinitions = false;
+  if (const Json* context = member(params, "context")) {
+    const Json* include = member(*context, "includeDeclaration");
+    withDefinitions = include != nullptr && include->is_boolean() && include->get<bool>();
+  }
+  SourceToken token;
+  const SourceWord* word = labelWordAt(*document, offset, token);
+  if (word == nullptr) return reply;
+  reply.result = Json::array();
+  const LabelFacts* facts = factsOf(*document, word->name);
+  if (facts == nullptr) return reply;
+  CompileFiles files(*server.platform, *document);
+  if (withDefinitions) {
+    for (const CompilePlace& place : facts->definitions) {
+      addWordLocations(files, place, word->name, true, reply.result);
+    }
+  }
+  for (const CompilePlace& place : facts->references) {
+    addWordLocations(files, place, word->name, false, reply.result);
+  }
+  return reply;
+}
+
+Reply documentSymbols(Server& server, const Json& params) {
+  std::string uri;
+  if (!documentUri(params, &uri)) return failure(kInvalidParams, "no textDocument.uri");
+  Document* document = findDocument(server, uri);
+  if (document == nullptr) return failure(kInvalidParams, "the document is not open: " + uri);
+  Reply reply;
+  reply.result = Json::array();
+  const LineMap& lines = document->lines;
+  TokenReader reader(document->bytes);
+  SourceToken token;
+  while (reader.next(token)) {
+    for (const SourceWord& word : token.words) {
+      if (word.kind != WordKind::kLabel || !word.definition) continue;
+      const LabelFacts* facts = factsOf(*document, word.name);
+      std::string detail = "defined again: the first definition wins";
+      if (facts != nullptr && facts->definition.file == 0 &&
+          facts->definition.offset == token.start) {
+        detail = facts->fits ? fiveDigits(facts->value) : "beyond 99999: ?????";
+      }
+      Json symbol = Json::object();
+      symbol["name"] = textOfBytes(word.name);
+      symbol["detail"] = std::move(detail);
+      symbol["kind"] = kConstantSymbol;
+      symbol["range"] = rangeJson(lines.positionOf(token.start), lines.positionOf(token.end));
+      symbol["selectionRange"] = rangeJson(lines.positionOf(word.start), lines.positionOf(word.end));
+      reply.result.push_back(std::move(symbol));
+    }
+  }
+  return reply;
+}
+
+}  // namespace irtl::lsp

@@ -1,0 +1,106 @@
+#include "lsp/pc_text.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "screen/cp437.h"
+
+namespace irtl::lsp {
+
+namespace {
+
+struct GlyphByte {
+  uint32_t point;
+  uint8_t byte;
+};
+
+// The glyphs of the bytes that are not ASCII characters themselves, by code point.
+using GlyphTable = std::array<GlyphByte, 31 + 1 + 128>;
+
+const GlyphTable& glyphTable() {
+  static const GlyphTable table = [] {
+    GlyphTable built{};
+    size_t n = 0;
+    for (unsigned byte = 1; byte < 256; ++byte) {
+      if (byte >= 0x20 && byte < 0x7F) continue;
+      built[n++] = {screen::glyphCodePoint(static_cast<uint8_t>(byte)), static_cast<uint8_t>(byte)};
+    }
+    std::sort(built.begin(), built.end(),
+              [](const GlyphByte& a, const GlyphByte& b) { return a.point < b.point; });
+    return built;
+  }();
+  return table;
+}
+
+uint8_t byteOfCharacter(uint32_t point) {
+  if (point < 0x80) return static_cast<uint8_t>(point);
+  const GlyphTable& table = glyphTable();
+  auto found = std::lower_bound(table.begin(), table.end(), point,
+                                [](const GlyphByte& entry, uint32_t p) { return entry.point < p; });
+  return found != table.end() && found->point == point ? found->byte : '?';
+}
+
+// The character at text[i] and its length in bytes; a malformed sequence is one byte long and
+// yields no character (returns false).
+bool decodeUtf8(std::string_view text, size_t i, uint32_t* point, size_t* length) {
+  auto lead = static_cast<uint8_t>(text[i]);
+  size_t count;
+  uint32_t value;
+  uint32_t least;
+  if (lead < 0x80) {
+    *point = lead;
+    *length = 1;
+    return true;
+  } else if (lead >= 0xC2 && lead < 0xE0) {
+    count = 1, value = lead & 0x1Fu, least = 0x80;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    count = 2, value = lead & 0x0Fu, least = 0x800;
+  } else if (lead >= 0xF0 && lead < 0xF5) {
+    count = 3, value = lead & 0x07u, least = 0x10000;
+  } else {
+    *length = 1;
+    return false;
+  }
+  *length = 1;
+  if (text.size() - i <= count) return false;
+  for (size_t k = 1; k <= count; ++k) {
+    auto next = static_cast<uint8_t>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return false;
+    value = value << 6 | (next & 0x3Fu);
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) return false;
+  *point = value;
+  *length = count + 1;
+  return true;
+}
+
+}  // namespace
+
+void appendSourceBytes(std::string& out, std::string_view text, std::vector<uint64_t>& wide) {
+  out.reserve(out.size() + text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    // A stretch of ASCII goes over whole.
+    size_t plain = i;
+    while (plain < text.size() && static_cast<uint8_t>(text[plain]) < 0x80) ++plain;
+    out.append(text.substr(i, plain - i));
+    i = plain;
+    if (i == text.size()) break;
+    uint32_t point = 0;
+    size_t length = 1;
+    bool character = decodeUtf8(text, i, &point, &length);
+    if (character && point > 0xFFFF) wide.push_back(out.size());
+    out.push_back(static_cast<char>(character ? byteOfCharacter(point) : '?'));
+    i += length;
+  }
+}
+
+std::string textOfBytes(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (char byte : bytes) screen::appendGlyph(text, static_cast<uint8_t>(byte));
+  return text;
+}
+
+}  // namespace irtl::lsp

@@ -1,0 +1,324 @@
+#include "lsp/server.h"
+
+#include <utility>
+
+#include "lsp/features.h"
+#include "lsp/transport.h"
+#include "toolkit/memory_guard.h"
+
+namespace irtl::lsp {
+
+namespace {
+
+// window/logMessage types.
+constexpr int kLogWarning = 2;
+// TextDocumentSyncKind.Incremental: changes come as ranges of the text.
+constexpr int kIncrementalSync = 2;
+
+Json capabilities() {
+  Json sync = Json::object();
+  sync["openClose"] = true;
+  sync["change"] = kIncrementalSync;
+  sync["save"] = Json::object();
+  Json completion = Json::object();
+  completion["triggerCharacters"] = Json::array({"["});
+  Json commands = Json::object();
+  commands["commands"] = Json::array({kPreviewCommand});
+  Json result = Json::object();
+  result["positionEncoding"] = "utf-16";
+  result["textDocumentSync"] = std::move(sync);
+  result["hoverProvider"] = true;
+  result["completionProvider"] = std::move(completion);
+  result["definitionProvider"] = true;
+  result["referencesProvider"] = true;
+  result["documentSymbolProvider"] = true;
+  result["executeCommandProvider"] = std::move(commands);
+  return result;
+}
+
+Reply initialize(Server& server) {
+  server.phase = Phase::kRunning;
+  Json info = Json::object();
+  info["name"] = "irtl-lsp";
+  info["version"] = IRTL_VERSION;
+  Reply reply;
+  reply.result = Json::object();
+  reply.result["capabilities"] = capabilities();
+  reply.result["serverInfo"] = std::move(info);
+  return reply;
+}
+
+void reply(Server& server, const Json& id, const Reply& answer) {
+  Json message = Json::object();
+  message["jsonrpc"] = "2.0";
+  message["id"] = id;
+  if (answer.error != 0) {
+    Json error = Json::object();
+    error["code"] = answer.error;
+    error["message"] = answer.message;
+    message["error"] = std::move(error);
+  } else {
+    message["result"] = answer.result;
+  }
+  send(server, message);
+}
+
+void log(Server& server, std::string text) {
+  Json params = Json::object();
+  params["type"] = kLogWarning;
+  params["message"] = std::move(text);
+  notify(server, "window/logMessage", std::move(params));
+}
+
+// textDocument/didOpen
+void openDocument(Server& server, const Json& params) {
+  const Json* item = member(params, "textDocument");
+  std::string uri;
+  std::string text;
+  const Json* version = item != nullptr ? member(*item, "version") : nullptr;
+  if (item == nullptr || !stringMember(*item, "uri", &uri) || !stringMember(*item, "text", &text) ||
+      version == nullptr || !version->is_number_integer()) {
+    log(server, "textDocument/didOpen without textDocument.uri, .text or .version");
+    return;
+  }
+  auto& slot = server.documents[uri];
+  if (slot != nullptr) withdrawDiagnostics(server, *slot);
+  slot = std::make_unique<Document>();
+  startDocument(*slot, uri, version->get<int64_t>(), text);
+  analyseDocument(server, *slot);
+}
+
+// One entry of contentChanges: a range and its new text, or the whole text.
+bool applyChange(Document& document, const Json& change) {
+  std::string text;
+  if (!stringMember(change, "text", &text)) return false;
+  const Json* range = member(change, "range");
+  if (range == nullptr) {
+    replaceAll(document, text);
+    return true;
+  }
+  const Json* start = member(*range, "start");
+  const Json* end = member(*range, "end");
+  TextPosition from;
+  TextPosition to;
+  if (start == nullptr || end == nullptr || !readPosition(*start, &from) ||
+      !readPosition(*end, &to)) {
+    return false;
+  }
+  replaceText(document, document.lines.offsetOf(from), document.lines.offsetOf(to), text);
+  return true;
+}
+
+// textDocument/didChange
+void changeDocument(Server& server, const Json& params) {
+  std::string uri;
+  const Json* changes = member(params, "contentChanges");
+  if (!documentUri(params, &uri) || changes == nullptr || !changes->is_array()) {
+    log(server, "textDocument/didChange without textDocument.uri or contentChanges");
+    return;
+  }
+  Document* document = findDocument(server, uri);
+  if (document == nullptr) {
+    log(server, "textDocument/didChange for a document that is not open: " + uri);
+    return;
+  }
+  const Json* version = member(*member(params, "textDocument"), "version");
+  if (version != nullptr && version->is_number_integer()) {
+    document->version = version->get<int64_t>();
+  }
+  for (const Json& change : *changes) {
+    if (!applyChange(*document, change)) {
+      log(server, "textDocument/didChange: a change without text or with a bad range, in " + uri);
+    }
+  }
+  analyseDocument(server, *document);
+}
+
+// textDocument/didClose
+void closeDocument(Server& server, const Json& params) {
+  std::string uri;
+  if (!documentUri(params, &uri)) return log(server, "textDocument/didClose without a uri");
+  auto found = server.documents.find(uri);
+  if (found == server.documents.end()) return;
+  std::unique_ptr<Document> closed = std::move(found->second);
+  server.documents.erase(found);
+  withdrawDiagnostics(server, *closed);
+}
+
+// textDocument/didSave: a saved file may be included by any document.
+void documentSaved(Server& server) {
+  for (auto& [uri, document] : server.documents) analyseDocument(server, *document);
+}
+
+using RequestHandler = Reply (*)(Server&, const Json&);
+
+struct Route {
+  std::string_view method;
+  RequestHandler handler;
+};
+
+constexpr Route kRequests[] = {
+    {"textDocument/hover", hover},
+    {"textDocument/completion", completion},
+    {"textDocument/definition", definition},
+    {"textDocument/references", references},
+    {"textDocument/documentSymbol", documentSymbols},
+    {"workspace/executeCommand", executeCommand},
+};
+
+void request(Server& server, const Json& id, std::string_view method, const Json& params) {
+  if (method == "initialize") {
+    if (server.phase != Phase::kWaiting) {
+      return reply(server, id, failure(kInvalidRequest, "initialize was already received"));
+    }
+    return reply(server, id, initialize(server));
+  }
+  if (server.phase == Phase::kWaiting) {
+    return reply(server, id, failure(kServerNotInitialized, "the server is not initialized"));
+  }
+  if (server.phase == Phase::kShutDown) {
+    return reply(server, id, failure(kInvalidRequest, "the server is shut down"));
+  }
+  if (method == "shutdown") {
+    server.phase = Phase::kShutDown;
+    return reply(server, id, Reply{});
+  }
+  for (const Route& route : kRequests) {
+    if (method == route.method) return reply(server, id, route.handler(server, params));
+  }
+  reply(server, id, failure(kMethodNotFound, "unknown method " + std::string(method)));
+}
+
+void notification(Server& server, std::string_view method, const Json& params) {
+  if (method == "exit") {
+    server.exited = true;
+    return;
+  }
+  // Before initialize and after shutdown, notifications are dropped.
+  if (server.phase != Phase::kRunning) return;
+  if (method == "textDocument/didOpen") {
+    openDocument(server, params);
+  } else if (method == "textDocument/didChange") {
+    changeDocument(server, params);
+  } else if (method == "textDocument/didClose") {
+    closeDocument(server, params);
+  } else if (method == "textDocument/didSave") {
+    documentSaved(server);
+  }
+  // Any other notification ($/cancelRequest, initialized, ...) needs nothing.
+}
+
+bool isId(const Json& id) {
+  return id.is_string() || id.is_number_integer();
+}
+
+void dispatch(Server& server, std::string_view body, Json* id) {
+  Json message = Json::parse(body.begin(), body.end(), nullptr, false);
+  if (message.is_discarded()) {
+    return reply(server, nullptr, failure(kParseError, "the message is not JSON"));
+  }
+  if (!message.is_object()) {
+    return reply(server, nullptr, failure(kInvalidRequest, "a message is one JSON object"));
+  }
+  const Json* idMember = member(message, "id");
+  if (idMember != nullptr && isId(*idMember)) *id = *idMember;
+  const Json* method = member(message, "method");
+  const Json* version = member(message, "jsonrpc");
+  const Json* params = member(message, "params");
+  if (method == nullptr && idMember != nullptr &&
+      (member(message, "result") != nullptr || member(message, "error") != nullptr)) {
+    return;  // the answer to a request of the server's: it sends none
+  }
+  std::string_view problem;
+  if (version == nullptr || !version->is_string() || version->get_ref<const std::string&>() != "2.0") {
+    problem = "a message needs \"jsonrpc\": \"2.0\"";
+  } else if (idMember != nullptr && !isId(*idMember)) {
+    problem = "an id is a number or a string";
+  } else if (method == nullptr || !method->is_string()) {
+    problem = "a request needs a method";
+  } else if (params != nullptr && !params->is_object() && !params->is_array()) {
+    problem = "params are an object or an array";
+  }
+  if (!problem.empty()) {
+    // A notification gets no reply, whatever is wrong with it; but one that cannot be told from
+    // a request (no method) is answered.
+    if (idMember == nullptr && method != nullptr && method->is_string()) return;
+    return reply(server, *id, failure(kInvalidRequest, std::string(problem)));
+  }
+  static const Json kNoParams = Json::object();
+  const Json& given = params != nullptr ? *params : kNoParams;
+  const std::string& name = method->get_ref<const std::string&>();
+  if (idMember != nullptr) return request(server, *id, name, given);
+  notification(server, name, given);
+}
+
+}  // namespace
+
+void replyUnframed(Server& server, Frame frame) {
+  if (frame == Frame::kTooLong) {
+    reply(server, nullptr, failure(kInvalidRequest, "a message longer than 64 MiB, skipped"));
+  } else {
+    reply(server, nullptr, failure(kParseError, "a message header without a usable Content-Length"));
+  }
+}
+
+void send(Server& server, const Json& message) {
+  if (server.writeFailed) return;
+  if (!writeMessage(*server.platform, kStdoutHandle, dumped(message))) server.writeFailed = true;
+}
+
+void notify(Server& server, std::string_view method, Json params) {
+  Json message = Json::object();
+  message["jsonrpc"] = "2.0";
+  message["method"] = method;
+  message["params"] = std::move(params);
+  send(server, message);
+}
+
+Document* findDocument(Server& server, std::string_view uri) {
+  auto found = server.documents.find(uri);
+  return found == server.documents.end() ? nullptr : found->second.get();
+}
+
+bool findPlace(Server& server, const Json& params, Document** document, uint64_t* offset,
+               Reply* error) {
+  std::string uri;
+  TextPosition position;
+  const Json* at = member(params, "position");
+  if (!documentUri(params, &uri) || at == nullptr || !readPosition(*at, &position)) {
+    *error = failure(kInvalidParams, "textDocument.uri and position are needed");
+    return false;
+  }
+  *document = findDocument(server, uri);
+  if (*document == nullptr) {
+    *error = failure(kInvalidParams, "the document is not open: " + uri);
+    return false;
+  }
+  *offset = (*document)->lines.offsetOf(position);
+  return true;
+}
+
+void analyseDocument(Server& server, Document& document) {
+  SourceText source{document.bytes, document.name, document.directory};
+  document.analysis = analyse(*server.platform, source, server.options.reportAll);
+  publishDiagnostics(server, document);
+}
+
+void handleMessage(Server& server, std::string_view body) {
+  Json id = nullptr;
+  toolkit::guardMemory(
+      [&] {
+        dispatch(server, body, &id);
+        return 0;
+      },
+      [&] {
+        if (id.is_null()) {
+          log(server, "not enough memory for a message");
+        } else {
+          reply(server, id, failure(kInternalError, "not enough memory for this message"));
+        }
+        return 0;
+      });
+}
+
+}  // namespace irtl::lsp

@@ -1,0 +1,154 @@
+#include "lsp/transport.h"
+
+#include <cstring>
+
+namespace irtl::lsp {
+
+namespace {
+
+// A header line longer than this is no header of the protocol; it is dropped as it comes.
+constexpr size_t kMaxHeaderLine = 8192;
+constexpr size_t kReadSize = 65536;
+
+// Reads more of the input; false at its end.
+bool fill(MessageReader& reader) {
+  if (reader.ended) return false;
+  if (reader.taken != 0 && reader.taken * 2 >= reader.buffer.size()) {
+    reader.buffer.erase(0, reader.taken);
+    reader.taken = 0;
+  }
+  size_t old = reader.buffer.size();
+  reader.buffer.resize(old + kReadSize);
+  ReadResult got = reader.platform->read(
+      reader.handle, reinterpret_cast<uint8_t*>(reader.buffer.data() + old), kReadSize);
+  reader.buffer.resize(old + (got.failed ? 0 : got.count));
+  if (got.failed || got.count == 0) reader.ended = true;
+  return !reader.ended;
+}
+
+size_t available(const MessageReader& reader) {
+  return reader.buffer.size() - reader.taken;
+}
+
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// The length a Content-Length value gives, or false.
+bool parseLength(std::string_view value, uint64_t* length) {
+  value = trimmed(value);
+  if (value.empty() || value.size() > 19) return false;
+  uint64_t n = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + static_cast<uint64_t>(c - '0');
+  }
+  *length = n;
+  return true;
+}
+
+// The header fields of one message, up to the empty line that ends them.
+struct Header {
+  bool anyLine = false;
+  bool haveLength = false;
+  bool bad = false;  // a line that is no field, a field given twice, an unusable length
+  uint64_t length = 0;
+};
+
+void takeHeaderLine(Header& header, std::string_view line) {
+  header.anyLine = true;
+  size_t colon = line.find(':');
+  if (colon == std::string_view::npos) {
+    header.bad = true;
+    return;
+  }
+  if (!equalIgnoringCase(trimmed(line.substr(0, colon)), "content-length")) return;
+  uint64_t length = 0;
+  if (header.haveLength || !parseLength(line.substr(colon + 1), &length)) header.bad = true;
+  header.haveLength = true;
+  header.length = length;
+}
+
+// Drops `count` bytes of the input, reading them as they come.
+void skipBytes(MessageReader& reader, uint64_t count) {
+  while (count != 0) {
+    if (available(reader) == 0 && !fill(reader)) return;
+    uint64_t part = std::min<uint64_t>(count, available(reader));
+    reader.taken += static_cast<size_t>(part);
+    count -= part;
+  }
+}
+
+}  // namespace
+
+Frame readMessage(MessageReader& reader, std::string& body) {
+  Header header;
+  bool dropping = false;  // inside a header line that has grown too long
+  while (true) {
+    const char* start = reader.buffer.data() + reader.taken;
+    const void* found = std::memchr(start, '\n', available(reader));
+    if (found == nullptr) {
+      if (available(reader) > kMaxHeaderLine) {
+        reader.taken = reader.buffer.size();
+        dropping = true;
+        header.bad = true;
+        header.anyLine = true;
+      }
+      if (!fill(reader)) return Frame::kEnd;
+      continue;
+    }
+    size_t end = static_cast<size_t>(static_cast<const char*>(found) - start);
+    std::string_view line(start, end);
+    reader.taken += end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (dropping) {
+      dropping = false;
+      continue;
+    }
+    if (!line.empty()) {
+      if (line.size() > kMaxHeaderLine) {
+        header.bad = header.anyLine = true;
+      } else {
+        takeHeaderLine(header, line);
+      }
+      continue;
+    }
+    if (!header.anyLine) continue;  // an empty line between messages
+    break;
+  }
+  if (header.bad || !header.haveLength) return Frame::kNoLength;
+  if (header.length > kMaxBody) {
+    skipBytes(reader, header.length);
+    return reader.ended && available(reader) == 0 ? Frame::kEnd : Frame::kTooLong;
+  }
+  while (available(reader) < header.length) {
+    if (!fill(reader)) return Frame::kEnd;
+  }
+  body.assign(reader.buffer, reader.taken, static_cast<size_t>(header.length));
+  reader.taken += static_cast<size_t>(header.length);
+  return Frame::kMessage;
+}
+
+bool writeMessage(Platform& platform, Handle handle, std::string_view body) {
+  std::string frame = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  frame.append(body);
+  WriteResult wrote =
+      writeFully(platform, handle, reinterpret_cast<const uint8_t*>(frame.data()), frame.size());
+  return !wrote.failed && wrote.count == frame.size();
+}
+
+}  // namespace irtl::lsp
