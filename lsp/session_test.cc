@@ -1,0 +1,295 @@
+// The server driven as an editor drives it: the built program over pipes, a message at a time,
+// each reply exactly as expected.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "lsp/server_process_for_test.h"
+#include "platform/scratch_directory_for_test.h"
+
+namespace irtl::lsp {
+namespace {
+
+void writeFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The file: URI of a path: every byte but the unreserved ones and "/" as %XX.
+std::string fileUri(std::string_view path) {
+  std::string uri = "file://";
+  for (char c : path) {
+    auto byte = static_cast<unsigned char>(c);
+    if (isalnum(byte) || byte == '-' || byte == '.' || byte == '_' || byte == '~' || byte == '/') {
+      uri.push_back(c);
+    } else {
+      char escaped[4];
+      snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      uri.append(escaped);
+    }
+  }
+  return uri;
+}
+
+// A JSON string's contents.
+std::string jsonText(std::string_view text) {
+  std::string quoted = nlohmann::json(std::string(text)).dump();
+  return quoted.substr(1, quoted.size() - 2);
+}
+
+// `pattern` with every @NAME@ of `values` put in.
+std::string filled(std::string text,
+                   std::initializer_list<std::pair<std::string_view, std::string>> values) {
+  for (const auto& [name, value] : values) {
+    std::string key = "@" + std::string(name) + "@";
+    for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
+  }
+  return text;
+}
+
+constexpr std::string_view kInitialize =
+    R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"processId":null,"rootUri":null,"capabilities":{}}})";
+
+class Session : public ::testing::Test {
+ protected:
+  void SetUp() override { server_ = std::make_unique<test::ServerProcess>(IRTL_LSP_PATH, dir_.path()); }
+
+  std::string path(const std::string& name) const { return dir_.path(name); }
+  std::string uri(const std::string& name) const { return fileUri(path(name)); }
+
+  // Sends `message` and checks the next message the server writes.
+  void expect(std::string_view message, std::string_view reply) {
+    if (!message.empty()) server_->send(message);
+    EXPECT_EQ(server_->receive(), reply) << "after " << message;
+  }
+  void initialize() {
+    server_->send(kInitialize);
+    EXPECT_NE(server_->receive().find(R"("id":1,"result":{"capabilities")"), std::string::npos);
+  }
+  std::string filledIn(std::string_view text) const {
+    return filled(std::string(text), {{"DIR", jsonText(dir_.path())},
+                                      {"MAIN", uri("main.irt")},
+                                      {"PART", uri("part.irt")},
+                                      {"SELF", uri("self.irt")},
+                                      {"BAD", uri("bad.irt")}});
+  }
+  void exchange(std::string_view message, std::string_view reply) {
+    expect(filledIn(message), filledIn(reply));
+  }
+
+  irtl::test::ScratchDirectory dir_;
+  std::unique_ptr<test::ServerProcess> server_;
+};
+
+// Hover, completion, definition, references, symbols and the preview, over a source that
+// includes another file: the labels of both, and the places in both.
+TEST_F(Session, AnEditingSession) {
+  const std::string source =
+      "[cls][yelow][white on darkgray]\n[/first][include part.irt][goto help]\n";
+  writeFile(path("main.irt"), source);
+  writeFile(path("part.irt"), "[/help]Help[first][yellow on red]");
+  expect(kInitialize,
+         R"({"jsonrpc":"2.0","id":1,"result":{"capabilities":{"positionEncoding":"utf-16",)"
+         R"("textDocumentSync":{"openClose":true,"change":2,"save":{}},"hoverProvider":true,)"
+         R"("completionProvider":{"triggerCharacters":["["]},"definitionProvider":true,)"
+         R"("referencesProvider":true,"documentSymbolProvider":true,)"
+         R"("executeCommandProvider":{"commands":["irtl.preview"]}},)"
+         R"("serverInfo":{"name":"irtl-lsp","version":")" IRTL_VERSION R"("}}})");
+  server_->send(R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
+
+  // Opened: the findings of irtlcheck, on the word they concern.
+  exchange(
+      R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"@MAIN@",)"
+      R"("languageId":"irtl","version":1,"text":)" + nlohmann::json(source).dump() + "}}}",
+      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":"@MAIN@",)"
+      R"("version":1,"diagnostics":[)"
+      R"({"range":{"start":{"line":0,"character":6},"end":{"line":0,"character":11}},)"
+      R"("severity":3,"source":"irtlcheck",)"
+      R"("message":"'yelow' is no keyword and becomes a label; did you mean 'yellow'?"},)"
+      R"({"range":{"start":{"line":0,"character":6},"end":{"line":0,"character":11}},)"
+      R"("severity":2,"source":"irtlcheck",)"
+      R"("message":"reference to label 'yelow', which is never defined: it writes ?????"}]}})");
+  // Fixed: the diagnostics are cleared.
+  exchange(
+      R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"@MAIN@",)"
+      R"("version":2},"contentChanges":[{"range":{"start":{"line":0,"character":6},)"
+      R"("end":{"line":0,"character":11}},"rangeLength":5,"text":"yellow"}]}})",
+      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":"@MAIN@",)"
+      R"("version":2,"diagnostics":[]}})");
+
+  // The text is now: [cls][yellow][white on darkgray] LF [/first][include part.irt][goto help] LF
+  auto at = [](int id, std::string_view method, int line, int character) {
+    return R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":"textDocument/)" +
+           std::string(method) + R"(","params":{"textDocument":{"uri":"@MAIN@"},"position":)" +
+           R"({"line":)" + std::to_string(line) + R"(,"character":)" + std::to_string(character) +
+           "}}}";
+  };
+  exchange(at(2, "hover", 0, 2),
+           R"({"jsonrpc":"2.0","id":2,"result":{"contents":{"kind":"plaintext","value":)"
+           R"("cls: plain code, 0C\nclears the screen in cyan on black, the cursor to the top left"},)"
+           R"("range":{"start":{"line":0,"character":1},"end":{"line":0,"character":4}}}})");
+  exchange(at(3, "hover", 0, 21),
+           R"({"jsonrpc":"2.0","id":3,"result":{"contents":{"kind":"plaintext","value":)"
+           R"("white on darkgray: attribute 8F, 16 01 8F\nforeground white (15), background black )"
+           R"~((0), blinking (where bit 7 is a bright background: darkgray (8))"},)~"
+           R"("range":{"start":{"line":0,"character":13},"end":{"line":0,"character":32}}}})");
+  // help is defined in part.irt after the 9 bytes of the first line: 0C, 16 01 10 8E, 16 01 8F
+  // and the line feed.
+  exchange(at(4, "hover", 1, 33),
+           R"({"jsonrpc":"2.0","id":4,"result":{"contents":{"kind":"plaintext","value":)"
+           R"("label help\nvalue 00009, defined at part.irt:1:1\nreferenced at 1 place"},)"
+           R"("range":{"start":{"line":1,"character":32},"end":{"line":1,"character":36}}}})");
+  exchange(at(5, "hover", 1, 10),
+           R"({"jsonrpc":"2.0","id":5,"result":{"contents":{"kind":"plaintext","value":)"
+           R"("include part.irt\n@DIR@/part.irt: 33 bytes"},)"
+           R"("range":{"start":{"line":1,"character":8},"end":{"line":1,"character":26}}}})");
+
+  // After a command word only labels can follow.
+  exchange(at(6, "completion", 1, 33),
+           R"({"jsonrpc":"2.0","id":6,"result":{"isIncomplete":false,"items":[)"
+           R"({"label":"first","kind":18,"detail":"label","textEdit":{"range":{"start":)"
+           R"({"line":1,"character":32},"end":{"line":1,"character":33}},"newText":"first"}},)"
+           R"({"label":"help","kind":18,"detail":"label","textEdit":{"range":{"start":)"
+           R"({"line":1,"character":32},"end":{"line":1,"character":33}},"newText":"help"}}]}})");
+  // Right after "[": the 109 keywords that may stand first, the 16 colours and 256 colour
+  // phrases, and the 2 labels.
+  server_->send(filledIn(at(7, "completion", 0, 1)));
+  nlohmann::json list = nlohmann::json::parse(server_->receive(), nullptr, false);
+  const nlohmann::json& items = list["result"]["items"];
+  ASSERT_EQ(items.size(), 109u + 16u + 256u + 2u);
+  EXPECT_EQ(items[0].dump(),
+            R"({"detail":"sets bit 7 of the attribute: the text after it blinks","kind":14,)"
+            R"("label":"blink","textEdit":{"newText":"blink","range":{"end":{"character":1,)"
+            R"("line":0},"start":{"character":1,"line":0}}}})");
+  EXPECT_EQ(items[109 + 14 * 17 + 1 + 4]["label"], "yellow on red");
+  EXPECT_EQ(items[109 + 14 * 17 + 1 + 4]["detail"], "foreground yellow, background red");
+  EXPECT_EQ(items[109 + 16 * 17]["label"], "first");
+
+  exchange(at(8, "definition", 1, 33),
+           R"({"jsonrpc":"2.0","id":8,"result":[{"uri":"@PART@","range":{"start":)"
+           R"({"line":0,"character":2},"end":{"line":0,"character":6}}}]})");
+  exchange(at(9, "definition", 1, 19),
+           R"({"jsonrpc":"2.0","id":9,"result":[{"uri":"@PART@","range":{"start":)"
+           R"({"line":0,"character":0},"end":{"line":0,"character":0}}}]})");
+  exchange(R"({"jsonrpc":"2.0","id":10,"method":"textDocument/references","params":)"
+           R"({"textDocument":{"uri":"@MAIN@"},"position":{"line":1,"character":3},)"
+           R"("context":{"includeDeclaration":true}}})",
+           R"({"jsonrpc":"2.0","id":10,"result":[)"
+           R"({"uri":"@MAIN@","range":{"start":{"line":1,"character":2},"end":{"line":1,"character":7}}},)"
+           R"({"uri":"@PART@","range":{"start":{"line":0,"character":12},"end":{"line":0,"character":17}}}]})");
+  exchange(R"({"jsonrpc":"2.0","id":11,"method":"textDocument/documentSymbol","params":)"
+           R"({"textDocument":{"uri":"@MAIN@"}}})",
+           R"({"jsonrpc":"2.0","id":11,"result":[{"name":"first","detail":"00009","kind":14,)"
+           R"("range":{"start":{"line":1,"character":0},"end":{"line":1,"character":8}},)"
+           R"("selectionRange":{"start":{"line":1,"character":2},"end":{"line":1,"character":7}}}]})");
+  // 0C, 16 01 10 8E, 16 01 8F, 0A, "Help", "00009", 16 01 4E, "00009", 0F 56, 0A: the line feeds
+  // go down a row in the same column.
+  exchange(R"({"jsonrpc":"2.0","id":12,"method":"workspace/executeCommand","params":)"
+           R"({"command":"irtl.preview","arguments":["@MAIN@"]}})",
+           R"({"jsonrpc":"2.0","id":12,"result":{"size":29,"text":"\nHelp0000900009\n\n"}})");
+
+  expect(R"({"jsonrpc":"2.0","id":13,"method":"shutdown"})",
+         R"({"jsonrpc":"2.0","id":13,"result":null})");
+  server_->send(R"({"jsonrpc":"2.0","method":"exit"})");
+  EXPECT_EQ(server_->finish(), 0);
+  EXPECT_TRUE(server_->nothingMore());
+}
+
+// Messages that are not what they should be get the protocol's error replies, and the server
+// goes on.
+TEST_F(Session, BadMessagesGetErrorReplies) {
+  expect(R"({"jsonrpc":"2.0","id":1,"method":"textDocument/hover","params":{}})",
+         R"({"jsonrpc":"2.0","id":1,"error":{"code":-32002,"message":"the server is not initialized"}})");
+  server_->sendRaw("Content-Length: 11\r\n\r\n{\"jsonrpc\":");
+  expect("", R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"the message is not JSON"}})");
+  server_->sendRaw("Content-Type: text/plain\r\n\r\n");
+  expect("", R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,)"
+             R"("message":"a message header without a usable Content-Length"}})");
+  initialize();
+  expect(R"({"jsonrpc":"2.0","id":3,"method":"irtl/unknown"})",
+         R"({"jsonrpc":"2.0","id":3,"error":{"code":-32601,"message":"unknown method irtl/unknown"}})");
+  expect(R"({"id":4,"method":"shutdown"})",
+         R"({"jsonrpc":"2.0","id":4,"error":{"code":-32600,)"
+         R"("message":"a message needs \"jsonrpc\": \"2.0\""}})");
+  expect("[1,2]",
+         R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"a message is one JSON object"}})");
+  expect(R"({"jsonrpc":"2.0","id":5,"method":"textDocument/hover","params":{"textDocument":)"
+         R"({"uri":"file:///nowhere.irt"},"position":{"line":0,"character":0}}})",
+         R"({"jsonrpc":"2.0","id":5,"error":{"code":-32602,)"
+         R"("message":"the document is not open: file:///nowhere.irt"}})");
+  expect(R"({"jsonrpc":"2.0","id":"six","method":"textDocument/hover","params":{"textDocument":{"uri":7}}})",
+         R"({"jsonrpc":"2.0","id":"six","error":{"code":-32602,)"
+         R"("message":"textDocument.uri and position are needed"}})");
+  // Notifications get no reply, known or not.
+  server_->send(R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":5}})");
+  server_->send(R"({"jsonrpc":"2.0","method":"irtl/whatever"})");
+  server_->send(R"({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":{"uri":"x"}}})");
+  expect(R"({"jsonrpc":"2.0","id":7,"method":"initialize","params":{}})",
+         R"({"jsonrpc":"2.0","id":7,"error":{"code":-32600,"message":"initialize was already received"}})");
+  expect(R"({"jsonrpc":"2.0","id":8,"method":"shutdown"})", R"({"jsonrpc":"2.0","id":8,"result":null})");
+  expect(R"({"jsonrpc":"2.0","id":9,"method":"textDocument/hover","params":{}})",
+         R"({"jsonrpc":"2.0","id":9,"error":{"code":-32600,"message":"the server is shut down"}})");
+  server_->send(R"({"jsonrpc":"2.0","method":"exit"})");
+  EXPECT_EQ(server_->finish(), 0);
+}
+
+TEST_F(Session, ExitWithoutShutdownEndsWithOne) {
+  initialize();
+  server_->send(R"({"jsonrpc":"2.0","method":"exit"})");
+  EXPECT_EQ(server_->finish(), 1);
+}
+
+// A source that includes itself, a file that cannot be read, and an included file with a
+// finding of its own, published for that file.
+TEST_F(Session, FilesThatCannotBeIncluded) {
+  const std::string source = "x[include self.irt]\n[copy sub][include bad.irt]\n";
+  writeFile(path("self.irt"), source);
+  writeFile(path("bad.irt"), "[7 cls]");
+  ASSERT_EQ(mkdir(path("sub").c_str(), 0755), 0);
+  initialize();
+  server_->send(filledIn(
+      R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"@SELF@",)"
+      R"("languageId":"irtl","version":1,"text":)" + nlohmann::json(source).dump() + "}}}"));
+  exchange("",
+           R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":"@SELF@",)"
+           R"("version":1,"diagnostics":[)"
+           R"({"range":{"start":{"line":0,"character":1},"end":{"line":0,"character":19}},)"
+           R"("severity":2,"source":"irtlcheck","message":"cannot open 'self.irt': it is already )"
+           R"(open, in the chain of includes that leads here"},)"
+           R"({"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":10}},)"
+           R"("severity":2,"source":"irtlcheck","message":"cannot open include or copy file 'sub'"}]}})");
+  exchange("",
+           R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":"@BAD@",)"
+           R"("diagnostics":[{"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":7}},)"
+           R"("severity":2,"source":"irtlcheck","message":"unrecognised token [7 cls] (only the first )"
+           R"~(word of a token may be a keyword)"}]}})~");
+  exchange(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/hover","params":{"textDocument":)"
+           R"({"uri":"@SELF@"},"position":{"line":1,"character":3}}})",
+           R"({"jsonrpc":"2.0","id":2,"result":{"contents":{"kind":"plaintext","value":)"
+           R"("copy sub\n@DIR@/sub: cannot be opened"},)"
+           R"("range":{"start":{"line":1,"character":0},"end":{"line":1,"character":10}}}})");
+  exchange(R"({"jsonrpc":"2.0","id":3,"method":"textDocument/definition","params":{"textDocument":)"
+           R"({"uri":"@SELF@"},"position":{"line":1,"character":7}}})",
+           R"({"jsonrpc":"2.0","id":3,"result":null})");
+  // The whole text replaced: both files' diagnostics are cleared.
+  server_->send(filledIn(
+      R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"@SELF@",)"
+      R"("version":2},"contentChanges":[{"text":"x\n"}]}})"));
+  exchange("", R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":)"
+               R"({"uri":"@SELF@","version":2,"diagnostics":[]}})");
+  exchange("", R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":)"
+               R"({"uri":"@BAD@","diagnostics":[]}})");
+  exchange(R"({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":{"uri":"@SELF@"}}})",
+           R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":)"
+           R"({"uri":"@SELF@","diagnostics":[]}})");
+  expect(R"({"jsonrpc":"2.0","id":4,"method":"shutdown"})", R"({"jsonrpc":"2.0","id":4,"result":null})");
+  server_->send(R"({"jsonrpc":"2.0","method":"exit"})");
+  EXPECT_EQ(server_->finish(), 0);
+  EXPECT_TRUE(server_->nothingMore());
+}
+
+}  // namespace
+}  // namespace irtl::lsp
