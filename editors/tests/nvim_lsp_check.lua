@@ -1,0 +1,34 @@
+-- Run by nvim_lsp_test.cmake in a headless Neovim: opens a source through the shipped
+-- irtl-lsp.lua, waits for its diagnostics, asks for a hover, and writes what came to the
+-- result file, a line each.
+local result = {}
+local function say(line) table.insert(result, line) end
+
+vim.g.irtl_lsp_command = { os.getenv('IRTL_LSP') }
+dofile(os.getenv('IRTL_LSP_EDITOR_FILE'))
+vim.cmd('edit ' .. vim.fn.fnameescape(os.getenv('IRTL_LSP_SOURCE')))
+say('filetype ' .. vim.bo.filetype)
+
+local got = vim.wait(5000, function() return #vim.diagnostic.get(0) > 0 end, 20)
+say('diagnostics ' .. tostring(got))
+local diagnostics = vim.diagnostic.get(0)
+table.sort(diagnostics, function(a, b)
+  if a.lnum ~= b.lnum then return a.lnum < b.lnum end
+  if a.col ~= b.col then return a.col < b.col end
+  return a.severity < b.severity
+end)
+for _, d in ipairs(diagnostics) do
+  say(string.format('%d:%d-%d:%d %d %s', d.lnum, d.col, d.end_lnum, d.end_col, d.severity,
+                    d.message))
+end
+
+local replies = vim.lsp.buf_request_sync(0, 'textDocument/hover', {
+  textDocument = { uri = vim.uri_from_bufnr(0) },
+  position = { line = 0, character = 2 },
+}, 5000)
+for _, reply in pairs(replies or {}) do
+  if reply.result then say('hover ' .. reply.result.contents.value:gsub('\n', ' | ')) end
+end
+
+vim.fn.writefile(result, os.getenv('IRTL_LSP_RESULT'))
+vim.cmd('qall!')

@@ -1,0 +1,40 @@
+# Neovim, headless, opens a source with the shipped irtl-lsp.lua, gets its diagnostics and a
+# hover from irtl-lsp, and must show exactly the expected ones. Prints "skipping" (which ctest
+# reports as skipped) when Neovim is missing.
+cmake_policy(VERSION 3.25)
+if(NOT NVIM OR NOT EXISTS "${NVIM}")
+  message("nvim not found: skipping the Neovim test (install neovim to run it)")
+  return()
+endif()
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/menu.irt" "[cls]Hello [yelow]\r\n[include gone.irt]\r\n")
+set(result "${WORK}/result.txt")
+# The paths reach Neovim through the environment, so that any byte in them is read as it stands.
+set(ENV{IRTL_LSP} "${SERVER}")
+set(ENV{IRTL_LSP_EDITOR_FILE} "${EDITOR_FILE}")
+set(ENV{IRTL_LSP_SOURCE} "${WORK}/menu.irt")
+set(ENV{IRTL_LSP_RESULT} "${result}")
+execute_process(
+  COMMAND "${NVIM}" --headless -u NONE -i NONE -n
+          -c "luafile ${CMAKE_CURRENT_LIST_DIR}/nvim_lsp_check.lua"
+  WORKING_DIRECTORY "${WORK}"
+  RESULT_VARIABLE code
+  OUTPUT_VARIABLE output ERROR_VARIABLE output
+  TIMEOUT 60)
+if(NOT EXISTS "${result}")
+  message(FATAL_ERROR "nvim wrote no result (exit ${code}):\n${output}")
+endif()
+file(READ "${result}" text)
+# Neovim counts lines and columns from 0; the hover joins its lines with " | ".
+set(expected [=[filetype irtl
+diagnostics true
+0:12-0:17 2 reference to label 'yelow', which is never defined: it writes ?????
+0:12-0:17 3 'yelow' is no keyword and becomes a label; did you mean 'yellow'?
+1:0-1:18 2 cannot open include or copy file 'gone.irt'
+hover cls: plain code, 0C | clears the screen in cyan on black, the cursor to the top left
+]=])
+if(NOT text STREQUAL expected)
+  message(FATAL_ERROR "Neovim got:\n${text}\nexpected:\n${expected}\n${output}")
+endif()
+message("Neovim shows the diagnostics and the hover")
