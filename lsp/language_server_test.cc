@@ -1,0 +1,135 @@
+// The whole server over the in-memory platform: the frames of the protocol however the input
+// comes, the command line, and the faults of its streams.
+#include "lsp/irtl-lsp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testkit/checks.h"
+
+namespace irtl {
+namespace {
+
+std::string frame(std::string_view body) {
+  return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+}
+
+std::string errorReply(int code, std::string_view message) {
+  return frame(R"({"jsonrpc":"2.0","id":null,"error":{"code":)" + std::to_string(code) +
+               R"(,"message":")" + std::string(message) + R"("}})");
+}
+
+const std::string kNotObject = errorReply(-32600, "a message is one JSON object");
+const std::string kNoLength = errorReply(-32700, "a message header without a usable Content-Length");
+
+int serve(MemoryPlatform& platform, std::string input) {
+  platform.setStdin(std::move(input));
+  return testkit::runWith(platform, runLanguageServer, {"irtl-lsp"});
+}
+
+struct FrameCase {
+  const char* name;
+  std::string input;
+  std::string output;
+};
+
+class Frames : public ::testing::TestWithParam<FrameCase> {};
+
+// Whether the input comes a byte at a time or in one piece, the same replies come.
+TEST_P(Frames, GiveTheSameRepliesHoweverTheInputIsCut) {
+  for (size_t piece : {size_t{1}, size_t{7}, size_t{65536}}) {
+    MemoryPlatform platform;
+    platform.limitReadSize(piece);
+    EXPECT_EQ(serve(platform, GetParam().input), kServerNotShutDown);
+    EXPECT_EQ(platform.stdoutBytes(), GetParam().output) << "read " << piece << " at a time";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, Frames,
+    ::testing::Values(
+        FrameCase{"fields_in_any_case_and_order",
+                  "Content-Type: application/vscode-jsonrpc; charset=utf-8\r\n"
+                  "content-LENGTH:  2 \r\n\r\n[]",
+                  kNotObject},
+        FrameCase{"bare_line_feeds", "Content-Length: 2\n\n[]", kNotObject},
+        FrameCase{"empty_lines_between_messages",
+                  "\r\n\r\nContent-Length: 2\r\n\r\n[]\r\nContent-Length: 2\r\n\r\n[]",
+                  kNotObject + kNotObject},
+        FrameCase{"length_not_a_number", "Content-Length: 2x\r\n\r\n", kNoLength},
+        FrameCase{"length_given_twice", "Content-Length: 2\r\nContent-Length: 2\r\n\r\n",
+                  kNoLength},
+        FrameCase{"no_length", "Content-Type: x\r\n\r\n", kNoLength},
+        FrameCase{"line_that_is_no_field", "Content-Length: 2\r\nhello\r\n\r\n[]", kNoLength},
+        FrameCase{"header_line_too_long",
+                  std::string(9000, 'x') + "\r\n\r\n" + frame("[]"), kNoLength + kNotObject},
+        FrameCase{"body_over_64_MiB_cut_short_by_the_end", "Content-Length: 99999999999\r\n\r\n{}",
+                  ""},
+        FrameCase{"body_cut_short_by_the_end", "Content-Length: 10\r\n\r\n{}", ""}),
+    testkit::NameOfCase());
+
+const std::string kInitialize =
+    frame(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})");
+const std::string kShutdown = frame(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})");
+const std::string kExit = frame(R"({"jsonrpc":"2.0","method":"exit"})");
+
+TEST(LanguageServer, EndsWithTheCodeOfHowItWasLeft) {
+  MemoryPlatform platform;
+  EXPECT_EQ(serve(platform, kInitialize + kShutdown + kExit + kInitialize), kServerDone);
+  MemoryPlatform endAfterShutdown;
+  EXPECT_EQ(serve(endAfterShutdown, kInitialize + kShutdown), kServerDone);
+  MemoryPlatform exitFirst;
+  EXPECT_EQ(serve(exitFirst, kExit), kServerNotShutDown);
+  EXPECT_EQ(exitFirst.stdoutBytes(), "");
+}
+
+TEST(LanguageServer, StopsWhenNobodyReadsItsReplies) {
+  MemoryPlatform platform;
+  platform.failWrite(MemoryPlatform::kStdoutName, 0, true);
+  EXPECT_EQ(serve(platform, kInitialize + kShutdown + kExit), kServerNotWritten);
+}
+
+TEST(LanguageServer, TakesAReadErrorAsTheEndOfItsInput) {
+  MemoryPlatform platform;
+  platform.limitReadSize(kInitialize.size());
+  platform.failRead(MemoryPlatform::kStdinName, kInitialize.size());
+  EXPECT_EQ(serve(platform, kInitialize + kShutdown + kExit), kServerNotShutDown);
+  EXPECT_NE(platform.stdoutBytes().find(R"("id":1,"result")"), std::string::npos);
+  EXPECT_EQ(platform.stdoutBytes().find(R"("id":2)"), std::string::npos);
+}
+
+// A document that is no file on the disk compiles all the same; its includes would be taken
+// from the current directory.
+TEST(LanguageServer, ChecksADocumentThatIsNoFile) {
+  MemoryPlatform platform;
+  serve(platform,
+        kInitialize +
+            frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+                  R"({"uri":"untitled:Untitled-1","languageId":"irtl","version":3,"text":"[x]"}}})"));
+  std::string published =
+      frame(R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":)"
+            R"({"uri":"untitled:Untitled-1","version":3,"diagnostics":[{"range":{"start":)"
+            R"({"line":0,"character":1},"end":{"line":0,"character":2}},"severity":2,)"
+            R"("source":"irtlcheck","message":"reference to label 'x', which is never defined: )"
+            R"(it writes ?????"}]}})");
+  EXPECT_TRUE(platform.stdoutBytes().ends_with(published)) << platform.stdoutBytes();
+}
+
+TEST(LanguageServer, CommandLine) {
+  MemoryPlatform version;
+  EXPECT_EQ(testkit::runWith(version, runLanguageServer, {"irtl-lsp", "--version"}), kServerDone);
+  EXPECT_EQ(version.stdoutBytes(), "irtl-lsp (IRTL tools) 1.0.0\n");
+  MemoryPlatform help;
+  EXPECT_EQ(testkit::runWith(help, runLanguageServer, {"irtl-lsp", "--help"}), kServerDone);
+  EXPECT_TRUE(help.stdoutBytes().starts_with("Usage: irtl-lsp [--all]\n"));
+  MemoryPlatform wrong;
+  EXPECT_EQ(testkit::runWith(wrong, runLanguageServer, {"irtl-lsp", "--bogus"}),
+            kServerNotShutDown);
+  EXPECT_EQ(wrong.stderrBytes(),
+            "irtl-lsp: unknown option --bogus\nTry 'irtl-lsp --help' for more information.\n");
+  EXPECT_EQ(wrong.stdoutBytes(), "");
+}
+
+}  // namespace
+}  // namespace irtl
