@@ -49,6 +49,18 @@ grep -q 'Main menu' view.txt || fail "irtlview does not show the menu"
 /usr/bin/ans2irtl menu.ans menu_ans.irt 2>ans.log || fail "ans2irtl failed: $(cat ans.log)"
 /usr/bin/irtc menu_ans.irt menu_ans.bin 2>/dev/null || fail "irtc failed on ans2irtl output"
 
+# The language server answers a session on its standard streams; its editor setups are there.
+lsp_message() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
+{
+  lsp_message '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{}}'
+  lsp_message '{"jsonrpc":"2.0","id":2,"method":"shutdown"}'
+  lsp_message '{"jsonrpc":"2.0","method":"exit"}'
+} | /usr/bin/irtl-lsp >lsp.out || fail "irtl-lsp failed"
+grep -q '"serverInfo":{"name":"irtl-lsp"' lsp.out || fail "irtl-lsp did not answer initialize"
+for setup in irtl-lsp.lua irtl-lsp.vim vscode-settings.json; do
+  [ -f "/usr/share/irtl/editors/$setup" ] || fail "the editor setup $setup is not installed"
+done
+
 # Every program the build made is installed and has its page.
 for program in "$built_programs"/*; do
   page=$(basename "$program")

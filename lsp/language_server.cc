@@ -4,6 +4,7 @@
 #include "lsp/irtl-lsp.h"
 #include "lsp/server.h"
 #include "lsp/transport.h"
+#include "toolkit/arguments.h"
 #include "toolkit/memory_guard.h"
 #include "toolkit/program_messages.h"
 
@@ -43,21 +44,26 @@ int serve(Platform& platform, const lsp::ServerOptions& options) {
 }
 
 int readCommandLine(Platform& platform, int argc, const char* const* argv) {
+  static constexpr toolkit::OptionSpec kOptions[] = {{"--all"}};
   lsp::ServerOptions options;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i];
-    if (argument == "--all") {
-      options.reportAll = true;
-    } else if (argument == "--help") {
-      return toolkit::writeAll(platform, kStdoutHandle, kHelp) ? kServerDone : kServerNotWritten;
-    } else if (argument == "--version") {
-      return toolkit::writeVersion(platform, "irtl-lsp", IRTL_VERSION) ? kServerDone
-                                                                       : kServerNotWritten;
-    } else {
-      toolkit::writeUsageError(platform, "irtl-lsp",
-                               argument.starts_with("-") ? "unknown option" : "unexpected argument",
-                               argument);
-      return kServerNotShutDown;
+  toolkit::ArgumentReader reader;
+  toolkit::startArguments(reader, argc, argv, kOptions);
+  for (toolkit::Argument argument = toolkit::nextArgument(reader);
+       argument.kind != toolkit::ArgumentKind::kEnd; argument = toolkit::nextArgument(reader)) {
+    switch (argument.kind) {
+      case toolkit::ArgumentKind::kOption:  // --all
+        options.reportAll = true;
+        break;
+      case toolkit::ArgumentKind::kHelp:
+        return toolkit::writeHelp(platform, kHelp) ? kServerDone : kServerNotWritten;
+      case toolkit::ArgumentKind::kVersion:
+        return toolkit::writeVersion(platform, "irtl-lsp") ? kServerDone : kServerNotWritten;
+      case toolkit::ArgumentKind::kName:
+        toolkit::writeUsageError(platform, "irtl-lsp", "unexpected argument", argument.text);
+        return toolkit::kUsageExit;
+      default:
+        toolkit::writeUsageError(platform, "irtl-lsp", "unknown option", argument.text);
+        return toolkit::kUsageExit;
     }
   }
   return serve(platform, options);

@@ -5,6 +5,7 @@
 #include "lsp/features.h"
 #include "lsp/transport.h"
 #include "toolkit/memory_guard.h"
+#include "toolkit/program_messages.h"
 
 namespace irtl::lsp {
 
@@ -40,7 +41,7 @@ Reply initialize(Server& server) {
   server.phase = Phase::kRunning;
   Json info = Json::object();
   info["name"] = "irtl-lsp";
-  info["version"] = IRTL_VERSION;
+  info["version"] = toolkit::toolsVersion();
   Reply reply;
   reply.result = Json::object();
   reply.result["capabilities"] = capabilities();

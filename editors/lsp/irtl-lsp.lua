@@ -5,6 +5,7 @@
 --
 -- or copy this file into ~/.config/nvim/plugin/. vim.g.irtl_lsp_command, when set, is the
 -- command that starts the server (a list, or one program): { 'irtl-lsp', '--all' }.
+-- :IrtlPreview opens a window with the screen the display file shows, named with its size.
 local client_id = nil
 
 local function command()
@@ -33,3 +34,16 @@ vim.api.nvim_create_autocmd('FileType', {
   pattern = 'irtl',
   callback = function(event) attach(event.buf) end,
 })
+
+-- The server's irtl.preview command: the display file's size and its screen as text.
+vim.api.nvim_create_user_command('IrtlPreview', function()
+  local bufnr = vim.api.nvim_get_current_buf()
+  local params = { command = 'irtl.preview', arguments = { vim.uri_from_bufnr(bufnr) } }
+  vim.lsp.buf_request(bufnr, 'workspace/executeCommand', params, function(err, result)
+    if err ~= nil or result == nil then return end
+    vim.cmd('new')
+    vim.bo.buftype = 'nofile'
+    vim.api.nvim_buf_set_name(0, 'irtl preview (' .. result.size .. ' bytes)')
+    vim.api.nvim_buf_set_lines(0, 0, -1, false, vim.split(result.text, '\n', { plain = true }))
+  end)
+end, {})

@@ -1,6 +1,6 @@
 -- Run by nvim_lsp_test.cmake in a headless Neovim: opens a source through the shipped
--- irtl-lsp.lua, waits for its diagnostics, asks for a hover, and writes what came to the
--- result file, a line each.
+-- irtl-lsp.lua, waits for its diagnostics, asks for a hover and the preview, and writes what
+-- came to the result file, a line each.
 local result = {}
 local function say(line) table.insert(result, line) end
 
@@ -29,6 +29,11 @@ local replies = vim.lsp.buf_request_sync(0, 'textDocument/hover', {
 for _, reply in pairs(replies or {}) do
   if reply.result then say('hover ' .. reply.result.contents.value:gsub('\n', ' | ')) end
 end
+
+vim.cmd('IrtlPreview')
+vim.wait(5000, function() return #vim.api.nvim_list_wins() == 2 end, 20)
+say(vim.fn.fnamemodify(vim.api.nvim_buf_get_name(0), ':t') .. ': ' ..
+    table.concat(vim.api.nvim_buf_get_lines(0, 0, -1, false), '|'))
 
 vim.fn.writefile(result, os.getenv('IRTL_LSP_RESULT'))
 vim.cmd('qall!')

@@ -1,6 +1,7 @@
-# Neovim, headless, opens a source with the shipped irtl-lsp.lua, gets its diagnostics and a
-# hover from irtl-lsp, and must show exactly the expected ones. Prints "skipping" (which ctest
-# reports as skipped) when Neovim is missing.
+# Neovim, headless, opens a source with the shipped irtl-lsp.lua, gets its diagnostics, a hover
+# and the preview (0C, "Hello ", "?????", CR LF twice: 16 bytes) from irtl-lsp, and must show
+# exactly the expected ones. Prints "skipping" (which ctest reports as skipped) when Neovim is
+# missing.
 cmake_policy(VERSION 3.25)
 if(NOT NVIM OR NOT EXISTS "${NVIM}")
   message("nvim not found: skipping the Neovim test (install neovim to run it)")
@@ -26,13 +27,15 @@ if(NOT EXISTS "${result}")
   message(FATAL_ERROR "nvim wrote no result (exit ${code}):\n${output}")
 endif()
 file(READ "${result}" text)
-# Neovim counts lines and columns from 0; the hover joins its lines with " | ".
+# Neovim counts lines and columns from 0; the hover joins its lines with " | ", the preview
+# with "|".
 set(expected [=[filetype irtl
 diagnostics true
 0:12-0:17 2 reference to label 'yelow', which is never defined: it writes ?????
 0:12-0:17 3 'yelow' is no keyword and becomes a label; did you mean 'yellow'?
 1:0-1:18 2 cannot open include or copy file 'gone.irt'
 hover cls: plain code, 0C | clears the screen in cyan on black, the cursor to the top left
+irtl preview (16 bytes): Hello ?????|||
 ]=])
 if(NOT text STREQUAL expected)
   message(FATAL_ERROR "Neovim got:\n${text}\nexpected:\n${expected}\n${output}")
