@@ -85,13 +85,14 @@ bool isKeyword(const SourceWord& word, KeywordGroup group) {
 }  // namespace
 
 Reply completion(Server& server, const Json& params) {
-  Document* document = nullptr;
-  uint64_t offset = 0;
+  RequestPlace place;
   Reply reply;
-  if (!findPlace(server, params, &document, &offset, &reply)) return reply;
+  if (!findPlace(server, params, place, &reply)) return reply;
+  const Document* document = place.document;
+  const SourceToken& token = place.token;
+  uint64_t offset = place.offset;
   Items items;
-  SourceToken token;
-  if (tokenAt(document->bytes, offset, token) && offset > token.start) {
+  if (place.inToken && offset > token.start) {
     uint64_t typed = offset;
     while (typed > token.start + 1 && !separates(document->bytes[typed - 1])) --typed;
     items.range = rangeJson(document->lines.positionOf(typed), document->lines.positionOf(offset));

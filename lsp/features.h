@@ -4,6 +4,7 @@
 
 #include "lsp/protocol.h"
 #include "lsp/server.h"
+#include "lsp/source_tokens.h"
 
 namespace irtl::lsp {
 
@@ -28,9 +29,17 @@ void withdrawDiagnostics(Server& server, Document& document);
 
 namespace irtl::lsp {
 
-// The open document and the offset that a request's textDocument and position name; false with
-// the error reply when they name none.
-bool findPlace(Server& server, const Json& params, Document** document, uint64_t* offset,
-               Reply* error);
+// Where a request points: the open document, the offset in it, and the token there, if any.
+struct RequestPlace {
+  Document* document = nullptr;
+  uint64_t offset = 0;
+  bool inToken = false;
+  SourceToken token;
+  const SourceWord* word = nullptr;  // the token's word at the offset, if any
+};
+
+// The place that a request's textDocument and position name; false with the error reply when
+// they name no open document.
+bool findPlace(Server& server, const Json& params, RequestPlace& place, Reply* error);
 
 }  // namespace irtl::lsp

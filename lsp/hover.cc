@@ -103,13 +103,12 @@ std::string numberText(const SourceToken& token, const SourceWord& word) {
 }  // namespace
 
 Reply hover(Server& server, const Json& params) {
-  Document* document = nullptr;
-  uint64_t offset = 0;
+  RequestPlace place;
   Reply reply;
-  if (!findPlace(server, params, &document, &offset, &reply)) return reply;
-  SourceToken token;
-  if (!tokenAt(document->bytes, offset, token)) return reply;
-  const SourceWord* word = wordAt(token, offset);
+  if (!findPlace(server, params, place, &reply) || !place.inToken) return reply;
+  const Document* document = place.document;
+  const SourceToken& token = place.token;
+  const SourceWord* word = place.word;
   std::string text;
   uint64_t from = token.start;
   uint64_t to = token.end;

@@ -15,10 +15,8 @@ namespace {
 constexpr int kConstantSymbol = 14;
 
 // The label word the request points at, or nullptr.
-const SourceWord* labelWordAt(const Document& document, uint64_t offset, SourceToken& token) {
-  if (!tokenAt(document.bytes, offset, token)) return nullptr;
-  const SourceWord* word = wordAt(token, offset);
-  return word != nullptr && word->kind == WordKind::kLabel ? word : nullptr;
+const SourceWord* labelWord(const RequestPlace& place) {
+  return place.word != nullptr && place.word->kind == WordKind::kLabel ? place.word : nullptr;
 }
 
 const LabelFacts* factsOf(const Document& document, const std::string& name) {
@@ -53,14 +51,11 @@ Json fileLocation(const std::string& path) {
 }  // namespace
 
 Reply definition(Server& server, const Json& params) {
-  Document* document = nullptr;
-  uint64_t offset = 0;
+  RequestPlace place;
   Reply reply;
-  if (!findPlace(server, params, &document, &offset, &reply)) return reply;
-  SourceToken token;
-  if (!tokenAt(document->bytes, offset, token)) return reply;
-  const SourceWord* word = wordAt(token, offset);
-  if (word != nullptr && word->kind == WordKind::kLabel) {
+  if (!findPlace(server, params, place, &reply) || !place.inToken) return reply;
+  const Document* document = place.document;
+  if (const SourceWord* word = labelWord(place)) {
     const LabelFacts* facts = factsOf(*document, word->name);
     if (facts == nullptr || !facts->defined) return reply;
     CompileFiles files(*server.platform, *document);
@@ -69,7 +64,7 @@ Reply definition(Server& server, const Json& params) {
     if (!locations.empty()) reply.result = std::move(locations);
     return reply;
   }
-  const SourceWord* file = token.directiveFile();
+  const SourceWord* file = place.token.directiveFile();
   if (file == nullptr) return reply;
   std::string path = pathOfCompileFile(*document, file->name);
   if (path.empty()) return reply;
@@ -82,29 +77,28 @@ Reply definition(Server& server, const Json& params) {
 }
 
 Reply references(Server& server, const Json& params) {
-  Document* document = nullptr;
-  uint64_t offset = 0;
+  RequestPlace place;
   Reply reply;
-  if (!findPlace(server, params, &document, &offset, &reply)) return reply;
+  if (!findPlace(server, params, place, &reply)) return reply;
+  const Document* document = place.document;
   bool withDefinitions = false;
   if (const Json* context = member(params, "context")) {
     const Json* include = member(*context, "includeDeclaration");
     withDefinitions = include != nullptr && include->is_boolean() && include->get<bool>();
   }
-  SourceToken token;
-  const SourceWord* word = labelWordAt(*document, offset, token);
+  const SourceWord* word = labelWord(place);
   if (word == nullptr) return reply;
   reply.result = Json::array();
   const LabelFacts* facts = factsOf(*document, word->name);
   if (facts == nullptr) return reply;
   CompileFiles files(*server.platform, *document);
   if (withDefinitions) {
-    for (const CompilePlace& place : facts->definitions) {
-      addWordLocations(files, place, word->name, true, reply.result);
+    for (const CompilePlace& at : facts->definitions) {
+      addWordLocations(files, at, word->name, true, reply.result);
     }
   }
-  for (const CompilePlace& place : facts->references) {
-    addWordLocations(files, place, word->name, false, reply.result);
+  for (const CompilePlace& at : facts->references) {
+    addWordLocations(files, at, word->name, false, reply.result);
   }
   return reply;
 }

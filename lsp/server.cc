@@ -281,8 +281,7 @@ Document* findDocument(Server& server, std::string_view uri) {
   return found == server.documents.end() ? nullptr : found->second.get();
 }
 
-bool findPlace(Server& server, const Json& params, Document** document, uint64_t* offset,
-               Reply* error) {
+bool findPlace(Server& server, const Json& params, RequestPlace& place, Reply* error) {
   std::string uri;
   TextPosition position;
   const Json* at = member(params, "position");
@@ -290,12 +289,14 @@ bool findPlace(Server& server, const Json& params, Document** document, uint64_t
     *error = failure(kInvalidParams, "textDocument.uri and position are needed");
     return false;
   }
-  *document = findDocument(server, uri);
-  if (*document == nullptr) {
+  place.document = findDocument(server, uri);
+  if (place.document == nullptr) {
     *error = failure(kInvalidParams, "the document is not open: " + uri);
     return false;
   }
-  *offset = (*document)->lines.offsetOf(position);
+  place.offset = place.document->lines.offsetOf(position);
+  place.inToken = tokenAt(place.document->bytes, place.offset, place.token);
+  if (place.inToken) place.word = wordAt(place.token, place.offset);
   return true;
 }
 
