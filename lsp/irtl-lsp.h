@@ -9,7 +9,7 @@ namespace irtl {
 enum LanguageServerExit : int {
   kServerDone = 0,        // exit came after shutdown (or the input ended after it)
   kServerNotShutDown = 1,  // exit, or the end of the input, before shutdown; a wrong command line
-  kServerNotWritten = 2,   // a message could not be written: nobody reads the replies
+  kServerFailed = 2,       // a message could not be written (nobody reads), or memory ran out
 };
 
 // One whole run of irtl-lsp with the program's argument vector: messages from the standard

@@ -21,7 +21,7 @@ constexpr std::string_view kHelp =
     "  --help     show this text\n"
     "  --version  show the version\n"
     "Exit status: 0 exit after shutdown, 1 exit or the end of the input before shutdown (or a\n"
-    "wrong command line), 2 the replies cannot be written.\n";
+    "wrong command line), 2 the replies cannot be written, or memory ran out.\n";
 
 int serve(Platform& platform, const lsp::ServerOptions& options) {
   lsp::Server server;
@@ -39,7 +39,7 @@ int serve(Platform& platform, const lsp::ServerOptions& options) {
       lsp::replyUnframed(server, frame);
     }
   }
-  if (server.writeFailed) return kServerNotWritten;
+  if (server.writeFailed) return kServerFailed;
   return server.phase == lsp::Phase::kShutDown ? kServerDone : kServerNotShutDown;
 }
 
@@ -55,9 +55,9 @@ int readCommandLine(Platform& platform, int argc, const char* const* argv) {
         options.reportAll = true;
         break;
       case toolkit::ArgumentKind::kHelp:
-        return toolkit::writeHelp(platform, kHelp) ? kServerDone : kServerNotWritten;
+        return toolkit::writeHelp(platform, kHelp) ? kServerDone : kServerFailed;
       case toolkit::ArgumentKind::kVersion:
-        return toolkit::writeVersion(platform, "irtl-lsp") ? kServerDone : kServerNotWritten;
+        return toolkit::writeVersion(platform, "irtl-lsp") ? kServerDone : kServerFailed;
       case toolkit::ArgumentKind::kName:
         toolkit::writeUsageError(platform, "irtl-lsp", "unexpected argument", argument.text);
         return toolkit::kUsageExit;
@@ -76,7 +76,7 @@ int runLanguageServer(Platform& platform, int argc, const char* const* argv) {
                               [&] {
                                 toolkit::writeAll(platform, kStderrHandle,
                                                   "irtl-lsp: not enough memory\n");
-                                return kServerNotShutDown;
+                                return kServerFailed;
                               });
 }
 

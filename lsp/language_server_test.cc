@@ -87,7 +87,7 @@ TEST(LanguageServer, EndsWithTheCodeOfHowItWasLeft) {
 TEST(LanguageServer, StopsWhenNobodyReadsItsReplies) {
   MemoryPlatform platform;
   platform.failWrite(MemoryPlatform::kStdoutName, 0, true);
-  EXPECT_EQ(serve(platform, kInitialize + kShutdown + kExit), kServerNotWritten);
+  EXPECT_EQ(serve(platform, kInitialize + kShutdown + kExit), kServerFailed);
 }
 
 TEST(LanguageServer, TakesAReadErrorAsTheEndOfItsInput) {
@@ -113,6 +113,22 @@ TEST(LanguageServer, ChecksADocumentThatIsNoFile) {
             R"({"line":0,"character":1},"end":{"line":0,"character":2}},"severity":2,)"
             R"("source":"irtlcheck","message":"reference to label 'x', which is never defined: )"
             R"(it writes ?????"}]}})");
+  EXPECT_TRUE(platform.stdoutBytes().ends_with(published)) << platform.stdoutBytes();
+}
+
+// Label memory that cannot be had is irtlcheck's error, at the first label.
+TEST(LanguageServer, LabelMemoryThatRunsOutIsAnError) {
+  MemoryPlatform platform;
+  platform.failAllocationsAfter(0);
+  serve(platform,
+        kInitialize +
+            frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+                  R"({"uri":"untitled:b","languageId":"irtl","version":1,"text":"ab[/x]"}}})"));
+  std::string published =
+      frame(R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":)"
+            R"({"uri":"untitled:b","version":1,"diagnostics":[{"range":{"start":)"
+            R"({"line":0,"character":2},"end":{"line":0,"character":6}},"severity":1,)"
+            R"("source":"irtlcheck","message":"not enough memory to process all labels"}]}})");
   EXPECT_TRUE(platform.stdoutBytes().ends_with(published)) << platform.stdoutBytes();
 }
 
