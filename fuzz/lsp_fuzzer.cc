@@ -50,14 +50,14 @@ std::vector<std::string_view> pieces(std::string_view data) {
 std::string session(std::string_view data, std::string& document) {
   std::vector<std::string_view> parts = pieces(data);
   document = std::string(parts[0]);
-  std::string input = message({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"},
-                               {"params", Json::object()}});
-  input += message({{"jsonrpc", "2.0"},
-                    {"method", "textDocument/didOpen"},
-                    {"params",
-                     {{"textDocument",
-                       {{"uri", kUri}, {"languageId", "irtl"}, {"version", 1},
-                        {"text", document}}}}}});
+  std::string input = message(
+      {{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", Json::object()}});
+  input +=
+      message({{"jsonrpc", "2.0"},
+               {"method", "textDocument/didOpen"},
+               {"params",
+                {{"textDocument",
+                  {{"uri", kUri}, {"languageId", "irtl"}, {"version", 1}, {"text", document}}}}}});
   for (size_t i = 1; i < parts.size(); ++i) input += framed(parts[i]);
   // Places drawn from the input's last bytes, inside the text and beyond it.
   unsigned seed = 0;
@@ -73,9 +73,13 @@ std::string session(std::string_view data, std::string& document) {
       input += message(atPlace(id++, method, (seed >> 8) % 6, (seed >> 16) % 40));
     }
   }
-  input += message({{"jsonrpc", "2.0"}, {"id", id++}, {"method", "textDocument/documentSymbol"},
+  input += message({{"jsonrpc", "2.0"},
+                    {"id", id++},
+                    {"method", "textDocument/documentSymbol"},
                     {"params", {{"textDocument", {{"uri", kUri}}}}}});
-  input += message({{"jsonrpc", "2.0"}, {"id", id++}, {"method", "workspace/executeCommand"},
+  input += message({{"jsonrpc", "2.0"},
+                    {"id", id++},
+                    {"method", "workspace/executeCommand"},
                     {"params", {{"command", "irtl.preview"}, {"arguments", {kUri}}}}});
   return input;
 }

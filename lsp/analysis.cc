@@ -123,8 +123,8 @@ Analysis analyse(Platform& real, const SourceText& source, bool reportAll,
   for (const checker::Finding& finding : collector.finish()) {
     const checker::Place& at = collector.places()[finding.place];
     Finding& found = analysis.findings.emplace_back();
-    found.place = CompilePlace{recorder.fileIndex(collector.fileName(at.file)), at.offset,
-                               at.line, at.column};
+    found.place = CompilePlace{recorder.fileIndex(collector.fileName(at.file)), at.offset, at.line,
+                               at.column};
     found.severity = finding.severity;
     found.message = collector.textWithTimes(finding);
     found.label = collector.labelOf(finding);

@@ -80,8 +80,10 @@ Json CompileFiles::rangeOf(uint32_t file, FileRange range, const CompilePlace& p
   }
   if (lines == nullptr) {
     // Only the compiler's place is known: the line, and the column in bytes.
-    TextPosition start{static_cast<uint32_t>(place.line - 1), static_cast<uint32_t>(place.column - 1)};
-    TextPosition end{start.line, static_cast<uint32_t>(start.character + (range.end - range.start))};
+    TextPosition start{static_cast<uint32_t>(place.line - 1),
+                       static_cast<uint32_t>(place.column - 1)};
+    TextPosition end{start.line,
+                     static_cast<uint32_t>(start.character + (range.end - range.start))};
     return rangeJson(start, end);
   }
   return rangeJson(lines->positionOf(range.start), lines->positionOf(range.end));

@@ -65,7 +65,6 @@ std::string pathOfCompileFile(const Document& document, std::string_view name);
 
 // Reads a whole regular file through the platform; false when it cannot be opened or read, or
 // is larger than `limit`.
-bool readWholeFile(Platform& platform, const std::string& path, uint64_t limit,
-                   std::string& bytes);
+bool readWholeFile(Platform& platform, const std::string& path, uint64_t limit, std::string& bytes);
 
 }  // namespace irtl::lsp

@@ -106,8 +106,8 @@ Reply completion(Server& server, const Json& params) {
       addColourPhrases(items);
       addLabels(items, *document);
     } else if (isKeyword(words[0], KeywordGroup::kColour) && number == 2) {
-      add(items, "on", kKeywordItem, keywordMeaning(*findKeyword(
-                                          reinterpret_cast<const uint8_t*>("on"), 2)));
+      add(items, "on", kKeywordItem,
+          keywordMeaning(*findKeyword(reinterpret_cast<const uint8_t*>("on"), 2)));
       addBackgrounds(items, true);
     } else if (isKeyword(words[0], KeywordGroup::kColour) && number == 3 &&
                isKeyword(words[1], KeywordGroup::kOn)) {

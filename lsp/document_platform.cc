@@ -45,7 +45,8 @@ OpenResult DocumentPlatform::openForReading(const uint8_t* name, size_t length, 
 
 bool DocumentPlatform::namesOpenFile(Handle handle, const uint8_t* name, size_t length) {
   if (handle == kSourceHandle) return false;
-  std::string path = diskName(directory_, std::string_view(reinterpret_cast<const char*>(name), length));
+  std::string path =
+      diskName(directory_, std::string_view(reinterpret_cast<const char*>(name), length));
   return real_.namesOpenFile(handle, bytesOf(path), path.size());
 }
 

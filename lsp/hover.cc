@@ -68,23 +68,25 @@ std::string labelText(const Document& document, const std::string& name) {
             placeText(document, facts.definition);
   } else {
     text += "\ndefined at " + placeText(document, facts.definition) + ", position " +
-            std::to_string(facts.value) + ", which five digits cannot hold: its references write ?????";
+            std::to_string(facts.value) +
+            ", which five digits cannot hold: its references write ?????";
   }
   size_t references = facts.references.size();
-  text += "\nreferenced at " + std::to_string(references) + (references == 1 ? " place" : " places");
+  text +=
+      "\nreferenced at " + std::to_string(references) + (references == 1 ? " place" : " places");
   return text;
 }
 
 std::string fileText(Server& server, const Document& document, const SourceToken& token,
                      const SourceWord& name) {
   const SourceWord* keyword = token.firstKeyword();
-  std::string text = std::string(keyword->keyword->name, keyword->keyword->length) + " " +
-                     textOfBytes(name.name);
+  std::string text =
+      std::string(keyword->keyword->name, keyword->keyword->length) + " " + textOfBytes(name.name);
   std::string path = pathOfCompileFile(document, name.name);
   if (path.empty()) return text + "\nrelative to the current directory";
   text += "\n" + toolkit::shownName(path);
-  OpenResult opened = server.platform->openForReading(
-      reinterpret_cast<const uint8_t*>(path.data()), path.size(), OpenMode::kRegularOnly);
+  OpenResult opened = server.platform->openForReading(reinterpret_cast<const uint8_t*>(path.data()),
+                                                      path.size(), OpenMode::kRegularOnly);
   if (!opened.ok()) return text + ": cannot be opened";
   server.platform->close(opened.handle);
   return text + ": " + std::to_string(opened.size) + (opened.size == 1 ? " byte" : " bytes");

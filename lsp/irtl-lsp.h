@@ -7,7 +7,7 @@
 namespace irtl {
 
 enum LanguageServerExit : int {
-  kServerDone = 0,        // exit came after shutdown (or the input ended after it)
+  kServerDone = 0,         // exit came after shutdown (or the input ended after it)
   kServerNotShutDown = 1,  // exit, or the end of the input, before shutdown; a wrong command line
   kServerFailed = 2,       // a message could not be written (nobody reads), or memory ran out
 };

@@ -1,11 +1,10 @@
 // The whole server over the in-memory platform: the frames of the protocol however the input
 // comes, the command line, and the faults of its streams.
-#include "lsp/irtl-lsp.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "lsp/irtl-lsp.h"
 #include "testkit/checks.h"
 
 namespace irtl {
@@ -21,7 +20,8 @@ std::string errorReply(int code, std::string_view message) {
 }
 
 const std::string kNotObject = errorReply(-32600, "a message is one JSON object");
-const std::string kNoLength = errorReply(-32700, "a message header without a usable Content-Length");
+const std::string kNoLength =
+    errorReply(-32700, "a message header without a usable Content-Length");
 
 int serve(MemoryPlatform& platform, std::string input) {
   platform.setStdin(std::move(input));
@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                   kNoLength},
         FrameCase{"no_length", "Content-Type: x\r\n\r\n", kNoLength},
         FrameCase{"line_that_is_no_field", "Content-Length: 2\r\nhello\r\n\r\n[]", kNoLength},
-        FrameCase{"header_line_too_long",
-                  std::string(9000, 'x') + "\r\n\r\n" + frame("[]"), kNoLength + kNotObject},
+        FrameCase{"header_line_too_long", std::string(9000, 'x') + "\r\n\r\n" + frame("[]"),
+                  kNoLength + kNotObject},
         FrameCase{"body_over_64_MiB_cut_short_by_the_end", "Content-Length: 99999999999\r\n\r\n{}",
                   ""},
         FrameCase{"body_cut_short_by_the_end", "Content-Length: 10\r\n\r\n{}", ""}),
@@ -103,10 +103,11 @@ TEST(LanguageServer, TakesAReadErrorAsTheEndOfItsInput) {
 // from the current directory.
 TEST(LanguageServer, ChecksADocumentThatIsNoFile) {
   MemoryPlatform platform;
-  serve(platform,
-        kInitialize +
-            frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
-                  R"({"uri":"untitled:Untitled-1","languageId":"irtl","version":3,"text":"[x]"}}})"));
+  serve(
+      platform,
+      kInitialize +
+          frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+                R"({"uri":"untitled:Untitled-1","languageId":"irtl","version":3,"text":"[x]"}}})"));
   std::string published =
       frame(R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":)"
             R"({"uri":"untitled:Untitled-1","version":3,"diagnostics":[{"range":{"start":)"

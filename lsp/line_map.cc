@@ -32,7 +32,9 @@ void LineMap::build(std::string_view bytes, const std::vector<uint64_t>* wide) {
   }
 }
 
-uint64_t LineMap::lineEnd(size_t line) const { return breaks_[line]; }
+uint64_t LineMap::lineEnd(size_t line) const {
+  return breaks_[line];
+}
 
 size_t LineMap::widesBefore(uint64_t offset) const {
   return static_cast<size_t>(std::lower_bound(wide_.begin(), wide_.end(), offset) - wide_.begin());
@@ -41,7 +43,8 @@ size_t LineMap::widesBefore(uint64_t offset) const {
 TextPosition LineMap::positionOf(uint64_t offset) const {
   offset = std::min(offset, size_);
   size_t line = static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(), offset) -
-                                    starts_.begin()) - 1;
+                                    starts_.begin()) -
+                1;
   uint64_t start = starts_[line];
   uint64_t units = offset - start + (widesBefore(offset) - widesBefore(start));
   return {clamped(line), clamped(units)};

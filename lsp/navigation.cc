@@ -68,8 +68,8 @@ Reply definition(Server& server, const Json& params) {
   if (file == nullptr) return reply;
   std::string path = pathOfCompileFile(*document, file->name);
   if (path.empty()) return reply;
-  OpenResult opened = server.platform->openForReading(
-      reinterpret_cast<const uint8_t*>(path.data()), path.size(), OpenMode::kRegularOnly);
+  OpenResult opened = server.platform->openForReading(reinterpret_cast<const uint8_t*>(path.data()),
+                                                      path.size(), OpenMode::kRegularOnly);
   if (!opened.ok()) return reply;
   server.platform->close(opened.handle);
   reply.result = Json::array({fileLocation(path)});
@@ -127,7 +127,8 @@ Reply documentSymbols(Server& server, const Json& params) {
       symbol["detail"] = std::move(detail);
       symbol["kind"] = kConstantSymbol;
       symbol["range"] = rangeJson(lines.positionOf(token.start), lines.positionOf(token.end));
-      symbol["selectionRange"] = rangeJson(lines.positionOf(word.start), lines.positionOf(word.end));
+      symbol["selectionRange"] =
+          rangeJson(lines.positionOf(word.start), lines.positionOf(word.end));
       reply.result.push_back(std::move(symbol));
     }
   }

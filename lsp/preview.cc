@@ -83,8 +83,8 @@ Reply executeCommand(Server& server, const Json& params) {
   Document* document = findDocument(server, uri);
   if (document == nullptr) return failure(kInvalidParams, "the document is not open: " + uri);
   ScreenListener listener;
-  DocumentPlatform platform(*server.platform, document->name, document->directory,
-                            document->bytes, &listener);
+  DocumentPlatform platform(*server.platform, document->name, document->directory, document->bytes,
+                            &listener);
   const std::string& name = document->name;
   runCompiler(platform, reinterpret_cast<const uint8_t*>(name.data()), name.size());
   StringText text;

@@ -231,7 +231,8 @@ void dispatch(Server& server, std::string_view body, Json* id) {
     return;  // the answer to a request of the server's: it sends none
   }
   std::string_view problem;
-  if (version == nullptr || !version->is_string() || version->get_ref<const std::string&>() != "2.0") {
+  if (version == nullptr || !version->is_string() ||
+      version->get_ref<const std::string&>() != "2.0") {
     problem = "a message needs \"jsonrpc\": \"2.0\"";
   } else if (idMember != nullptr && !isId(*idMember)) {
     problem = "an id is a number or a string";
@@ -259,7 +260,8 @@ void replyUnframed(Server& server, Frame frame) {
   if (frame == Frame::kTooLong) {
     reply(server, nullptr, failure(kInvalidRequest, "a message longer than 64 MiB, skipped"));
   } else {
-    reply(server, nullptr, failure(kParseError, "a message header without a usable Content-Length"));
+    reply(server, nullptr,
+          failure(kParseError, "a message header without a usable Content-Length"));
   }
 }
 

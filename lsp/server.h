@@ -18,7 +18,7 @@ struct ServerOptions {
 };
 
 enum class Phase : uint8_t {
-  kWaiting,   // for initialize
+  kWaiting,  // for initialize
   kRunning,
   kShutDown,  // shutdown has been answered: only exit is taken
 };

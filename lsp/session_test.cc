@@ -45,7 +45,8 @@ std::string filled(std::string text,
                    std::initializer_list<std::pair<std::string_view, std::string>> values) {
   for (const auto& [name, value] : values) {
     std::string key = "@" + std::string(name) + "@";
-    for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
+    for (size_t at; (at = text.find(key)) != std::string::npos;)
+      text.replace(at, key.size(), value);
   }
   return text;
 }
@@ -55,7 +56,9 @@ constexpr std::string_view kInitialize =
 
 class Session : public ::testing::Test {
  protected:
-  void SetUp() override { server_ = std::make_unique<test::ServerProcess>(IRTL_LSP_PATH, dir_.path()); }
+  void SetUp() override {
+    server_ = std::make_unique<test::ServerProcess>(IRTL_LSP_PATH, dir_.path());
+  }
 
   std::string path(const std::string& name) const { return dir_.path(name); }
   std::string uri(const std::string& name) const { return fileUri(path(name)); }
@@ -103,7 +106,8 @@ TEST_F(Session, AnEditingSession) {
   // Opened: the findings of irtlcheck, on the word they concern.
   exchange(
       R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"@MAIN@",)"
-      R"("languageId":"irtl","version":1,"text":)" + nlohmann::json(source).dump() + "}}}",
+      R"("languageId":"irtl","version":1,"text":)" +
+          nlohmann::json(source).dump() + "}}}",
       R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":"@MAIN@",)"
       R"("version":1,"diagnostics":[)"
       R"({"range":{"start":{"line":0,"character":6},"end":{"line":0,"character":11}},)"
@@ -127,10 +131,11 @@ TEST_F(Session, AnEditingSession) {
            R"({"line":)" + std::to_string(line) + R"(,"character":)" + std::to_string(character) +
            "}}}";
   };
-  exchange(at(2, "hover", 0, 2),
-           R"({"jsonrpc":"2.0","id":2,"result":{"contents":{"kind":"plaintext","value":)"
-           R"("cls: plain code, 0C\nclears the screen in cyan on black, the cursor to the top left"},)"
-           R"("range":{"start":{"line":0,"character":1},"end":{"line":0,"character":4}}}})");
+  exchange(
+      at(2, "hover", 0, 2),
+      R"({"jsonrpc":"2.0","id":2,"result":{"contents":{"kind":"plaintext","value":)"
+      R"("cls: plain code, 0C\nclears the screen in cyan on black, the cursor to the top left"},)"
+      R"("range":{"start":{"line":0,"character":1},"end":{"line":0,"character":4}}}})");
   exchange(at(3, "hover", 0, 21),
            R"({"jsonrpc":"2.0","id":3,"result":{"contents":{"kind":"plaintext","value":)"
            R"("white on darkgray: attribute 8F, 16 01 8F\nforeground white (15), background black )"
@@ -174,17 +179,19 @@ TEST_F(Session, AnEditingSession) {
   exchange(at(9, "definition", 1, 19),
            R"({"jsonrpc":"2.0","id":9,"result":[{"uri":"@PART@","range":{"start":)"
            R"({"line":0,"character":0},"end":{"line":0,"character":0}}}]})");
-  exchange(R"({"jsonrpc":"2.0","id":10,"method":"textDocument/references","params":)"
-           R"({"textDocument":{"uri":"@MAIN@"},"position":{"line":1,"character":3},)"
-           R"("context":{"includeDeclaration":true}}})",
-           R"({"jsonrpc":"2.0","id":10,"result":[)"
-           R"({"uri":"@MAIN@","range":{"start":{"line":1,"character":2},"end":{"line":1,"character":7}}},)"
-           R"({"uri":"@PART@","range":{"start":{"line":0,"character":12},"end":{"line":0,"character":17}}}]})");
-  exchange(R"({"jsonrpc":"2.0","id":11,"method":"textDocument/documentSymbol","params":)"
-           R"({"textDocument":{"uri":"@MAIN@"}}})",
-           R"({"jsonrpc":"2.0","id":11,"result":[{"name":"first","detail":"00009","kind":14,)"
-           R"("range":{"start":{"line":1,"character":0},"end":{"line":1,"character":8}},)"
-           R"("selectionRange":{"start":{"line":1,"character":2},"end":{"line":1,"character":7}}}]})");
+  exchange(
+      R"({"jsonrpc":"2.0","id":10,"method":"textDocument/references","params":)"
+      R"({"textDocument":{"uri":"@MAIN@"},"position":{"line":1,"character":3},)"
+      R"("context":{"includeDeclaration":true}}})",
+      R"({"jsonrpc":"2.0","id":10,"result":[)"
+      R"({"uri":"@MAIN@","range":{"start":{"line":1,"character":2},"end":{"line":1,"character":7}}},)"
+      R"({"uri":"@PART@","range":{"start":{"line":0,"character":12},"end":{"line":0,"character":17}}}]})");
+  exchange(
+      R"({"jsonrpc":"2.0","id":11,"method":"textDocument/documentSymbol","params":)"
+      R"({"textDocument":{"uri":"@MAIN@"}}})",
+      R"({"jsonrpc":"2.0","id":11,"result":[{"name":"first","detail":"00009","kind":14,)"
+      R"("range":{"start":{"line":1,"character":0},"end":{"line":1,"character":8}},)"
+      R"("selectionRange":{"start":{"line":1,"character":2},"end":{"line":1,"character":7}}}]})");
   // 0C, 16 01 10 8E, 16 01 8F, 0A, "Help", "00009", 16 01 4E, "00009", 0F 56, 0A: the line feeds
   // go down a row in the same column.
   exchange(R"({"jsonrpc":"2.0","id":12,"method":"workspace/executeCommand","params":)"
@@ -201,35 +208,44 @@ TEST_F(Session, AnEditingSession) {
 // Messages that are not what they should be get the protocol's error replies, and the server
 // goes on.
 TEST_F(Session, BadMessagesGetErrorReplies) {
-  expect(R"({"jsonrpc":"2.0","id":1,"method":"textDocument/hover","params":{}})",
-         R"({"jsonrpc":"2.0","id":1,"error":{"code":-32002,"message":"the server is not initialized"}})");
+  expect(
+      R"({"jsonrpc":"2.0","id":1,"method":"textDocument/hover","params":{}})",
+      R"({"jsonrpc":"2.0","id":1,"error":{"code":-32002,"message":"the server is not initialized"}})");
   server_->sendRaw("Content-Length: 11\r\n\r\n{\"jsonrpc\":");
-  expect("", R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"the message is not JSON"}})");
+  expect(
+      "",
+      R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"the message is not JSON"}})");
   server_->sendRaw("Content-Type: text/plain\r\n\r\n");
   expect("", R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,)"
              R"("message":"a message header without a usable Content-Length"}})");
   initialize();
-  expect(R"({"jsonrpc":"2.0","id":3,"method":"irtl/unknown"})",
-         R"({"jsonrpc":"2.0","id":3,"error":{"code":-32601,"message":"unknown method irtl/unknown"}})");
+  expect(
+      R"({"jsonrpc":"2.0","id":3,"method":"irtl/unknown"})",
+      R"({"jsonrpc":"2.0","id":3,"error":{"code":-32601,"message":"unknown method irtl/unknown"}})");
   expect(R"({"id":4,"method":"shutdown"})",
          R"({"jsonrpc":"2.0","id":4,"error":{"code":-32600,)"
          R"("message":"a message needs \"jsonrpc\": \"2.0\""}})");
-  expect("[1,2]",
-         R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"a message is one JSON object"}})");
+  expect(
+      "[1,2]",
+      R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"a message is one JSON object"}})");
   expect(R"({"jsonrpc":"2.0","id":5,"method":"textDocument/hover","params":{"textDocument":)"
          R"({"uri":"file:///nowhere.irt"},"position":{"line":0,"character":0}}})",
          R"({"jsonrpc":"2.0","id":5,"error":{"code":-32602,)"
          R"("message":"the document is not open: file:///nowhere.irt"}})");
-  expect(R"({"jsonrpc":"2.0","id":"six","method":"textDocument/hover","params":{"textDocument":{"uri":7}}})",
-         R"({"jsonrpc":"2.0","id":"six","error":{"code":-32602,)"
-         R"("message":"textDocument.uri and position are needed"}})");
+  expect(
+      R"({"jsonrpc":"2.0","id":"six","method":"textDocument/hover","params":{"textDocument":{"uri":7}}})",
+      R"({"jsonrpc":"2.0","id":"six","error":{"code":-32602,)"
+      R"("message":"textDocument.uri and position are needed"}})");
   // Notifications get no reply, known or not.
   server_->send(R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":5}})");
   server_->send(R"({"jsonrpc":"2.0","method":"irtl/whatever"})");
-  server_->send(R"({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":{"uri":"x"}}})");
-  expect(R"({"jsonrpc":"2.0","id":7,"method":"initialize","params":{}})",
-         R"({"jsonrpc":"2.0","id":7,"error":{"code":-32600,"message":"initialize was already received"}})");
-  expect(R"({"jsonrpc":"2.0","id":8,"method":"shutdown"})", R"({"jsonrpc":"2.0","id":8,"result":null})");
+  server_->send(
+      R"({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":{"uri":"x"}}})");
+  expect(
+      R"({"jsonrpc":"2.0","id":7,"method":"initialize","params":{}})",
+      R"({"jsonrpc":"2.0","id":7,"error":{"code":-32600,"message":"initialize was already received"}})");
+  expect(R"({"jsonrpc":"2.0","id":8,"method":"shutdown"})",
+         R"({"jsonrpc":"2.0","id":8,"result":null})");
   expect(R"({"jsonrpc":"2.0","id":9,"method":"textDocument/hover","params":{}})",
          R"({"jsonrpc":"2.0","id":9,"error":{"code":-32600,"message":"the server is shut down"}})");
   server_->send(R"({"jsonrpc":"2.0","method":"exit"})");
@@ -252,20 +268,23 @@ TEST_F(Session, FilesThatCannotBeIncluded) {
   initialize();
   server_->send(filledIn(
       R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"@SELF@",)"
-      R"("languageId":"irtl","version":1,"text":)" + nlohmann::json(source).dump() + "}}}"));
-  exchange("",
-           R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":"@SELF@",)"
-           R"("version":1,"diagnostics":[)"
-           R"({"range":{"start":{"line":0,"character":1},"end":{"line":0,"character":19}},)"
-           R"("severity":2,"source":"irtlcheck","message":"cannot open 'self.irt': it is already )"
-           R"(open, in the chain of includes that leads here"},)"
-           R"({"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":10}},)"
-           R"("severity":2,"source":"irtlcheck","message":"cannot open include or copy file 'sub'"}]}})");
-  exchange("",
-           R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":"@BAD@",)"
-           R"("diagnostics":[{"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":7}},)"
-           R"("severity":2,"source":"irtlcheck","message":"unrecognised token [7 cls] (only the first )"
-           R"~(word of a token may be a keyword)"}]}})~");
+      R"("languageId":"irtl","version":1,"text":)" +
+      nlohmann::json(source).dump() + "}}}"));
+  exchange(
+      "",
+      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":"@SELF@",)"
+      R"("version":1,"diagnostics":[)"
+      R"({"range":{"start":{"line":0,"character":1},"end":{"line":0,"character":19}},)"
+      R"("severity":2,"source":"irtlcheck","message":"cannot open 'self.irt': it is already )"
+      R"(open, in the chain of includes that leads here"},)"
+      R"({"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":10}},)"
+      R"("severity":2,"source":"irtlcheck","message":"cannot open include or copy file 'sub'"}]}})");
+  exchange(
+      "",
+      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":"@BAD@",)"
+      R"("diagnostics":[{"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":7}},)"
+      R"("severity":2,"source":"irtlcheck","message":"unrecognised token [7 cls] (only the first )"
+      R"~(word of a token may be a keyword)"}]}})~");
   exchange(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/hover","params":{"textDocument":)"
            R"({"uri":"@SELF@"},"position":{"line":1,"character":3}}})",
            R"({"jsonrpc":"2.0","id":2,"result":{"contents":{"kind":"plaintext","value":)"
@@ -282,10 +301,12 @@ TEST_F(Session, FilesThatCannotBeIncluded) {
                R"({"uri":"@SELF@","version":2,"diagnostics":[]}})");
   exchange("", R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":)"
                R"({"uri":"@BAD@","diagnostics":[]}})");
-  exchange(R"({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":{"uri":"@SELF@"}}})",
-           R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":)"
-           R"({"uri":"@SELF@","diagnostics":[]}})");
-  expect(R"({"jsonrpc":"2.0","id":4,"method":"shutdown"})", R"({"jsonrpc":"2.0","id":4,"result":null})");
+  exchange(
+      R"({"jsonrpc":"2.0","method":"textDocument/didClose","params":{"textDocument":{"uri":"@SELF@"}}})",
+      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":)"
+      R"({"uri":"@SELF@","diagnostics":[]}})");
+  expect(R"({"jsonrpc":"2.0","id":4,"method":"shutdown"})",
+         R"({"jsonrpc":"2.0","id":4,"result":null})");
   server_->send(R"({"jsonrpc":"2.0","method":"exit"})");
   EXPECT_EQ(server_->finish(), 0);
   EXPECT_TRUE(server_->nothingMore());

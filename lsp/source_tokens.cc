@@ -152,10 +152,10 @@ bool TokenReader::next(SourceToken& token) {
         token.overLong = true;
         if (token.comment) {  // dropped through its "]"
           const void* close = std::memchr(bytes_.data() + i + 1, ']', size - i - 1);
-          token.end = at_ = close != nullptr
-                                ? static_cast<uint64_t>(static_cast<const char*>(close) -
-                                                        bytes_.data()) + 1
-                                : size;
+          token.end = at_ =
+              close != nullptr
+                  ? static_cast<uint64_t>(static_cast<const char*>(close) - bytes_.data()) + 1
+                  : size;
         } else {
           token.unrecognised = true;
           token.end = at_ = i + 1;

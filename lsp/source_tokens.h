@@ -23,8 +23,8 @@ enum class WordKind : uint8_t {
 };
 
 struct SourceWord {
-  uint64_t start = 0;  // its first byte in the file
-  uint64_t end = 0;    // after its last byte (an LF inside a word is dropped, not an end)
+  uint64_t start = 0;   // its first byte in the file
+  uint64_t end = 0;     // after its last byte (an LF inside a word is dropped, not an end)
   uint32_t number = 0;  // in the token, from 1
   WordKind kind = WordKind::kUnfinished;
   bool definition = false;  // a label word after a "/"
@@ -34,16 +34,17 @@ struct SourceWord {
 };
 
 struct SourceToken {
-  uint64_t start = 0;  // its "["
-  uint64_t end = 0;    // after its "]", or after the bytes it took when it has none
+  uint64_t start = 0;     // its "["
+  uint64_t end = 0;       // after its "]", or after the bytes it took when it has none
   bool complete = false;  // it ends with its "]"
   bool cutShort = false;  // the file ends inside it
   bool overLong = false;  // it took 256 bytes without a "]"; the rest is plain text
   bool comment = false;
   bool directive = false;
-  bool unrecognised = false;  // it is echoed with a warning (a word out of place, too long, cut short)
-  bool foreground = false;    // word 1 is a colour
-  uint8_t code = 0;           // the code byte at the token's end
+  // It is echoed with a warning: a word out of place, too long, cut short.
+  bool unrecognised = false;
+  bool foreground = false;  // word 1 is a colour
+  uint8_t code = 0;         // the code byte at the token's end
   std::vector<SourceWord> words;
 
   const SourceWord* firstKeyword() const {

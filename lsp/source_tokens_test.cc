@@ -64,8 +64,7 @@ TEST_P(TokenReading, PlacesEveryWord) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, TokenReading,
     ::testing::Values(
-        Case{"keyword", "a[cls]b", "1-6 c K:cls@2-5"},
-        Case{"literal_brackets", "[[x][[[", "6-7 s"},
+        Case{"keyword", "a[cls]b", "1-6 c K:cls@2-5"}, Case{"literal_brackets", "[[x][[[", "6-7 s"},
         Case{"colour_phrase_over_lines", "[Red ON\r\nBlue]",
              "0-14 c K:red@1-4 K:on@5-7 K:blue@9-13"},
         Case{"line_feed_joins_words", "[red\non]", "0-8 c L:redon@1-7"},
@@ -76,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"number_after_directive", "[include 12]", "0-12 c K:include@1-8 N:12@9-11"},
         Case{"cut_short", "x[abc", "1-5 su U:abc@2-5"},
         Case{"lone_bracket_at_the_end", "x[\n\n", "1-4 s"},
-        Case{"keyword_not_first", "[7 cls][cls 7]", "0-7 cu N:7@1-2 K:cls@3-6; 7-14 c K:cls@8-11 N:7@12-13"},
+        Case{"keyword_not_first", "[7 cls][cls 7]",
+             "0-7 cu N:7@1-2 K:cls@3-6; 7-14 c K:cls@8-11 N:7@12-13"},
         Case{"over_long_then_plain_text", "[" + std::string(256, 'a') + "]x[cls]",
              "0-257 ou U:aaaaaaaa...@1-257; 259-264 c K:cls@260-263"},
         Case{"over_long_comment_dropped_through_its_bracket",
@@ -103,7 +103,7 @@ TEST(DirectiveFile, IsTheLastNameOrTheKeyword) {
     const char* file;  // nullptr: none
   };
   const Expect cases[] = {
-      {"[include a B]", "b"}, {"[copy]", "copy"},       {"[include 12]", nullptr},
+      {"[include a B]", "b"}, {"[copy]", "copy"},      {"[include 12]", nullptr},
       {"[link x]", nullptr},  {"[include x", nullptr}, {"[cls x]", nullptr},
   };
   for (const Expect& c : cases) {

@@ -33,12 +33,14 @@ TEST(PcText, EditorCharactersBecomeOneByteEach) {
   };
   const Case cases[] = {
       {"plain [cls]\r\n", "plain [cls]\r\n"},
-      {"\x1B[2J\x01", "\x1B[2J\x01"},              // controls as themselves
+      {"\x1B[2J\x01", "\x1B[2J\x01"},                    // controls as themselves
       {"\u263A\u2302\u00C7\u00A0", "\x01\x7F\x80\xFF"},  // the PC glyphs as their bytes
       {"\u2591\u2592\u2593\u2588", "\xB0\xB1\xB2\xDB"},
       {"\u20AC \u00E9", "? \x82"},  // no PC character; a PC letter
-      {"a\xFF" "b\xC3", "a?b?"},    // bytes that are no UTF-8
-      {"\xED\xA0\x80", "???"},      // an encoded surrogate is no character
+      {"a\xFF"
+       "b\xC3",
+       "a?b?"},                 // bytes that are no UTF-8
+      {"\xED\xA0\x80", "???"},  // an encoded surrogate is no character
   };
   for (const Case& c : cases) EXPECT_EQ(sourceBytes(c.text), c.bytes) << c.text;
 }
