@@ -16,9 +16,9 @@ set(ENV{IRTL_LSP} "${SERVER}")
 set(ENV{IRTL_LSP_EDITOR_FILE} "${EDITOR_FILE}")
 set(ENV{IRTL_LSP_SOURCE} "${WORK}/menu.irt")
 set(ENV{IRTL_LSP_RESULT} "${result}")
+set(ENV{IRTL_LSP_CHECK} "${CMAKE_CURRENT_LIST_DIR}/nvim_lsp_check.lua")
 execute_process(
-  COMMAND "${NVIM}" --headless -u NONE -i NONE -n
-          -c "luafile ${CMAKE_CURRENT_LIST_DIR}/nvim_lsp_check.lua"
+  COMMAND "${NVIM}" --headless -u NONE -i NONE -n -c "lua dofile(os.getenv('IRTL_LSP_CHECK'))"
   WORKING_DIRECTORY "${WORK}"
   RESULT_VARIABLE code
   OUTPUT_VARIABLE output ERROR_VARIABLE output
