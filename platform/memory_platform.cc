@@ -256,4 +256,44 @@ void MemoryPlatform::releaseBlock(uint8_t* block) {
   if (liveBlocks_.erase(block) != 0) delete[] block;
 }
 
+void MemoryPlatform::setTerminal(Handle handle, bool terminal) {
+  if (terminal) {
+    terminals_.insert(handle);
+  } else {
+    terminals_.erase(handle);
+  }
+}
+
+bool MemoryPlatform::environmentVariable(std::string_view name, std::string& value) {
+  auto found = environment_.find(std::string(name));
+  if (found == environment_.end()) return false;
+  value = found->second;
+  return true;
+}
+
+KeyResult MemoryPlatform::readKey() {
+  if (keys_.empty()) return {};
+  uint8_t key = static_cast<uint8_t>(keys_[0]);
+  keys_.erase(0, 1);
+  return {true, key};
+}
+
+void* MemoryPlatform::librarySymbol(const char* library, const char* symbol) {
+  auto found = symbols_.find(std::string(library) + ":" + symbol);
+  return found == symbols_.end() ? nullptr : found->second;
+}
+
+bool MemoryPlatform::watchFile(const uint8_t* name, size_t length) {
+  watched_.insert(toName(name, length));
+  return true;
+}
+
+WatchResult MemoryPlatform::waitForChange() {
+  if (changes_.empty() || watched_.empty()) return WatchResult::kFailed;
+  auto change = std::move(changes_.front());
+  changes_.pop_front();
+  change(*this);
+  return WatchResult::kChanged;
+}
+
 }  // namespace irtl

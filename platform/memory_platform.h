@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -59,6 +61,22 @@ class MemoryPlatform final : public Platform {
   // Reads deliver at most this many bytes at a time (short reads are not the end).
   void limitReadSize(size_t bytes) { readLimit_ = bytes; }
 
+  // The terminal, the environment, the keyboard, libraries, watches and the calendar.
+  void setTerminal(Handle handle, bool terminal);
+  void setEnvironment(const std::string& name, std::string value) { environment_[name] = value; }
+  // Keys pressed, in order; once they are used up, readKey fails.
+  void pressKeys(std::string keys) { keys_.append(keys); }
+  void addLibrarySymbol(const std::string& library, const std::string& symbol, void* address) {
+    symbols_[library + ":" + symbol] = address;
+  }
+  // What happens while the program waits for a change: each wait runs the next of these and
+  // reports a change; once they are used up, the wait fails.
+  void addChange(std::function<void(MemoryPlatform&)> change) {
+    changes_.push_back(std::move(change));
+  }
+  const std::set<std::string>& watchedFiles() const { return watched_; }
+  void setToday(uint32_t date) { today_ = date; }
+
   // Every open for reading, in order, by name (the standard input as kStdinName).
   const std::vector<std::string>& openLog() const { return openLog_; }
   size_t openHandleCount() const { return handles_.size(); }
@@ -80,6 +98,14 @@ class MemoryPlatform final : public Platform {
   void close(Handle handle) override;
   uint8_t* allocateBlock() override;
   void releaseBlock(uint8_t* block) override;
+  bool isTerminal(Handle handle) override { return terminals_.count(handle) != 0; }
+  bool environmentVariable(std::string_view name, std::string& value) override;
+  KeyResult readKey() override;
+  void* librarySymbol(const char* library, const char* symbol) override;
+  bool watchFile(const uint8_t* name, size_t length) override;
+  void stopWatching() override { watched_.clear(); }
+  WatchResult waitForChange() override;
+  uint32_t today() override { return today_; }
 
  private:
   struct OpenFile {
@@ -125,6 +151,14 @@ class MemoryPlatform final : public Platform {
   std::map<std::string, uint64_t> bytesWritten_;
   std::optional<size_t> allocationsLeft_;
   size_t readLimit_ = 0;
+
+  std::set<Handle> terminals_;
+  std::map<std::string, std::string> environment_;
+  std::string keys_;
+  std::map<std::string, void*> symbols_;
+  std::deque<std::function<void(MemoryPlatform&)>> changes_;
+  std::set<std::string> watched_;
+  uint32_t today_ = 20261222;
 
   std::vector<std::string> openLog_;
   std::set<uint8_t*> liveBlocks_;

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace irtl {
 
@@ -75,6 +77,17 @@ enum class OpenMode {
 
 inline constexpr size_t kBlockSize = 65536;
 
+// A key pressed at the terminal: `ok` false when none can be read (no terminal, its end).
+struct KeyResult {
+  bool ok = false;
+  uint8_t key = 0;  // the first byte the key sends
+};
+
+enum class WatchResult : uint8_t {
+  kChanged,  // a watched file was written, replaced, created or removed
+  kFailed,   // nothing is watched, or the watch cannot go on
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -112,6 +125,33 @@ class Platform {
   // A block of kBlockSize bytes, or nullptr when none can be had.
   virtual uint8_t* allocateBlock() = 0;
   virtual void releaseBlock(uint8_t* block) = 0;
+
+  // What a program that shows things to a person uses besides files. A platform that passes
+  // only files on (a wrapper in front of another) answers as one without a terminal, an
+  // environment, libraries or watches would.
+
+  // True when `handle` is a terminal.
+  virtual bool isTerminal(Handle /*handle*/) { return false; }
+  // The value of the environment variable `name`; false when it is not set.
+  virtual bool environmentVariable(std::string_view /*name*/, std::string& /*value*/) {
+    return false;
+  }
+  // Waits for one key at the terminal of the standard input, taken as it is pressed and not
+  // echoed.
+  virtual KeyResult readKey() { return {}; }
+  // The address of `symbol` in the shared library of the file name `library`, loaded at the
+  // first use and kept; nullptr when either cannot be had.
+  virtual void* librarySymbol(const char* /*library*/, const char* /*symbol*/) { return nullptr; }
+
+  // Watches the file `name` (which need not exist yet) for changes; false when it cannot be.
+  virtual bool watchFile(const uint8_t* /*name*/, size_t /*length*/) { return false; }
+  // Forgets every watched file.
+  virtual void stopWatching() {}
+  // Waits until a watched file changes, and for the changes that come with it to settle.
+  virtual WatchResult waitForChange() { return WatchResult::kFailed; }
+
+  // Today's date as YYYYMMDD (20261222), local time; 0 when it is not known.
+  virtual uint32_t today() { return 0; }
 };
 
 // Writes all `size` bytes, writing again after a write that took only part of them, until

@@ -1,8 +1,12 @@
 // The real Platform, over POSIX system calls.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
 #include "platform/posix_outputs.h"
+#include "platform/posix_watch.h"
 
 namespace irtl {
 
@@ -29,8 +33,23 @@ class PosixPlatform final : public Platform {
   uint8_t* allocateBlock() override;
   void releaseBlock(uint8_t* block) override;
 
+  bool isTerminal(Handle handle) override;
+  bool environmentVariable(std::string_view name, std::string& value) override;
+  KeyResult readKey() override;
+  void* librarySymbol(const char* library, const char* symbol) override;
+  bool watchFile(const uint8_t* name, size_t length) override;
+  void stopWatching() override;
+  WatchResult waitForChange() override;
+  uint32_t today() override;
+
  private:
+  struct Library {
+    std::string name;
+    void* handle = nullptr;  // nullptr: it could not be loaded
+  };
   posix::Outputs outputs_;
+  posix::Watch watch_;
+  std::vector<Library> libraries_;
 };
 
 }  // namespace irtl

@@ -9,11 +9,14 @@
 
 #include "viewer/process_for_test.h"
 #ifdef IRTL_HAVE_ZLIB
-#include "viewer/png_reader_for_test.h"
+#include "testkit/png_reader.h"
 #endif
 
 namespace irtl::viewer {
 namespace {
+
+using testkit::Image;
+using testkit::readPng;
 
 constexpr uint32_t kPalette[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,

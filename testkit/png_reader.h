@@ -1,5 +1,6 @@
-// Reading the PNG screenshots a browser writes, for the tests that check pixels: 8-bit RGB or
-// RGBA, not interlaced, decompressed with zlib.
+// Reading PNG files for the tests that check pixels (a browser's screenshots, libansilove's
+// pictures): 8-bit RGB or RGBA, or a palette of 1 to 8 bits a pixel with its transparency,
+// not interlaced, decompressed with zlib.
 #pragma once
 
 #include <zlib.h>
@@ -9,15 +10,19 @@
 #include <string>
 #include <vector>
 
-namespace irtl::viewer {
+namespace irtl::testkit {
 
 struct Image {
   uint32_t width = 0;
   uint32_t height = 0;
-  std::vector<uint8_t> rgb;  // 3 bytes a pixel, row by row
+  std::vector<uint8_t> rgb;    // 3 bytes a pixel, row by row
+  std::vector<uint8_t> alpha;  // a byte a pixel: 255 opaque, 0 transparent
   uint32_t pixel(uint32_t x, uint32_t y) const {
     size_t at = (static_cast<size_t>(y) * width + x) * 3;
     return (uint32_t{rgb[at]} << 16) | (uint32_t{rgb[at + 1]} << 8) | rgb[at + 2];
+  }
+  uint8_t opacity(uint32_t x, uint32_t y) const {
+    return alpha[static_cast<size_t>(y) * width + x];
   }
 };
 
@@ -42,6 +47,10 @@ inline bool readPng(const std::string& file, Image& image, std::string& why) {
   }
   std::string compressed;
   uint32_t channels = 0;
+  uint32_t depth = 8;
+  bool palette = false;
+  std::string colours;        // the palette, 3 bytes a colour
+  std::string transparencies;  // an alpha byte for each palette colour, or fewer
   for (size_t at = 8; at + 12 <= file.size();) {
     uint32_t length = bigEndian(file, at);
     std::string type = file.substr(at + 4, 4);
@@ -49,14 +58,21 @@ inline bool readPng(const std::string& file, Image& image, std::string& why) {
     if (type == "IHDR") {
       image.width = bigEndian(file, at + 8);
       image.height = bigEndian(file, at + 12);
-      uint8_t depth = static_cast<uint8_t>(file[at + 16]);
+      depth = static_cast<uint8_t>(file[at + 16]);
       uint8_t colour = static_cast<uint8_t>(file[at + 17]);
       uint8_t interlace = static_cast<uint8_t>(file[at + 20]);
-      if (depth != 8 || (colour != 2 && colour != 6) || interlace != 0) {
+      palette = colour == 3;
+      bool taken = palette ? depth == 1 || depth == 2 || depth == 4 || depth == 8
+                           : depth == 8 && (colour == 2 || colour == 6);
+      if (!taken || interlace != 0) {
         why = "a PNG form this reader does not take";
         return false;
       }
-      channels = colour == 2 ? 3 : 4;
+      channels = palette ? 1 : colour == 2 ? 3 : 4;
+    } else if (type == "PLTE") {
+      colours = file.substr(at + 8, length);
+    } else if (type == "tRNS") {
+      transparencies = file.substr(at + 8, length);
     } else if (type == "IDAT") {
       compressed.append(file, at + 8, length);
     } else if (type == "IEND") {
@@ -64,11 +80,12 @@ inline bool readPng(const std::string& file, Image& image, std::string& why) {
     }
     at += 12 + length;
   }
-  if (channels == 0) {
-    why = "no image header";
+  if (channels == 0 || (palette && colours.empty())) {
+    why = "no image header, or a palette image without its palette";
     return false;
   }
-  size_t stride = static_cast<size_t>(image.width) * channels;
+  size_t stride = (static_cast<size_t>(image.width) * channels * depth + 7) / 8;
+  size_t step = channels * depth < 8 ? 1 : channels * depth / 8;  // bytes a filter looks back
   std::vector<uint8_t> raw((stride + 1) * image.height);
   uLongf size = static_cast<uLongf>(raw.size());
   if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(compressed.data()),
@@ -84,9 +101,9 @@ inline bool readPng(const std::string& file, Image& image, std::string& why) {
     const uint8_t* line = raw.data() + y * (stride + 1);
     uint8_t filter = line[0];
     for (size_t i = 0; i < stride; ++i) {
-      int a = i >= channels ? current[i - channels] : 0;
+      int a = i >= step ? current[i - step] : 0;
       int b = previous[i];
-      int c = i >= channels ? previous[i - channels] : 0;
+      int c = i >= step ? previous[i - step] : 0;
       int predicted = filter == 1   ? a
                       : filter == 2 ? b
                       : filter == 3 ? (a + b) / 2
@@ -95,11 +112,27 @@ inline bool readPng(const std::string& file, Image& image, std::string& why) {
       current[i] = static_cast<uint8_t>(line[1 + i] + predicted);
     }
     for (uint32_t x = 0; x < image.width; ++x) {
+      if (palette) {
+        size_t bit = static_cast<size_t>(x) * depth;
+        uint32_t index = (current[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+        if (3 * index + 2 >= colours.size()) {
+          why = "a pixel names no colour of the palette";
+          return false;
+        }
+        for (uint32_t k = 0; k < 3; ++k) {
+          image.rgb.push_back(static_cast<uint8_t>(colours[3 * index + k]));
+        }
+        image.alpha.push_back(index < transparencies.size()
+                                  ? static_cast<uint8_t>(transparencies[index])
+                                  : uint8_t{255});
+        continue;
+      }
       for (uint32_t k = 0; k < 3; ++k) image.rgb.push_back(current[x * channels + k]);
+      image.alpha.push_back(channels == 4 ? current[x * channels + 3] : uint8_t{255});
     }
     previous.swap(current);
   }
   return true;
 }
 
-}  // namespace irtl::viewer
+}  // namespace irtl::testkit

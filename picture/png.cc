@@ -1,0 +1,73 @@
+#include "picture/png.h"
+
+#include <string_view>
+#include <vector>
+
+namespace irtl::picture {
+
+namespace {
+
+constexpr uint8_t kWhiteOnBlack = 0x0F;
+constexpr uint8_t kBit7 = 0x80;
+
+// Cells as the library's binary form takes them: a glyph byte and an attribute byte each.
+Drawn draw(const AnsiloveLibrary& library, const std::vector<uint8_t>& cells, int16_t columns,
+           uint8_t mode, bool ice, screen::TextSink& out) {
+  ansilove_ctx context;
+  ansilove_options options;
+  if (library.init(&context, &options) != 0) return Drawn::kFailed;
+  // The library reads its input from the context's buffer; what init put there goes back
+  // before clean, which releases only what the library itself took.
+  uint8_t* initial = context.buffer;
+  context.buffer = const_cast<uint8_t*>(cells.data());
+  context.length = cells.size();
+  options.columns = columns;
+  options.font = ANSILOVE_FONT_CP437;
+  options.bits = 8;
+  options.icecolors = ice;
+  options.mode = mode;
+  int drawn = library.binary(&context, &options);
+  context.buffer = initial;
+  Drawn result = Drawn::kDrawn;
+  if (drawn != 0 || context.png.buffer == nullptr || context.png.length <= 0) {
+    result = context.error == ANSILOVE_MEMORY_ERROR || context.error == ANSILOVE_GD_ERROR
+                 ? Drawn::kNoMemory
+                 : Drawn::kFailed;
+  } else {
+    out.put(std::string_view(reinterpret_cast<const char*>(context.png.buffer),
+                             static_cast<size_t>(context.png.length)));
+  }
+  library.clean(&context);
+  return result;
+}
+
+}  // namespace
+
+Drawn drawScreen(const AnsiloveLibrary& library, const screen::Screen& shown, bool ice,
+                 screen::TextSink& out) {
+  std::vector<uint8_t> cells(static_cast<size_t>(shown.rows) * screen::kColumns * 2);
+  // Without ice the glyph stays on its background whatever bit 7 says (the library's binary
+  // form would take bit 7 of a black background for dark gray).
+  uint8_t kept = ice ? 0xFF : static_cast<uint8_t>(~kBit7);
+  size_t at = 0;
+  for (uint32_t row = 0; row < shown.rows; ++row) {
+    for (uint32_t column = 0; column < screen::kColumns; ++column) {
+      const screen::Cell& cell = screen::cellAt(shown, row, column);
+      cells[at++] = cell.glyph;
+      cells[at++] = static_cast<uint8_t>(cell.attribute & kept);
+    }
+  }
+  return draw(library, cells, static_cast<int16_t>(screen::kColumns), 0, ice, out);
+}
+
+Drawn drawGlyphs(const AnsiloveLibrary& library, screen::TextSink& out) {
+  std::vector<uint8_t> cells(512);
+  for (size_t glyph = 0; glyph < 256; ++glyph) {
+    cells[2 * glyph] = static_cast<uint8_t>(glyph);
+    cells[2 * glyph + 1] = kWhiteOnBlack;
+  }
+  // The transparent mode leaves the first colour of the picture, black, transparent.
+  return draw(library, cells, 256, ANSILOVE_MODE_TRANSPARENT, false, out);
+}
+
+}  // namespace irtl::picture

@@ -1,0 +1,84 @@
+// The real platform's terminal, environment, keyboard, shared libraries, file watches and
+// calendar.
+#include <dlfcn.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/posix_platform.h"
+
+namespace irtl {
+
+bool PosixPlatform::isTerminal(Handle handle) {
+  return ::isatty(handle) == 1;
+}
+
+bool PosixPlatform::environmentVariable(std::string_view name, std::string& value) {
+  std::string key(name);
+  const char* found = std::getenv(key.c_str());
+  if (found == nullptr) return false;
+  value = found;
+  return true;
+}
+
+KeyResult PosixPlatform::readKey() {
+  termios saved;
+  if (::tcgetattr(kStdinHandle, &saved) != 0) return {};
+  // One key at a time, not echoed; Ctrl-C comes as its byte, so that the terminal is always
+  // given its settings back.
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (::tcsetattr(kStdinHandle, TCSANOW, &raw) != 0) return {};
+  uint8_t key = 0;
+  ssize_t got;
+  do {
+    got = ::read(kStdinHandle, &key, 1);
+  } while (got < 0 && errno == EINTR);
+  // The rest of a key that sends several bytes (an arrow) is not another key.
+  ::tcflush(kStdinHandle, TCIFLUSH);
+  ::tcsetattr(kStdinHandle, TCSANOW, &saved);
+  if (got != 1) return {};
+  return {true, key};
+}
+
+void* PosixPlatform::librarySymbol(const char* library, const char* symbol) {
+  Library* found = nullptr;
+  for (Library& loaded : libraries_) {
+    if (loaded.name == library) found = &loaded;
+  }
+  if (found == nullptr) {
+    libraries_.push_back(Library{library, ::dlopen(library, RTLD_NOW | RTLD_LOCAL)});
+    found = &libraries_.back();
+  }
+  return found->handle == nullptr ? nullptr : ::dlsym(found->handle, symbol);
+}
+
+bool PosixPlatform::watchFile(const uint8_t* name, size_t length) {
+  std::string path(reinterpret_cast<const char*>(name), length);
+  if (path.find('\0') != std::string::npos) return false;
+  return watch_.add(path);
+}
+
+void PosixPlatform::stopWatching() {
+  watch_.stop();
+}
+
+WatchResult PosixPlatform::waitForChange() {
+  return watch_.wait();
+}
+
+uint32_t PosixPlatform::today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local;
+  if (now == static_cast<std::time_t>(-1) || ::localtime_r(&now, &local) == nullptr) return 0;
+  return static_cast<uint32_t>((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 +
+                               local.tm_mday);
+}
+
+}  // namespace irtl
