@@ -108,9 +108,12 @@ OpenResult MemoryPlatform::createOutput(const uint8_t* name, size_t length) {
   outputs_.push_back(Output{key, temporary, handle});
   OpenResult created{handle, kOpenOk};
   created.identity = identityOf(temporary);
-  if (files_.count(key) != 0) {
+  // The file at the name, which may be another name of a file (a link).
+  auto link = links_.find(key);
+  std::string existing = link != links_.end() ? link->second : key;
+  if (files_.count(existing) != 0) {
     created.replacesFile = true;
-    created.replaces = identityOf(key);
+    created.replaces = identityOf(existing);
   }
   return created;
 }
@@ -127,7 +130,11 @@ bool MemoryPlatform::commitOutput(Handle handle) {
   handles_.erase(handle);
   if (output == nullptr) return true;
   bool done = commitFaults_.count(output->name) == 0;
-  if (done) files_[output->name] = std::move(files_[output->temporary]);
+  if (done) {
+    // The name is the new file's alone; a file it was another name of keeps its other names.
+    links_.erase(output->name);
+    files_[output->name] = std::move(files_[output->temporary]);
+  }
   files_.erase(output->temporary);
   outputs_.erase(outputs_.begin() + (output - outputs_.data()));
   return done;
@@ -289,7 +296,8 @@ bool MemoryPlatform::watchFile(const uint8_t* name, size_t length) {
 }
 
 WatchResult MemoryPlatform::waitForChange() {
-  if (changes_.empty() || watched_.empty()) return WatchResult::kFailed;
+  if (watched_.empty()) return WatchResult::kFailed;
+  if (changes_.empty()) return WatchResult::kEnded;
   auto change = std::move(changes_.front());
   changes_.pop_front();
   change(*this);

@@ -70,7 +70,7 @@ class MemoryPlatform final : public Platform {
     symbols_[library + ":" + symbol] = address;
   }
   // What happens while the program waits for a change: each wait runs the next of these and
-  // reports a change; once they are used up, the wait fails.
+  // reports a change; once they are used up, the wait reports the end of the watch.
   void addChange(std::function<void(MemoryPlatform&)> change) {
     changes_.push_back(std::move(change));
   }

@@ -86,6 +86,7 @@ struct KeyResult {
 enum class WatchResult : uint8_t {
   kChanged,  // a watched file was written, replaced, created or removed
   kFailed,   // nothing is watched, or the watch cannot go on
+  kEnded,    // nothing more will change (a stand-in for tests, once its changes are used up)
 };
 
 class Platform {

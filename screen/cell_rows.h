@@ -96,4 +96,15 @@ inline void clearRows(CellRows& grid, uint32_t rows, Cell cleared) {
   grid.rows = rows;
 }
 
+// True when both have the same rows of the same cells.
+inline bool sameCells(const CellRows& a, const CellRows& b) {
+  if (a.width != b.width || a.rows != b.rows) return false;
+  for (uint32_t row = 0; row < a.rows; ++row) {
+    for (uint32_t column = 0; column < a.width; ++column) {
+      if (!(cellAt(a, row, column) == cellAt(b, row, column))) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace irtl::screen

@@ -11,25 +11,40 @@ namespace {
 // The PC's colour numbers in the order of the terminal's colour escapes.
 constexpr uint8_t kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The 16 PC text colours.
-constexpr const char* kPalette[16] = {
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
-};
+void appendHex(std::string& out, uint32_t colour) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('#');
+  for (int shift = 20; shift >= 0; shift -= 4) out.push_back(kHex[(colour >> shift) & 0x0F]);
+}
 
 void putNumber(std::string& out, uint64_t value) {
   out.append(std::to_string(value));
 }
 
+// "38;2;R;G;B" (foreground) or "48;2;R;G;B" (background).
+void putTrueColour(std::string& sgr, uint32_t lead, uint32_t colour) {
+  putNumber(sgr, lead);
+  for (int shift : {16, 8, 0}) {
+    sgr.append(shift == 16 ? ";2;" : ";");
+    putNumber(sgr, (colour >> shift) & 0xFF);
+  }
+}
+
 // The escape that gives a cell its look, from a reset.
-std::string terminalLook(const Cell& cell, bool ice) {
-  CellColours colours = coloursOf(cell.attribute, ice);
+std::string terminalLook(const Cell& cell, const RenderSettings& settings) {
+  CellColours colours = coloursOf(cell.attribute, settings.ice);
   std::string sgr = "\x1b[0;";
   uint8_t fg = colours.foreground;
   uint8_t bg = colours.background;
-  putNumber(sgr, (fg < 8 ? 30u : 90u) + kAnsiOrder[fg & 7]);
-  sgr.push_back(';');
-  putNumber(sgr, (bg < 8 ? 40u : 100u) + kAnsiOrder[bg & 7]);
+  if (settings.trueColour) {
+    putTrueColour(sgr, 38, kPalette[fg]);
+    sgr.push_back(';');
+    putTrueColour(sgr, 48, kPalette[bg]);
+  } else {
+    putNumber(sgr, (fg < 8 ? 30u : 90u) + kAnsiOrder[fg & 7]);
+    sgr.push_back(';');
+    putNumber(sgr, (bg < 8 ? 40u : 100u) + kAnsiOrder[bg & 7]);
+  }
   if (colours.blink) sgr.append(";5");
   if (cell.style & kSampleValue) sgr.append(";3");
   if (cell.style & kFieldMarker) sgr.append(";4");
@@ -89,28 +104,48 @@ void appendGlyphEscaped(std::string& out, uint8_t glyph) {
   }
 }
 
-std::string pageHead(std::string_view title) {
+// Each cell is a block of 8 by 16 pixels in its background colour; its glyph is the font's
+// drawing of it, a mask over the cell in the foreground colour (--f), picked from the row of
+// glyphs by its offset (--g). The cell's text, kept for copying and searching, is not shown.
+// Blinking leaves the glyph half seen, so that a still picture shows it too.
+std::string pageHead(const RenderSettings& settings) {
   std::string head = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>";
-  appendEscaped(head, title);
+  appendEscaped(head, settings.title);
   head.append(
       "</title>\n<style>\n"
       "body{margin:0;background:#202020;color:#d0d0d0;font:14px sans-serif}\n"
-      ".s{display:grid;grid-template-columns:repeat(80,10px);grid-auto-rows:20px;width:800px;"
-      "font:17px/20px \"DejaVu Sans Mono\",monospace}\n"
-      ".s span{display:block;overflow:hidden;white-space:pre;text-align:center}\n");
+      ".s{display:grid;grid-template-columns:repeat(80,8px);grid-auto-rows:16px;width:640px;"
+      "font:16px/16px monospace}\n"
+      ".s span{position:relative;overflow:hidden;white-space:pre;color:transparent}\n"
+      ".s span::before{content:\"\";position:absolute;inset:0;background:var(--f);"
+      "-webkit-mask:var(--m) var(--g) 0/2048px 16px no-repeat;"
+      "mask:var(--m) var(--g) 0/2048px 16px no-repeat}\n"
+      ".s{--m:url(data:image/png;base64,");
+  head.append(settings.glyphs);
+  head.append(")}\n");
   for (int i = 0; i < 16; ++i) {
-    head.append(".f").append(std::to_string(i)).append("{color:").append(kPalette[i]);
-    head.append("}.b").append(std::to_string(i)).append("{background:").append(kPalette[i]);
+    head.append(".f").append(std::to_string(i)).append("{--f:");
+    appendHex(head, kPalette[i]);
+    head.append("}.b").append(std::to_string(i)).append("{background:");
+    appendHex(head, kPalette[i]);
     head.append("}\n");
   }
+  for (int glyph = 0; glyph < 256; ++glyph) {
+    head.append(".g").append(std::to_string(glyph)).append("{--g:");
+    head.append(std::to_string(-8 * glyph)).append("px}");
+    if (glyph % 16 == 15) head.push_back('\n');
+  }
   head.append(
-      ".k{animation:k 1s step-end infinite}@keyframes k{50%{color:transparent}}\n"
-      ".m{text-decoration:underline dotted}\n"
-      ".v{font-style:italic}\n"
+      ".k::before{animation:k 1s step-end infinite}@keyframes k{50%{opacity:.5}}\n"
+      "@media (prefers-reduced-motion:reduce){.k::before{animation:none}}\n"
+      ".m::after{content:\"\";position:absolute;left:0;right:0;bottom:0;"
+      "border-bottom:1px dotted var(--f)}\n"
+      ".v::before{transform:skewX(-12deg)}\n"
       ".c{box-shadow:inset 0 0 0 1px #ff55ff}\n"
+      ".p{margin:16px 8px 8px;font:bold 14px sans-serif}\n"
       ".l{margin:24px 8px;border-collapse:collapse}"
       ".l td,.l th{padding:2px 12px;text-align:left}\n"
-      "</style></head><body>\n<div class=\"s\">\n");
+      "</style></head><body>\n");
   return head;
 }
 
@@ -141,6 +176,11 @@ void putLegend(TextSink& out, const Screen& screen) {
 
 }  // namespace
 
+const uint32_t kPalette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
 CellColours coloursOf(uint8_t attribute, bool ice) {
   CellColours colours;
   colours.foreground = attribute & 0x0F;
@@ -157,7 +197,7 @@ void renderTerminal(TextSink& out, const Screen& screen, const RenderSettings& s
       const Cell& cell = cellAt(screen, row, column);
       if (column == 0 || !(cell.attribute == cellAt(screen, row, column - 1).attribute &&
                            cell.style == cellAt(screen, row, column - 1).style)) {
-        line.append(terminalLook(cell, settings.ice));
+        line.append(terminalLook(cell, settings));
       }
       appendGlyph(line, cell.glyph);
     }
@@ -182,8 +222,24 @@ void renderText(TextSink& out, const Screen& screen, const RenderSettings& setti
   if (settings.showCodes) putCodeList(out, screen);
 }
 
-void renderHtml(TextSink& out, const Screen& screen, const RenderSettings& settings) {
-  out.put(pageHead(settings.title));
+void renderPageMark(TextSink& out, uint32_t page) {
+  std::string line = "--- page ";
+  putNumber(line, page);
+  out.put(line + " ---\n");
+}
+
+void renderHtmlHead(TextSink& out, const RenderSettings& settings) {
+  out.put(pageHead(settings));
+}
+
+void renderHtmlPage(TextSink& out, const Screen& screen, const RenderSettings& settings,
+                    uint32_t page) {
+  if (page != 0) {
+    std::string heading = "<h2 class=\"p\">Page ";
+    putNumber(heading, page);
+    out.put(heading + "</h2>\n");
+  }
+  out.put("<div class=\"s\">\n");
   std::string line;
   for (uint32_t row = 0; row < screen.rows; ++row) {
     line.clear();
@@ -194,6 +250,8 @@ void renderHtml(TextSink& out, const Screen& screen, const RenderSettings& setti
       putNumber(line, colours.foreground);
       line.append(" b");
       putNumber(line, colours.background);
+      line.append(" g");
+      putNumber(line, cell.glyph);
       if (colours.blink) line.append(" k");
       if (cell.style & kFieldMarker) line.append(" m");
       if (cell.style & kSampleValue) line.append(" v");
@@ -207,7 +265,16 @@ void renderHtml(TextSink& out, const Screen& screen, const RenderSettings& setti
   }
   out.put("</div>\n");
   putLegend(out, screen);
+}
+
+void renderHtmlEnd(TextSink& out) {
   out.put("</body></html>\n");
+}
+
+void renderHtml(TextSink& out, const Screen& screen, const RenderSettings& settings) {
+  renderHtmlHead(out, settings);
+  renderHtmlPage(out, screen, settings, 0);
+  renderHtmlEnd(out);
 }
 
 }  // namespace irtl::screen

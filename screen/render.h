@@ -1,6 +1,8 @@
-// The three ways to show a screen: a terminal with colour escapes, plain text, a web page.
+// The ways to show a screen: a terminal with colour escapes, plain text, a web page. A file of
+// several pages shows them one after another, each after its mark.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "screen/screen.h"
@@ -11,9 +13,13 @@ namespace irtl::screen {
 struct RenderSettings {
   bool ice = false;        // bit 7 of an attribute is a bright background, not blinking
   bool showCodes = false;  // terminal and text: list the commands without a glyph after
+  bool trueColour = false;  // terminal: the exact PC palette as 24-bit colours
   // The web page's title, as a page may hold it (UTF-8 text without control characters; the
   // renderer escapes what HTML gives a meaning).
   std::string_view title;
+  // The web page's glyphs: the base64 text of a PNG of the 256 glyphs of the font, 8 by 16
+  // pixels each, in one row (glyph g at x = 8 g), white on a transparent ground.
+  std::string_view glyphs;
 };
 
 // The colours a cell shows: foreground 0 to 15, background 0 to 7 (0 to 15 with ice).
@@ -24,11 +30,24 @@ struct CellColours {
 };
 CellColours coloursOf(uint8_t attribute, bool ice);
 
+// The 16 PC colours as 0xRRGGBB.
+extern const uint32_t kPalette[16];
+
 // Select Graphic Rendition escapes and UTF-8, each row ending in LF.
 void renderTerminal(TextSink& out, const Screen& screen, const RenderSettings& settings);
 // UTF-8 glyphs only, trailing blanks of each row dropped, each row ending in LF.
 void renderText(TextSink& out, const Screen& screen, const RenderSettings& settings);
-// One self-contained HTML page: a grid of 10 by 20 pixel cells, inline CSS, no scripts.
+// The line that marks page `page` (from 1) of the terminal and the text.
+void renderPageMark(TextSink& out, uint32_t page);
+
+// One self-contained HTML page, inline CSS, no scripts: the head, then each page (a grid of 8
+// by 16 pixel cells drawn with the glyphs of the settings, headed "Page N" unless `page` is 0,
+// and the list of its commands without a glyph), then the end.
+void renderHtmlHead(TextSink& out, const RenderSettings& settings);
+void renderHtmlPage(TextSink& out, const Screen& screen, const RenderSettings& settings,
+                    uint32_t page);
+void renderHtmlEnd(TextSink& out);
+// A page of one screen, unmarked.
 void renderHtml(TextSink& out, const Screen& screen, const RenderSettings& settings);
 
 }  // namespace irtl::screen

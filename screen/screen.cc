@@ -248,6 +248,18 @@ void startScreenOfRows(Screen& screen, const ViewSettings& settings, uint32_t ro
   growTo(screen, rows - 1);
 }
 
+bool showsNothing(const Screen& screen, bool ice) {
+  uint8_t background = ice ? 0xF0 : 0x70;
+  for (uint32_t row = 0; row < screen.rows; ++row) {
+    for (uint32_t column = 0; column < kColumns; ++column) {
+      const Cell& cell = cellAt(screen, row, column);
+      bool blank = cell.glyph == ' ' || cell.glyph == kNothing || cell.glyph == 0xFF;
+      if (!blank || (cell.attribute & background) != 0 || cell.style != 0) return false;
+    }
+  }
+  return true;
+}
+
 bool showsAsGlyph(uint8_t byte) {
   return byte != kNothing && !format::isCommandByte(byte);
 }

@@ -34,7 +34,7 @@ struct CodeMark {
 struct ViewSettings {
   uint32_t rows = 0;       // 0: the screen grows with the file
   bool showCodes = false;  // mark the cells where commands without a glyph stand
-  bool stopAtPause = false;
+  bool stopAtPause = false;  // each pause stops the screen until resumeScreen
   // Sample values of the fields, by their code (the byte after 0x06); empty: show the marker.
   std::array<std::string, 256> samples;
 };
@@ -54,6 +54,13 @@ struct Screen : CellRows {
 void startScreen(Screen& screen, const ViewSettings& settings);
 // Applies one item of the display file; nothing changes once the screen has stopped.
 void applyItem(Screen& screen, const display::Item& item);
+// Goes on after a pause that stopped the screen.
+inline void resumeScreen(Screen& screen) {
+  screen.stopped = false;
+}
+
+// True when no cell shows anything: each a blank glyph on black, without a mark.
+bool showsNothing(const Screen& screen, bool ice);
 
 // A screen of exactly `rows` blank rows (1 and more), for the caller to fill (writableRow).
 void startScreenOfRows(Screen& screen, const ViewSettings& settings, uint32_t rows);

@@ -37,6 +37,7 @@ bool namesOpenFile(Platform& platform, Handle handle, std::string_view name) {
 Created createOutput(Platform& platform, std::string_view name, Handle input, OutputFile& output) {
   output.name = name;
   output.handle = -1;
+  output.replacesFile = false;
   if (isStandardOutput(output)) {
     output.handle = kStdoutHandle;
     return Created::kCreated;
@@ -46,6 +47,8 @@ Created createOutput(Platform& platform, std::string_view name, Handle input, Ou
   OpenResult created = platform.createOutput(bytesOf(name), name.size());
   if (!created.ok()) return Created::kFailed;
   output.handle = created.handle;
+  output.replacesFile = created.replacesFile;
+  output.replaces = created.replaces;
   return Created::kCreated;
 }
 

@@ -24,6 +24,9 @@ struct InputFile {
 struct OutputFile {
   std::string_view name;  // as given; "-" or empty is the standard output
   Handle handle = -1;     // once created; kStdoutHandle for the standard output
+  // A named output that is to take the place of a file: which file that is.
+  bool replacesFile = false;
+  FileIdentity replaces;
 };
 
 inline bool isStandardInput(const InputFile& input) {

@@ -1,9 +1,12 @@
 #include "viewer/command_line.h"
 
 #include <array>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "language/keyword_table.h"
+#include "screen/sauce_record.h"
 #include "toolkit/arguments.h"
 
 namespace irtl::viewer {
@@ -22,11 +25,25 @@ enum Option : uint8_t {
   kRows,
   kSet,
   kSource,
-  kAnsiIn
+  kAnsiIn,
+  kPng,
+  kAns,
+  kFormat,
+  kDirectory,
+  kPage,
+  kColor,
+  kEncoding,
+  kTitle,
+  kAuthor,
+  kGroup,
+  kWatch,
 };
 constexpr toolkit::OptionSpec kOptions[] = {
-    {"--text"},       {"--ice"},       {"--show-codes"},   {"--stop-at-pause"}, {"--html", true},
-    {"--rows", true}, {"--set", true}, {"--source", true}, {"--ansi-in", true},
+    {"--text"},           {"--ice"},          {"--show-codes"},     {"--stop-at-pause"},
+    {"--html", true},     {"--rows", true},   {"--set", true},      {"--source", true},
+    {"--ansi-in", true},  {"--png", true},    {"--ans", true},      {"--format", true},
+    {"-o", true},         {"--page", true},   {"--color", true},    {"--encoding", true},
+    {"--title", true},    {"--author", true}, {"--group", true},    {"--watch"},
 };
 
 void usageError(CommandLine& line, std::string_view problem, std::string_view argument) {
@@ -54,14 +71,104 @@ Sample parseSample(std::string_view text, screen::ViewSettings& view,
   return Sample::kSet;
 }
 
+// Each option given, for the checks that options make of each other.
+struct Given {
+  std::array<bool, std::size(kOptions)> option{};
+  std::string_view formatOption;  // the first option that chose the output's format
+  bool named = false;
+};
+
+// An option that chooses the format: another that chooses a different one excludes it.
+bool chooseFormat(CommandLine& line, Given& given, std::string_view option, Format format) {
+  if (!given.formatOption.empty() && line.format != format) {
+    usageError(line, std::string(given.formatOption) + " and " + std::string(option) +
+                         " exclude each other", {});
+    return false;
+  }
+  if (given.formatOption.empty()) given.formatOption = option;
+  line.format = format;
+  return true;
+}
+
+bool formatNamed(std::string_view text, Format* format) {
+  constexpr std::pair<std::string_view, Format> kFormats[] = {
+      {"text", Format::kText}, {"html", Format::kHtml}, {"png", Format::kPng},
+      {"ans", Format::kAns}};
+  for (const auto& [name, value] : kFormats) {
+    if (text == name) {
+      *format = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The checks of options against each other, once all are read.
+void checkTogether(CommandLine& line, const Given& given) {
+  auto has = [&](Option option) { return given.option[option]; };
+  if (!given.named) return usageError(line, "no display file named", {});
+  if (has(kStopAtPause) && has(kPage)) {
+    return usageError(line, "--stop-at-pause and --page exclude each other", {});
+  }
+  if (!line.directory.empty()) {
+    if (!line.outputName.empty()) {
+      return usageError(line, std::string(given.formatOption) + " and -o exclude each other",
+                        {});
+    }
+    if (line.format == Format::kTerminal) {
+      return usageError(line, "-o DIR wants --format png, ans, html or text", {});
+    }
+  } else if (line.inputs.size() > 1) {
+    return usageError(line, "more than one file named:", line.inputs[1]);
+  }
+  if ((line.compile || line.ansi) && line.inputs.size() > 1) {
+    return usageError(line, "more than one file named:", line.inputs[1]);
+  }
+  if (line.format != Format::kAns) {
+    for (Option option : {kEncoding, kTitle, kAuthor, kGroup}) {
+      if (has(option)) {
+        return usageError(line, std::string(kOptions[option].name) + " goes with --ans", {});
+      }
+    }
+  }
+  if (line.utf8) {
+    for (Option option : {kTitle, kAuthor, kGroup}) {
+      if (has(option)) {
+        return usageError(line, std::string(kOptions[option].name) +
+                                    " goes with the SAUCE record, which --encoding utf8 leaves out",
+                          {});
+      }
+    }
+  }
+  if (line.watch) {
+    if (line.format != Format::kTerminal && line.format != Format::kText) {
+      return usageError(line, "--watch and " + std::string(given.formatOption) +
+                                  " exclude each other", {});
+    }
+    if (!line.directory.empty()) return usageError(line, "--watch and -o exclude each other", {});
+    if (line.inputs[0] == "-") {
+      return usageError(line, "--watch wants a file, not the standard input", {});
+    }
+  }
+}
+
+// A SAUCE field: at most `most` bytes.
+bool sauceField(CommandLine& line, std::string_view option, std::string_view value, size_t most,
+                std::string_view* field) {
+  if (value.size() > most) {
+    usageError(line, std::string(option) + " takes at most " + std::to_string(most) +
+                         " bytes, not", value);
+    return false;
+  }
+  *field = value;
+  return true;
+}
+
 }  // namespace
 
 void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
   line.action = Action::kView;
-  bool named = false;
-  bool text = false;
-  bool html = false;
-  bool rows = false;
+  Given given;
   std::array<bool, 256> samplesGiven{};
   toolkit::ArgumentReader reader;
   toolkit::startArguments(reader, argc, argv, kOptions);
@@ -76,10 +183,13 @@ void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         line.action = Action::kVersion;
         return;
       case ArgumentKind::kName:
-        if (named) return usageError(line, "more than one file named:", argument.text);
+        // Several names are for -o, which may come after them: that is decided at the end.
+        if (line.compile || line.ansi) {
+          return usageError(line, "more than one file named:", argument.text);
+        }
         if (argument.text.empty()) return usageError(line, "empty file name", {});
-        line.input = argument.text;
-        named = true;
+        line.inputs.push_back(argument.text);
+        given.named = true;
         continue;
       case ArgumentKind::kMissingValue:
         return usageError(line, "a value is missing after", argument.text);
@@ -90,9 +200,14 @@ void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         break;
     }
     std::string_view name = kOptions[argument.option].name;
-    switch (static_cast<Option>(argument.option)) {
+    Option option = static_cast<Option>(argument.option);
+    bool again = std::exchange(given.option[option], true);
+    if (again && kOptions[option].takesValue && option != kSet) {
+      return usageError(line, "given twice:", name);
+    }
+    switch (option) {
       case kText:
-        text = true;
+        if (!chooseFormat(line, given, name, Format::kText)) return;
         break;
       case kIce:
         line.ice = true;
@@ -101,15 +216,64 @@ void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         line.view.showCodes = true;
         break;
       case kStopAtPause:
-        line.view.stopAtPause = true;
+        line.page = 1;
         break;
       case kHtml:
-        if (std::exchange(html, true)) return usageError(line, "given twice:", name);
+      case kPng:
+      case kAns:
+        if (!chooseFormat(line, given, name,
+                          option == kHtml  ? Format::kHtml
+                          : option == kPng ? Format::kPng
+                                           : Format::kAns)) {
+          return;
+        }
         if (value.empty()) return usageError(line, "empty file name after", name);
-        line.htmlName = value;
+        line.outputName = value;
+        break;
+      case kFormat: {
+        Format format;
+        if (!formatNamed(value, &format)) {
+          return usageError(line, "--format wants text, html, png or ans, not", value);
+        }
+        if (!chooseFormat(line, given, name, format)) return;
+        break;
+      }
+      case kDirectory:
+        if (value.empty()) return usageError(line, "empty file name after", name);
+        line.directory = value;
+        break;
+      case kPage:
+        if (!toolkit::readCount(value, UINT32_MAX, &line.page)) {
+          return usageError(line, "--page wants a number of 1 or more, not", value);
+        }
+        break;
+      case kColor:
+        if (value == "auto" || value == "always" || value == "never") {
+          line.colour = value == "auto"     ? Colour::kAuto
+                        : value == "always" ? Colour::kAlways
+                                            : Colour::kNever;
+          break;
+        }
+        return usageError(line, "--color wants auto, always or never, not", value);
+      case kEncoding:
+        if (value != "utf8" && value != "cp437") {
+          return usageError(line, "--encoding wants cp437 or utf8, not", value);
+        }
+        line.utf8 = value == "utf8";
+        break;
+      case kTitle:
+        if (!sauceField(line, name, value, screen::kSauceTitleSize, &line.title)) return;
+        break;
+      case kAuthor:
+        if (!sauceField(line, name, value, screen::kSauceAuthorSize, &line.author)) return;
+        break;
+      case kGroup:
+        if (!sauceField(line, name, value, screen::kSauceGroupSize, &line.group)) return;
+        break;
+      case kWatch:
+        line.watch = true;
         break;
       case kRows:
-        if (std::exchange(rows, true)) return usageError(line, "given twice:", name);
         if (!toolkit::readCount(value, screen::kMaxRows, &line.view.rows)) {
           return usageError(line, "--rows wants a number of 1 to 65536, not", value);
         }
@@ -126,18 +290,18 @@ void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
         break;
       case kSource:
       case kAnsiIn:
-        if (named) return usageError(line, "more than one file named:", value);
+        if (given.named) {
+          return usageError(line, "more than one file named:", value);
+        }
         if (value.empty()) return usageError(line, "empty file name after", name);
-        line.input = value;
-        line.compile = argument.option == kSource;
-        line.ansi = argument.option == kAnsiIn;
-        named = true;
+        line.inputs.push_back(value);
+        line.compile = option == kSource;
+        line.ansi = option == kAnsiIn;
+        given.named = true;
         break;
     }
   }
-  if (text && html) return usageError(line, "--text and --html exclude each other", {});
-  if (!named) return usageError(line, "no display file named", {});
-  line.format = html ? Format::kHtml : text ? Format::kText : Format::kTerminal;
+  checkTogether(line, given);
 }
 
 }  // namespace irtl::viewer

@@ -1,25 +1,38 @@
-// The command line of irtlview: options before or after the file name, "-" for the standard
+// The command line of irtlview: options before or after the file names, "-" for the standard
 // streams, "--" before a name that starts with "-".
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/screen.h"
 
 namespace irtl::viewer {
 
 enum class Action { kView, kHelp, kVersion, kUsageError };
-enum class Format { kTerminal, kText, kHtml };
+enum class Format { kTerminal, kText, kHtml, kPng, kAns };
+enum class Colour { kAuto, kAlways, kNever };
 
 struct CommandLine {
   Action action = Action::kUsageError;
-  std::string_view input;  // a display file, or with `compile` an IRTL source; "-": stdin
-  bool compile = false;    // --source
-  bool ansi = false;       // --ansi-in: an ANSI art file
+  // Display files, or with `compile` one IRTL source, with `ansi` one ANSI art file; "-" is
+  // the standard input. More than one only with an output directory.
+  std::vector<std::string_view> inputs;
+  bool compile = false;  // --source
+  bool ansi = false;     // --ansi-in
   Format format = Format::kTerminal;
-  std::string_view htmlName;  // --html FILE; "-" is the standard output
+  std::string_view outputName;  // --html/--png/--ans FILE; "-" or empty: the standard output
+  std::string_view directory;   // -o DIR: DIR/NAME.EXT for each input
   bool ice = false;
+  uint32_t page = 0;  // --page N (--stop-at-pause: 1); 0: every page
+  Colour colour = Colour::kAuto;
+  bool utf8 = false;  // --encoding utf8
+  std::string_view title;
+  std::string_view author;
+  std::string_view group;
+  bool watch = false;
   screen::ViewSettings view;
   // kUsageError: what is wrong, and the argument it concerns (may be empty).
   std::string problem;

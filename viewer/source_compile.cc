@@ -12,7 +12,7 @@ namespace irtl::viewer {
 namespace {
 
 // The compiler's warnings as it tells them: each passed on to the standard error stream at
-// once, a line of its own with the bytes taken from the source shown escaped; the lack of label
+// once (or kept for later), a line of its own with the bytes taken from the source shown escaped; the lack of label
 // memory only once. The fatal message is kept.
 class Warnings final : public CompileObserver {
  public:
@@ -25,7 +25,12 @@ class Warnings final : public CompileObserver {
     if (warning == CompileWarning::kLabelMemory && std::exchange(labelMemoryShown_, true)) return;
     std::string shown = toolkit::shownText(line);
     shown.push_back('\n');
-    platform_.write(kStderrHandle, reinterpret_cast<const uint8_t*>(shown.data()), shown.size());
+    if (compiled_.collectWarnings) {
+      compiled_.warnings.append(shown);
+    } else {
+      platform_.write(kStderrHandle, reinterpret_cast<const uint8_t*>(shown.data()),
+                      shown.size());
+    }
   }
   void runFailed(std::string_view message) override {
     if (compiled_.failure.empty()) compiled_.failure = message;
@@ -39,19 +44,15 @@ class Warnings final : public CompileObserver {
 
 // Everything goes to the real platform but the standard output, where irtc writes the display
 // file when no output file is named, and the standard error, where its messages go: the
-// observer tells those that are passed on.
+// observer tells those that are passed on. Every file the compile opens is noted.
 class CapturingPlatform final : public Platform {
  public:
-  // `guarded`: the name of a file to watch for among those opened; the first file opened is
-  // the source unless `fromConsole`.
-  CapturingPlatform(Platform& real, std::string_view guarded, bool fromConsole,
-                    DisplaySink& display)
-      : real_(real), guarded_(guarded), opens_(fromConsole ? 1 : 0), display_(display) {}
+  // The first file opened is the source unless `fromConsole`.
+  CapturingPlatform(Platform& real, bool fromConsole, DisplaySink& display, Compiled& compiled)
+      : real_(real), opens_(fromConsole ? 1 : 0), display_(display), compiled_(compiled) {}
   ~CapturingPlatform() override { closeLeftOpen(); }
   CapturingPlatform(const CapturingPlatform&) = delete;
   CapturingPlatform& operator=(const CapturingPlatform&) = delete;
-
-  OpenedOutput openedGuarded = OpenedOutput::kNone;
 
   // A run that ends with a fatal error leaves its files open (the irtc process ends with it),
   // and so does one that runs out of memory; the viewer goes on, so it closes them.
@@ -62,10 +63,13 @@ class CapturingPlatform final : public Platform {
 
   OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override {
     OpenResult opened = remember(real_.openForReading(name, length, mode));
-    if (opened.ok() && !guarded_.empty() && openedGuarded == OpenedOutput::kNone &&
-        real_.namesOpenFile(opened.handle, reinterpret_cast<const uint8_t*>(guarded_.data()),
-                            guarded_.size())) {
-      openedGuarded = opens_ == 0 ? OpenedOutput::kSource : OpenedOutput::kIncludedOrCopied;
+    compiled_.names.emplace(reinterpret_cast<const char*>(name), length);
+    if (opened.ok()) {
+      if (opens_ == 0) {
+        compiled_.sourceOpened = true;
+        compiled_.source = opened.identity;
+      }
+      compiled_.opened.emplace(opened.identity.device, opened.identity.inode);
     }
     ++opens_;
     return opened;
@@ -115,27 +119,33 @@ class CapturingPlatform final : public Platform {
   }
 
   Platform& real_;
-  std::string_view guarded_;  // the output name; empty when there is none to guard
   size_t opens_;
   DisplaySink& display_;
+  Compiled& compiled_;
   std::vector<Handle> open_;  // at most the compiler's limit of files open at once
 };
 
 }  // namespace
 
-bool compileSource(Platform& platform, std::string_view name, std::string_view output,
-                   DisplaySink& sink, Compiled& compiled) {
+OpenedOutput openedBy(const Compiled& compiled, const FileIdentity& identity) {
+  if (compiled.sourceOpened && compiled.source == identity) return OpenedOutput::kSource;
+  return compiled.opened.count({identity.device, identity.inode}) != 0
+             ? OpenedOutput::kIncludedOrCopied
+             : OpenedOutput::kNone;
+}
+
+bool compileSource(Platform& platform, std::string_view name, DisplaySink& sink,
+                   Compiled& compiled) {
   for (char c : name) {
     if (static_cast<uint8_t>(c) <= 0x20) return false;
   }
   // irtc reads the console when its input is named con.
   std::string_view tail = name == "-" ? std::string_view("con") : name;
   Warnings warnings(platform, compiled);
-  CapturingPlatform capturing(platform, output, name == "-", sink);
+  CapturingPlatform capturing(platform, name == "-", sink, compiled);
   compiled.exitCode =
       runCompiler(capturing, reinterpret_cast<const uint8_t*>(tail.data()), tail.size(), warnings);
   capturing.closeLeftOpen();
-  compiled.openedOutput = capturing.openedGuarded;
   if (compiled.exitCode != kExitCompleted && compiled.failure.empty()) {
     compiled.failure = "the compiler stopped";
   }

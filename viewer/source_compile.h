@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <set>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -19,23 +21,34 @@ class DisplaySink {
   virtual void take(const uint8_t* bytes, size_t size) = 0;
 };
 
-// Which of the files a compile opened is the one an output name denotes.
+// Which of the files a compile opened a file is.
 enum class OpenedOutput { kNone, kSource, kIncludedOrCopied };
 
 struct Compiled {
   int exitCode = -1;    // the compiler's exit code
   std::string failure;  // when the run failed: the compiler's message, one line
-  OpenedOutput openedOutput = OpenedOutput::kNone;
+  // The files the compile opened: the source (unless it came from the console), and every
+  // file opened, by device and inode.
+  bool sourceOpened = false;
+  FileIdentity source;
+  std::set<std::pair<uint64_t, uint64_t>> opened;
+  // Every name the compile tried to open, whether it could or not.
+  std::set<std::string> names;
+  // With `collectWarnings` set before the compile, the warnings (as they would be shown)
+  // gather here instead of going to the standard error stream.
+  bool collectWarnings = false;
+  std::string warnings;
 };
+
+// Which of the files that `compiled` opened the file `identity` is.
+OpenedOutput openedBy(const Compiled& compiled, const FileIdentity& identity);
 
 // Compiles the source `name` ("-" is the standard input) into `sink`. The compiler's warnings
 // are passed on to the standard error stream as they come, a line each (LF), with the bytes
 // they take from the source shown escaped; "Not enough memory to process all labels." only
 // once. A name holding a blank or a control byte cannot be given to the compiler: false, and
-// nothing is run. When `output` is not empty, `openedOutput` tells whether the compile opened
-// the file it names, so that writing there would destroy the source or a file it includes or
-// copies.
-bool compileSource(Platform& platform, std::string_view name, std::string_view output,
-                   DisplaySink& sink, Compiled& compiled);
+// nothing is run.
+bool compileSource(Platform& platform, std::string_view name, DisplaySink& sink,
+                   Compiled& compiled);
 
 }  // namespace irtl::viewer

@@ -6,59 +6,88 @@
 #include "compiler/irtc.h"
 #include "display/byte_source.h"
 #include "display/decoder.h"
-#include "screen/render.h"
 #include "screen/screen.h"
 #include "toolkit/memory_guard.h"
-#include "toolkit/output_sink.h"
-#include "toolkit/program_files.h"
+#include "toolkit/program_messages.h"
 #include "toolkit/shown_text.h"
 #include "viewer/ansi_input.h"
 #include "viewer/command_line.h"
 #include "viewer/irtlview.h"
 #include "viewer/messages.h"
 #include "viewer/source_compile.h"
+#include "viewer/view_run.h"
 
 namespace irtl {
 
 namespace {
 
-using viewer::writeError;
+using viewer::Format;
+using viewer::ViewerRun;
 
-// One run's working state; the blocks of the source and of the output make it large, so it
-// lives on the heap.
-struct ViewerRun {
-  Platform* platform = nullptr;
-  viewer::CommandLine line;
-  // The display file or the ANSI art read; a compiled source is named here but never opened.
-  toolkit::InputFile input;
-  viewer::Compiled compiled;
-  display::ByteSource source;
-  display::Decoder decoder;
-  screen::Screen screen;
-  toolkit::OutputSink output;
-  uint8_t outputBlock[kBlockSize];
-};
+// A batch this long shows its progress on a terminal.
+constexpr size_t kProgressFrom = 10;
+constexpr std::string_view kClearTerminal = "\x1b[H\x1b[2J";
 
-// What a renderer makes goes into the output's block.
-class SinkText final : public screen::TextSink {
- public:
-  explicit SinkText(toolkit::OutputSink& sink) : sink_(sink) {}
-  void put(std::string_view text) override { toolkit::putText(sink_, text); }
+std::string_view inputLabel(const ViewerRun& run) {
+  return toolkit::labelOf(run.input);
+}
 
- private:
-  toolkit::OutputSink& sink_;
-};
+// A pause: the screen as the caller sees it while the board waits for a key is a page. The
+// one found before it is written now that it is known that another follows.
+void pausePage(ViewerRun& run) {
+  screen::Screen& shown = run.screen;
+  ++run.found;
+  if (run.line.page != 0) {
+    if (run.found == run.line.page) {
+      viewer::takePage(run, shown, run.found, false);
+      run.stop = true;
+      return;
+    }
+  } else if (run.holding && !viewer::takePage(run, run.held, run.found - 1, true)) {
+    return;  // the screen stays stopped
+  }
+  run.held = shown;
+  run.holding = true;
+  run.clearsAtPage = shown.clears;
+  shown.codes.clear();
+  shown.codesDropped = 0;
+  screen::resumeScreen(shown);
+}
 
-// Applies items to the screen until the source has none left, the screen stops, or the
-// decoder needs bytes that have not come yet.
+// The end of the file is a page too, unless nothing changed since the last pause, or the
+// screen was cleared since and shows nothing (a file that ends by clearing the screen after
+// its last pause). A file without a pause always has its one page.
+void endPages(ViewerRun& run) {
+  const screen::Screen& shown = run.screen;
+  bool endPage = !run.holding ||
+                 (!screen::sameCells(run.held, shown) &&
+                  !(shown.clears != run.clearsAtPage && screen::showsNothing(shown, run.line.ice)));
+  if (run.line.page != 0) {
+    if (endPage && run.found + 1 == run.line.page) {
+      viewer::takePage(run, shown, run.found + 1, false);
+      return;
+    }
+    uint32_t pages = run.found + (endPage ? 1 : 0);
+    viewer::fail(run, kViewerInputFailed,
+                 "no page " + std::to_string(run.line.page) + " in", inputLabel(run),
+                 "it has " + std::to_string(pages) + (pages == 1 ? " page" : " pages"));
+    return;
+  }
+  if (run.holding && !viewer::takePage(run, run.held, run.found, endPage)) return;
+  if (endPage) viewer::takePage(run, shown, run.found + 1, false);
+}
+
+// Applies items to the screen until the source has none left, the run stops, or the decoder
+// needs bytes that have not come yet.
 display::DecodeResult applyItems(ViewerRun& run) {
   display::Item item;
-  display::DecodeResult result = display::DecodeResult::kItem;
-  while (!run.screen.stopped &&
-         (result = display::nextItem(run.decoder, item)) == display::DecodeResult::kItem) {
+  while (!run.screen.stopped) {
+    display::DecodeResult result = display::nextItem(run.decoder, item);
+    if (result != display::DecodeResult::kItem) return result;
     screen::applyItem(run.screen, item);
+    if (run.screen.stopped) pausePage(run);
   }
-  return result;
+  return display::DecodeResult::kItem;
 }
 
 // A compiled display file goes onto the screen as the compiler writes it.
@@ -75,148 +104,149 @@ class ScreenSink final : public viewer::DisplaySink {
   ViewerRun& run_;
 };
 
-std::string_view inputLabel(const ViewerRun& run) {
-  return toolkit::labelOf(run.input);
-}
-
-void closeInput(ViewerRun& run) {
-  toolkit::closeInput(*run.platform, run.input);
-}
-
-// The file the page goes to; empty when it goes to the standard output, or is no page.
-std::string_view namedOutput(const viewer::CommandLine& line) {
-  bool named = line.format == viewer::Format::kHtml && line.htmlName != "-";
-  return named ? std::string_view(line.htmlName) : std::string_view();
-}
-
 void startScreen(ViewerRun& run) {
+  run.line.view.stopAtPause = true;
   screen::startScreen(run.screen, run.line.view);
   display::startDecoder(run.decoder, run.source);
 }
 
 // Compiles the source onto the screen.
-int compileOntoScreen(ViewerRun& run) {
+void compileOntoScreen(ViewerRun& run) {
   Platform& platform = *run.platform;
   display::startFedSource(run.source);
   startScreen(run);
   ScreenSink sink(run);
   viewer::Compiled& compiled = run.compiled;
-  if (!viewer::compileSource(platform, run.line.input, namedOutput(run.line), sink, compiled)) {
-    writeError(platform, "cannot compile", run.line.input,
-               "the name holds a blank or a control byte");
-    return kViewerInputFailed;
+  if (!viewer::compileSource(platform, run.input.name, sink, compiled)) {
+    viewer::fail(run, kViewerInputFailed, "cannot compile", run.input.name,
+                 "the name holds a blank or a control byte");
+    return;
   }
   if (compiled.exitCode != kExitCompleted) {
-    writeError(platform, "cannot compile", inputLabel(run), compiled.failure);
-    return kViewerInputFailed;
+    viewer::fail(run, kViewerInputFailed, "cannot compile", inputLabel(run), compiled.failure);
+    return;
   }
   display::endFeeding(run.source);
   applyItems(run);
-  return kViewed;
 }
 
-// Makes the display file's bytes ready to take: read from a file; a source is compiled onto
-// the screen at once.
-int openInput(ViewerRun& run) {
+// Reads the display file or the art onto the screen, the pages as they come.
+void readOntoScreen(ViewerRun& run) {
   Platform& platform = *run.platform;
-  if (run.line.compile) return compileOntoScreen(run);
-  if (!toolkit::openInput(platform, run.line.input, OpenMode::kAnyReadable, run.input)) {
-    writeError(platform, "cannot open", run.line.input);
-    return kViewerInputFailed;
+  if (!toolkit::openInput(platform, run.input.name, OpenMode::kAnyReadable, run.input)) {
+    viewer::fail(run, kViewerInputFailed, "cannot open", run.input.name);
+    return;
   }
-  if (run.line.ansi) return kViewed;  // read by readScreen
-  display::startSource(run.source, platform, run.input.handle);
-  return kViewed;
-}
-
-// Reads the whole display file onto the screen (a compiled source is there already).
-int readScreen(ViewerRun& run) {
-  if (run.line.compile) return kViewed;
   if (run.line.ansi) {
-    if (viewer::readAnsiScreen(*run.platform, run.input.handle, run.line.view, run.screen)) {
-      return kViewed;
+    if (!viewer::readAnsiScreen(platform, run.input.handle, run.line.view, run.screen)) {
+      viewer::fail(run, kViewerInputFailed, "cannot read", inputLabel(run));
     }
-    writeError(*run.platform, "cannot read", inputLabel(run));
-    return kViewerInputFailed;
+    return;
   }
+  display::startSource(run.source, platform, run.input.handle);
   startScreen(run);
   display::DecodeResult result = applyItems(run);
-  if (!run.screen.stopped && result == display::DecodeResult::kReadError) {
-    writeError(*run.platform, "read error on", inputLabel(run));
-    return kViewerInputFailed;
+  if (!run.stop && result == display::DecodeResult::kReadError) {
+    viewer::fail(run, kViewerInputFailed, "read error on", inputLabel(run));
   }
-  return kViewed;
 }
 
-// Why the page may not be written to a file that the compile of the source opened (the source
-// itself, or one it includes or copies). Empty when it may.
-std::string_view whySourceNotWritten(const ViewerRun& run) {
-  switch (run.compiled.openedOutput) {
-    case viewer::OpenedOutput::kNone:
-      return {};
-    case viewer::OpenedOutput::kSource:
-      return "it is the source file";
-    case viewer::OpenedOutput::kIncludedOrCopied:
-      return "the source includes or copies it";
+// One input shown, its pages written to `outputName` (empty: the standard output).
+int viewInput(ViewerRun& run, std::string_view input, std::string outputName) {
+  run.input = toolkit::InputFile{};
+  run.input.name = input;
+  run.compiled = viewer::Compiled{};
+  run.compiled.collectWarnings = run.line.watch;
+  run.holding = run.taken = run.several = run.stop = false;
+  run.found = 0;
+  run.code = kViewed;
+  run.outputName = std::move(outputName);
+  run.hiddenGlyphs = 0;
+  // A file name may hold any bytes; the page is UTF-8 throughout.
+  run.title = "irtlview: " + toolkit::shownName(toolkit::labelOf(run.input));
+  if (run.line.compile) {
+    compileOntoScreen(run);
+  } else {
+    readOntoScreen(run);
   }
-  return {};
+  if (!run.stop && run.code == kViewed) endPages(run);
+  viewer::finishOutputs(run);
+  toolkit::closeInput(*run.platform, run.input);
+  if (run.hiddenGlyphs != 0 && run.code == kViewed) {
+    toolkit::writeAll(*run.platform, kStderrHandle,
+                      "irtlview: warning: " + std::to_string(run.hiddenGlyphs) +
+                          " glyphs that ANSI art cannot hold (TAB, LF, CR, 1A, 1B) written as "
+                          "blanks\n");
+  }
+  return run.code;
 }
 
-// Makes the page's output ready. Writing over the display file (under any spelling), or over a
-// file the source is made of, would destroy it.
-int createOutput(ViewerRun& run, toolkit::OutputFile& output) {
-  Platform& platform = *run.platform;
-  std::string_view name = namedOutput(run.line);
-  std::string_view refusal =
-      name.empty() || !run.line.compile ? std::string_view() : whySourceNotWritten(run);
-  if (!refusal.empty()) {
-    writeError(platform, "cannot create", name, refusal);
-    return kViewerOutputFailed;
-  }
-  Handle guarded = toolkit::isStandardInput(run.input) ? -1 : run.input.handle;
-  switch (toolkit::createOutput(platform, name, guarded, output)) {
-    case toolkit::Created::kCreated:
-      return kViewed;
-    case toolkit::Created::kIsTheInput:
-      writeError(platform, "cannot create", name, "it is the display file");
-      return kViewerOutputFailed;
-    case toolkit::Created::kFailed:
-      break;
-  }
-  writeError(platform, "cannot create", name);
-  return kViewerOutputFailed;
-}
-
-int writeScreen(ViewerRun& run) {
+void decideTerminal(ViewerRun& run) {
   Platform& platform = *run.platform;
   const viewer::CommandLine& line = run.line;
-  toolkit::OutputFile output;
-  if (int code = createOutput(run, output); code != kViewed) return code;
-  screen::RenderSettings settings;
-  settings.ice = line.ice;
-  settings.showCodes = line.view.showCodes;
-  // A file name may hold any bytes; the page is UTF-8 throughout.
-  std::string title = "irtlview: " + toolkit::shownName(inputLabel(run));
-  settings.title = title;
-  toolkit::startSink(run.output, platform, output.handle, run.outputBlock, sizeof run.outputBlock);
-  SinkText out(run.output);
-  switch (line.format) {
-    case viewer::Format::kTerminal:
-      screen::renderTerminal(out, run.screen, settings);
-      break;
-    case viewer::Format::kText:
-      screen::renderText(out, run.screen, settings);
-      break;
-    case viewer::Format::kHtml:
-      screen::renderHtml(out, run.screen, settings);
-      break;
+  std::string value;
+  bool noColour = platform.environmentVariable("NO_COLOR", value) && !value.empty();
+  bool toTerminal = platform.isTerminal(kStdoutHandle);
+  run.colour = line.colour == viewer::Colour::kAlways ||
+               (line.colour == viewer::Colour::kAuto && toTerminal && !noColour);
+  run.trueColour = platform.environmentVariable("COLORTERM", value) &&
+                   (value == "truecolor" || value == "24bit");
+  run.interactive = line.format == Format::kTerminal && line.page == 0 && !line.watch &&
+                    toTerminal && platform.isTerminal(kStdinHandle) &&
+                    line.inputs[0] != toolkit::kStandardStream;
+}
+
+// Each input into its file in the directory; the first failure decides the exit code, the
+// others are still shown.
+int viewBatch(ViewerRun& run) {
+  Platform& platform = *run.platform;
+  const auto& inputs = run.line.inputs;
+  bool progress = inputs.size() >= kProgressFrom && platform.isTerminal(kStderrHandle);
+  int code = kViewed;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    if (progress) {
+      toolkit::writeAll(platform, kStderrHandle,
+                        "\r\x1b[Kirtlview: " + std::to_string(i + 1) + " of " +
+                            std::to_string(inputs.size()) + " files");
+      run.progressShown = true;
+    }
+    int done = viewInput(run, inputs[i],
+                         viewer::directoryFileName(run.line.directory, inputs[i],
+                                                   viewer::outputExtension(run.line.format)));
+    if (code == kViewed) code = done;
   }
-  // A page that could not be written whole never takes its name's place.
-  if (!toolkit::finishOutput(platform, output, toolkit::flushSink(run.output))) {
-    writeError(platform, "write error on", toolkit::labelOf(output));
-    return kViewerOutputFailed;
+  if (run.progressShown) toolkit::writeAll(platform, kStderrHandle, "\r\x1b[K");
+  return code;
+}
+
+// The terminal view, drawn again whenever the input or a file its source includes or copies
+// changes, the compiler's warnings under the screen.
+int watch(ViewerRun& run) {
+  Platform& platform = *run.platform;
+  std::string_view input = run.line.inputs[0];
+  int code = kViewed;
+  for (;;) {
+    if (platform.isTerminal(kStdoutHandle)) toolkit::writeAll(platform, kStdoutHandle, kClearTerminal);
+    code = viewInput(run, input, {});
+    if (!run.compiled.warnings.empty()) {
+      toolkit::writeAll(platform, kStderrHandle, run.compiled.warnings);
+    }
+    platform.stopWatching();
+    bool watched = false;
+    if (run.line.compile) {
+      for (const std::string& name : run.compiled.names) {
+        watched = platform.watchFile(reinterpret_cast<const uint8_t*>(name.data()), name.size()) ||
+                  watched;
+      }
+    }
+    watched = platform.watchFile(reinterpret_cast<const uint8_t*>(input.data()), input.size()) ||
+              watched;
+    WatchResult result = watched ? platform.waitForChange() : WatchResult::kFailed;
+    if (result == WatchResult::kChanged) continue;
+    if (result == WatchResult::kEnded) return code;
+    viewer::writeError(platform, "cannot watch", input);
+    return kViewerInputFailed;
   }
-  return kViewed;
 }
 
 int outOfMemory(Platform& platform) {
@@ -230,11 +260,10 @@ int view(Platform& platform, int argc, const char* const* argv) {
   // Memory that runs out later ends the run the same way, with the input closed.
   struct InputCloser {
     ViewerRun& run;
-    ~InputCloser() { closeInput(run); }
+    ~InputCloser() { toolkit::closeInput(*run.platform, run.input); }
   } closer{*run};
   run->platform = &platform;
   viewer::parseCommandLine(argc, argv, run->line);
-  run->input.name = run->line.input;
   switch (run->line.action) {
     case viewer::Action::kHelp:
       return viewer::writeHelp(platform) ? kViewed : kViewerOutputFailed;
@@ -246,10 +275,10 @@ int view(Platform& platform, int argc, const char* const* argv) {
     case viewer::Action::kView:
       break;
   }
-  int code = openInput(*run);
-  if (code == kViewed) code = readScreen(*run);
-  if (code == kViewed) code = writeScreen(*run);
-  return code;
+  decideTerminal(*run);
+  if (run->line.watch) return watch(*run);
+  if (!run->line.directory.empty()) return viewBatch(*run);
+  return viewInput(*run, run->line.inputs[0], std::string(run->line.outputName));
 }
 
 }  // namespace

@@ -1,0 +1,291 @@
+// The pages of a view written in the chosen format: into one document (the terminal view,
+// text, a web page) or one file each (PNG, ANSI art).
+#include <string>
+
+#include "picture/glyph_atlas.h"
+#include "picture/png.h"
+#include "screen/ansi_art.h"
+#include "screen/render.h"
+#include "viewer/irtlview.h"
+#include "viewer/messages.h"
+#include "viewer/view_run.h"
+
+namespace irtl::viewer {
+
+namespace {
+
+// What a renderer makes goes into the output's block.
+class SinkText final : public screen::TextSink {
+ public:
+  explicit SinkText(toolkit::OutputSink& sink) : sink_(sink) {}
+  void put(std::string_view text) override { toolkit::putText(sink_, text); }
+
+ private:
+  toolkit::OutputSink& sink_;
+};
+
+// Keys that stop the paging: q, Ctrl-C, Ctrl-D.
+bool stopsPaging(uint8_t key) {
+  return key == 'q' || key == 'Q' || key == 0x03 || key == 0x04;
+}
+
+size_t extensionAt(std::string_view name) {
+  size_t last = name.rfind('/');
+  size_t start = last == std::string_view::npos ? 0 : last + 1;
+  size_t dot = name.rfind('.');
+  return dot == std::string_view::npos || dot <= start ? name.size() : dot;
+}
+
+std::string_view extensionOf(Format format) {
+  switch (format) {
+    case Format::kPng:
+      return ".png";
+    case Format::kAns:
+      return ".ans";
+    case Format::kHtml:
+      return ".html";
+    case Format::kText:
+    case Format::kTerminal:
+      break;
+  }
+  return ".txt";
+}
+
+// The input whose file an output must not replace: the display file or the art, never the
+// standard input nor a source (the compile's files are checked at the end).
+Handle guardedInput(const ViewerRun& run) {
+  return run.line.compile || toolkit::isStandardInput(run.input) ? -1 : run.input.handle;
+}
+
+bool createOutput(ViewerRun& run, std::string_view name, toolkit::OutputFile& output) {
+  if (!name.empty() && run.written.count(std::string(name)) != 0) {
+    fail(run, kViewerOutputFailed, "cannot create", name, "this run has written it already");
+    return false;
+  }
+  switch (toolkit::createOutput(*run.platform, name, guardedInput(run), output)) {
+    case toolkit::Created::kCreated:
+      if (!name.empty()) run.written.insert(std::string(name));
+      return true;
+    case toolkit::Created::kIsTheInput:
+      fail(run, kViewerOutputFailed, "cannot create", name,
+           run.line.ansi ? "it is the ANSI file" : "it is the display file");
+      return false;
+    case toolkit::Created::kFailed:
+      break;
+  }
+  fail(run, kViewerOutputFailed, "cannot create", name);
+  return false;
+}
+
+screen::RenderSettings renderSettings(const ViewerRun& run) {
+  screen::RenderSettings settings;
+  settings.ice = run.line.ice;
+  settings.showCodes = run.line.view.showCodes;
+  settings.trueColour = run.trueColour;
+  settings.title = run.title;
+  settings.glyphs = picture::glyphAtlasBase64();
+  return settings;
+}
+
+bool startDocument(ViewerRun& run) {
+  if (!createOutput(run, run.outputName, run.document)) return false;
+  run.documentStarted = true;
+  toolkit::startSink(run.output, *run.platform, run.document.handle, run.outputBlock,
+                     sizeof run.outputBlock);
+  if (run.line.format == Format::kHtml) {
+    SinkText out(run.output);
+    screen::renderHtmlHead(out, renderSettings(run));
+  }
+  return true;
+}
+
+// At a pause of the terminal view: the person at the terminal presses a key for the next page.
+void waitForKey(ViewerRun& run, uint32_t next) {
+  toolkit::putText(run.output, "-- press a key for page " + std::to_string(next) +
+                                   ", q to stop --");
+  if (!toolkit::flushSink(run.output)) return;
+  KeyResult key = run.platform->readKey();
+  toolkit::putText(run.output, "\r\x1b[K");
+  if (key.ok && stopsPaging(key.key)) run.stop = true;
+}
+
+bool putDocumentPage(ViewerRun& run, const screen::Screen& page, uint32_t mark, bool more) {
+  if (!run.documentStarted && !startDocument(run)) return false;
+  SinkText out(run.output);
+  screen::RenderSettings settings = renderSettings(run);
+  switch (run.line.format) {
+    case Format::kHtml:
+      screen::renderHtmlPage(out, page, settings, mark);
+      break;
+    case Format::kTerminal:
+      if (mark != 0) screen::renderPageMark(out, mark);
+      if (run.colour) {
+        screen::renderTerminal(out, page, settings);
+      } else {
+        screen::renderText(out, page, settings);
+      }
+      if (run.interactive && more) waitForKey(run, mark + 1);
+      break;
+    default:
+      if (mark != 0) screen::renderPageMark(out, mark);
+      screen::renderText(out, page, settings);
+      break;
+  }
+  if (run.output.failed) {
+    fail(run, kViewerOutputFailed, "write error on", toolkit::labelOf(run.document));
+    return false;
+  }
+  return true;
+}
+
+bool loadAnsilove(ViewerRun& run) {
+  if (!run.ansiloveTried) {
+    run.ansiloveTried = true;
+    run.ansiloveLoaded = picture::loadAnsilove(*run.platform, run.ansilove);
+  }
+  if (!run.ansiloveLoaded) {
+    fail(run, kViewerOutputFailed, "cannot draw pictures:", picture::kAnsiloveFile,
+         "the library cannot be loaded (Debian's package libansilove1)");
+  }
+  return run.ansiloveLoaded;
+}
+
+// A page in a file of its own (or alone on the standard output).
+bool putPageFile(ViewerRun& run, const screen::Screen& page, uint32_t number) {
+  bool standard = run.outputName.empty() || run.outputName == toolkit::kStandardStream;
+  if (standard && run.several) {
+    fail(run, kViewerOutputFailed, "more than one page for the standard output:", {},
+         "pick one with --page N");
+    return false;
+  }
+  if (run.line.format == Format::kPng && !loadAnsilove(run)) return false;
+  run.pageNames.push_back(standard ? std::string() : pageFileName(run.outputName, number));
+  run.pageFiles.emplace_back();
+  toolkit::OutputFile& file = run.pageFiles.back();
+  if (!createOutput(run, run.pageNames.back(), file)) {
+    run.pageFiles.pop_back();
+    run.pageNames.pop_back();
+    return false;
+  }
+  toolkit::startSink(run.output, *run.platform, file.handle, run.outputBlock,
+                     sizeof run.outputBlock);
+  SinkText out(run.output);
+  if (run.line.format == Format::kPng) {
+    switch (picture::drawScreen(run.ansilove, page, run.line.ice, out)) {
+      case picture::Drawn::kDrawn:
+        break;
+      case picture::Drawn::kNoMemory:
+        fail(run, kViewerInputFailed, "not enough memory", {});
+        return false;
+      case picture::Drawn::kFailed:
+        fail(run, kViewerOutputFailed, "libansilove could not draw", toolkit::labelOf(file));
+        return false;
+    }
+  } else {
+    screen::AnsiArtSettings settings;
+    settings.ice = run.line.ice;
+    settings.utf8 = run.line.utf8;
+    settings.title = run.line.title;
+    settings.author = run.line.author;
+    settings.group = run.line.group;
+    settings.date = run.platform->today();
+    screen::AnsiArtCounts counts;
+    screen::renderAnsiArt(out, page, settings, counts);
+    run.hiddenGlyphs += counts.hiddenGlyphs;
+  }
+  if (!toolkit::flushSink(run.output)) {
+    fail(run, kViewerOutputFailed, "write error on", toolkit::labelOf(file));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void fail(ViewerRun& run, int code, std::string_view text, std::string_view name,
+          std::string_view detail) {
+  if (run.progressShown) {
+    toolkit::writeAll(*run.platform, kStderrHandle, "\r\x1b[K");
+    run.progressShown = false;
+  }
+  writeError(*run.platform, text, name, detail);
+  if (run.code == kViewed) run.code = code;
+  run.stop = true;
+}
+
+bool takePage(ViewerRun& run, const screen::Screen& page, uint32_t number, bool more) {
+  if (run.stop) return false;
+  if (!run.taken) {
+    run.taken = true;
+    run.several = more && run.line.page == 0;
+  }
+  uint32_t mark = run.several ? number : 0;
+  bool written = run.line.format == Format::kPng || run.line.format == Format::kAns
+                     ? putPageFile(run, page, number)
+                     : putDocumentPage(run, page, mark, more);
+  return written && !run.stop;
+}
+
+void finishOutputs(ViewerRun& run) {
+  Platform& platform = *run.platform;
+  if (run.documentStarted) {
+    if (run.line.format == Format::kHtml && run.code == kViewed) {
+      SinkText out(run.output);
+      screen::renderHtmlEnd(out);
+    }
+    if (!toolkit::flushSink(run.output) && run.code == kViewed) {
+      fail(run, kViewerOutputFailed, "write error on", toolkit::labelOf(run.document));
+    }
+  }
+  std::deque<toolkit::OutputFile*> outputs;
+  if (run.documentStarted) outputs.push_back(&run.document);
+  for (toolkit::OutputFile& file : run.pageFiles) outputs.push_back(&file);
+  // An output may not replace a file that the compile of the source read: the source itself,
+  // or a file it includes or copies, by any name.
+  for (toolkit::OutputFile* output : outputs) {
+    if (!run.line.compile || !output->replacesFile || run.code != kViewed) continue;
+    switch (openedBy(run.compiled, output->replaces)) {
+      case OpenedOutput::kNone:
+        break;
+      case OpenedOutput::kSource:
+        fail(run, kViewerOutputFailed, "cannot create", output->name, "it is the source file");
+        break;
+      case OpenedOutput::kIncludedOrCopied:
+        fail(run, kViewerOutputFailed, "cannot create", output->name,
+             "the source includes or copies it");
+        break;
+    }
+  }
+  // A page that could not be written whole never takes its name's place, nor do the others.
+  for (toolkit::OutputFile* output : outputs) {
+    if (!toolkit::finishOutput(platform, *output, run.code == kViewed) && run.code == kViewed) {
+      fail(run, kViewerOutputFailed, "write error on", toolkit::labelOf(*output));
+    }
+  }
+  run.documentStarted = false;
+  run.pageFiles.clear();
+  run.pageNames.clear();
+}
+
+std::string pageFileName(std::string_view name, uint32_t number) {
+  if (number == 1) return std::string(name);
+  size_t at = extensionAt(name);
+  return std::string(name.substr(0, at)) + "-" + std::to_string(number) +
+         std::string(name.substr(at));
+}
+
+std::string directoryFileName(std::string_view directory, std::string_view input,
+                              std::string_view extension) {
+  size_t last = input.rfind('/');
+  std::string_view part = last == std::string_view::npos ? input : input.substr(last + 1);
+  part = part.substr(0, extensionAt(part));
+  std::string name(directory);
+  if (!name.ends_with('/')) name.push_back('/');
+  return name + std::string(part) + std::string(extension);
+}
+
+std::string_view outputExtension(Format format) {
+  return extensionOf(format);
+}
+
+}  // namespace irtl::viewer

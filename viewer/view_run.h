@@ -1,0 +1,91 @@
+// The working state of one irtlview run and the steps that share it: a view of one input
+// (its pages found as the screen is drawn, viewer.cc), and the pages written out in the
+// chosen format (page_output.cc).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "display/byte_source.h"
+#include "display/decoder.h"
+#include "picture/ansilove_library.h"
+#include "platform/platform.h"
+#include "screen/screen.h"
+#include "toolkit/output_sink.h"
+#include "toolkit/program_files.h"
+#include "viewer/command_line.h"
+#include "viewer/source_compile.h"
+
+namespace irtl::viewer {
+
+// The blocks of the source and of the output make it large: it lives on the heap.
+struct ViewerRun {
+  Platform* platform = nullptr;
+  CommandLine line;
+
+  // How the terminal view is shown, decided once for the run.
+  bool colour = false;
+  bool trueColour = false;
+  bool interactive = false;  // a person at the terminal presses a key at each pause
+
+  // The input of the view: a display file, ANSI art, or a source compiled onto the screen
+  // (named here but never opened).
+  toolkit::InputFile input;
+  Compiled compiled;
+  display::ByteSource source;
+  display::Decoder decoder;
+  screen::Screen screen;
+
+  // The pages: the last one found is held until it is known whether another follows.
+  screen::Screen held;
+  bool holding = false;
+  uint32_t found = 0;          // pages found so far
+  uint64_t clearsAtPage = 0;   // the screen's clears when the held page was found
+  bool taken = false;          // a page has been written
+  bool several = false;        // the pages are marked: more than one is written
+  bool stop = false;           // no more pages: the one asked for is written, q was pressed,
+                               // or an output failed
+  int code = 0;                // kViewed, or the exit code of the first failure
+
+  // The outputs: one document (terminal, text, web page) or one file per page.
+  std::string outputName;  // the named output of this input; empty: the standard output
+  toolkit::OutputFile document;
+  bool documentStarted = false;
+  std::deque<std::string> pageNames;  // the names of pageFiles, which refer to them
+  std::deque<toolkit::OutputFile> pageFiles;
+  std::set<std::string> written;  // the names written in this run, over all inputs
+  toolkit::OutputSink output;
+  std::string title;  // of the web page
+  uint64_t hiddenGlyphs = 0;
+
+  bool ansiloveTried = false;
+  bool ansiloveLoaded = false;
+  picture::AnsiloveLibrary ansilove;
+
+  bool progressShown = false;  // the progress line of a batch stands on the terminal
+  uint8_t outputBlock[kBlockSize];
+};
+
+// The first failure decides the exit code; nothing more is written once one has come.
+void fail(ViewerRun& run, int code, std::string_view text, std::string_view name,
+          std::string_view detail = {});
+
+// Writes page `number` (from 1); `more` tells that another page follows. False once the run
+// has stopped (the page asked for is written, q was pressed, or an output failed).
+bool takePage(ViewerRun& run, const screen::Screen& page, uint32_t number, bool more);
+// Ends the outputs of a view: put in place when the view succeeded, else left out.
+void finishOutputs(ViewerRun& run);
+
+// The name of page `number` of the output `name`: the name itself for page 1, then "-N"
+// before the extension of its last part (page.png, page-2.png, page-3.png).
+std::string pageFileName(std::string_view name, uint32_t number);
+// ".png", ".ans", ".html", ".txt".
+std::string_view outputExtension(Format format);
+// DIR/NAME.EXT for the input `input`: its last part without its extension.
+std::string directoryFileName(std::string_view directory, std::string_view input,
+                              std::string_view extension);
+
+}  // namespace irtl::viewer
