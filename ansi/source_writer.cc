@@ -82,6 +82,11 @@ std::string sourceHeader(std::string_view name, const Sauce& sauce) {
 void writeRow(const AnsiScreen& screen, uint32_t row, RowWriter& writer, std::string& out) {
   uint32_t used = screen.width;
   while (used > 0 && isBlank(ansiCell(screen, row, used - 1))) --used;
+  // A glyph in the last column of the last row would move the cursor to a row of its own: a
+  // blank there (ESC [ K draws one) is [cleol]'s.
+  bool clearToEnd = row + 1 == screen.rows && used == kSourceColumns &&
+                    ansiCell(screen, row, used - 1).glyph == ' ';
+  if (clearToEnd) --used;
   for (uint32_t column = 0; column < used;) {
     const screen::Cell& cell = ansiCell(screen, row, column);
     if (isBlank(cell) && writer.attribute != screen::kStartAttribute) {
@@ -96,6 +101,14 @@ void writeRow(const AnsiScreen& screen, uint32_t row, RowWriter& writer, std::st
     if (cell.attribute != writer.attribute) putColour(cell.attribute, writer, out);
     putGlyph(cell.glyph, writer, out);
     ++column;
+  }
+  if (clearToEnd) {
+    const screen::Cell& cell = ansiCell(screen, row, used);
+    if (cell.attribute != writer.attribute) {
+      putColour(cell.attribute, out);
+      writer.attribute = cell.attribute;
+    }
+    out.append("[cleol]");
   }
   // A row that fills the last column has moved the cursor to the next line by itself.
   if (row + 1 < screen.rows && used < kShownColumns) {

@@ -55,8 +55,9 @@ const std::vector<Case>& cases() {
        "[red]A[gray]    [red]B"},
       {"coloured blanks are written", esc("44m") + "  " + esc("0m") + "x",
        "[gray on blue]  [gray]x"},
+      // A blank in column 80 of the last row would add a row: it is [cleol]'s.
       {"a row cleared in colour to its end", esc("41m") + esc("K"),
-       "[gray on red]" + std::string(80, ' ')},
+       "[gray on red]" + std::string(79, ' ') + "[cleol]"},
       {"a cursor move up overwrites", "abc\r\ndef" + esc("A") + esc("D") + "X", "abX\r\ndef"},
       {"control glyphs a display file cannot show become blanks",
        "a\x01\x10\x16\x19"

@@ -112,6 +112,24 @@ TEST(ViewerText, GlyphsWithoutTrailingBlanks) {
             "x\ncodes:\n  row 1, column 2, byte 1: tfile\n");
 }
 
+TEST(ViewerTerminal, TrueColourIsTheExactPalette) {
+  ViewSettings view;
+  Screen screen;
+  showIrtl(screen, view, "[brown on blue]A");
+  StringSink out;
+  RenderSettings settings;
+  settings.trueColour = true;
+  renderTerminal(out, screen, settings);
+  EXPECT_EQ(out.text, "\x1b[0;38;2;170;85;0;48;2;0;0;170mA\x1b[0;38;2;170;170;170;48;2;0;0;0m" +
+                          kBlanks79 + "\x1b[0m\n");
+}
+
+TEST(ViewerText, PageMarks) {
+  StringSink out;
+  renderPageMark(out, 12);
+  EXPECT_EQ(out.text, "--- page 12 ---\n");
+}
+
 TEST(ViewerHtml, OneSelfContainedPageOfCells) {
   std::string page = render(Kind::kHtml, "[yellow on blue]A<[cls]");
   SCOPED_TRACE(page.substr(0, 4000));
@@ -120,10 +138,12 @@ TEST(ViewerHtml, OneSelfContainedPageOfCells) {
   EXPECT_NE(page.find("<title>irtlview: a&lt;b&gt;.bin</title>"), std::string::npos);
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("http"), std::string::npos) << "nothing is loaded from elsewhere";
-  EXPECT_NE(page.find(".f14{color:#ffff55}"), std::string::npos);
+  EXPECT_NE(page.find(".f14{--f:#ffff55}"), std::string::npos);
   EXPECT_NE(page.find(".b6{background:#aa5500}"), std::string::npos);
+  EXPECT_NE(page.find(".g0{--g:0px}"), std::string::npos);
+  EXPECT_NE(page.find(".g255{--g:-2040px}"), std::string::npos);
   // After cls: one row of blank cells in cyan on black.
-  const std::string cell = "<span class=\"f3 b0\"> </span>";
+  const std::string cell = "<span class=\"f3 b0 g32\"> </span>";
   std::string row;
   for (int i = 0; i < 80; ++i) row += cell;
   EXPECT_NE(page.find("<div class=\"s\">\n" + row + "\n</div>\n</body>"), std::string::npos);
@@ -132,19 +152,40 @@ TEST(ViewerHtml, OneSelfContainedPageOfCells) {
 TEST(ViewerHtml, CellClassesEscapesAndLegend) {
   std::string page = render(Kind::kHtml, "[yellow on blue]A<&[blink]B[user][more]", false, true);
   SCOPED_TRACE(page.substr(0, 4000));
-  EXPECT_NE(
-      page.find("<div class=\"s\">\n<span class=\"f14 b1\">A</span>"
-                "<span class=\"f14 b1\">&lt;</span><span class=\"f14 b1\">&amp;</span>"
-                "<span class=\"f14 b1 k\">B</span><span class=\"f14 b1 k m\">\xC2\xAB</span>"),
-      std::string::npos);
+  EXPECT_NE(page.find("<div class=\"s\">\n<span class=\"f14 b1 g65\">A</span>"
+                      "<span class=\"f14 b1 g60\">&lt;</span><span class=\"f14 b1 g38\">&amp;</span>"
+                      "<span class=\"f14 b1 g66 k\">B</span>"
+                      "<span class=\"f14 b1 g174 k m\">\xC2\xAB</span>"),
+            std::string::npos);
   // yellow on blue is the escaped form (4 bytes), so the code is byte 12; it stands after
   // «user», at column 11, on a cell nothing was written to.
-  EXPECT_NE(page.find("\xC2\xBB</span><span class=\"f7 b0 c\"> </span>"), std::string::npos);
+  EXPECT_NE(page.find("\xC2\xBB</span><span class=\"f7 b0 g32 c\"> </span>"), std::string::npos);
   EXPECT_NE(page.find("<tr><td>1</td><td>11</td><td>12</td><td>more</td></tr>"), std::string::npos);
 
   std::string ice = render(Kind::kHtml, "[yellow on blue][blink]B", true);
-  EXPECT_NE(ice.find("<span class=\"f14 b9\">B</span>"), std::string::npos);
+  EXPECT_NE(ice.find("<span class=\"f14 b9 g66\">B</span>"), std::string::npos);
   EXPECT_EQ(ice.find("<table"), std::string::npos) << "no legend without codes";
+}
+
+// The glyphs come from the settings as a mask image; pages after the head are headed.
+TEST(ViewerHtml, GlyphsFromTheSettingsAndHeadedPages) {
+  ViewSettings view;
+  Screen screen;
+  showIrtl(screen, view, "x");
+  StringSink out;
+  RenderSettings settings;
+  settings.glyphs = "QUJD";
+  renderHtmlHead(out, settings);
+  renderHtmlPage(out, screen, settings, 1);
+  renderHtmlPage(out, screen, settings, 2);
+  renderHtmlEnd(out);
+  EXPECT_NE(out.text.find("--m:url(data:image/png;base64,QUJD)"), std::string::npos);
+  size_t first = out.text.find("<h2 class=\"p\">Page 1</h2>\n<div class=\"s\">\n");
+  size_t second = out.text.find("<h2 class=\"p\">Page 2</h2>\n<div class=\"s\">\n");
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  EXPECT_EQ(out.text.find("<!DOCTYPE", 1), std::string::npos) << "one head";
 }
 
 }  // namespace
