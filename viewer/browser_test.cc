@@ -91,19 +91,21 @@ TEST(ViewerBrowser, EveryColourPairShowsInItsCellsAndTheScreenHasItsSize) {
     }
     source += "[cr][lf]";
   }
-  // 16 rows, then the row the last line feed made: 17 rows of 20 pixels, 80 columns of 10.
+  // 16 rows, then the row the last line feed made: 17 rows of 16 pixels, 80 columns of 8.
   Image image;
-  screenshot(dir, browser, source, "--ice", 1000, 500, image, dir / "colours.png");
+  screenshot(dir, browser, source, "--ice", 1000, 400, image, dir / "colours.png");
   if (HasFatalFailure()) return;
   for (uint32_t b = 0; b < 16; ++b) {
     for (uint32_t f = 0; f < 16; ++f) {
-      uint32_t y = b * 20 + 10;
-      uint32_t block = image.pixel(2 * f * 10 + 5, y);
-      uint32_t blank = image.pixel((2 * f + 1) * 10 + 5, y);
-      EXPECT_TRUE(near(block, kPalette[f]))
-          << "block, fg " << f << " bg " << b << ": " << hex(block);
-      EXPECT_TRUE(near(blank, kPalette[b]))
-          << "blank, fg " << f << " bg " << b << ": " << hex(blank);
+      // Every pixel of the block, so that no seam runs between rows or columns.
+      for (uint32_t y = b * 16; y < b * 16 + 16; ++y) {
+        for (uint32_t x = 2 * f * 8; x < 2 * f * 8 + 8; ++x) {
+          ASSERT_EQ(hex(image.pixel(x, y)), hex(kPalette[f])) << "block, fg " << f << " bg " << b
+                                                              << " at " << x << "," << y;
+        }
+      }
+      uint32_t blank = image.pixel((2 * f + 1) * 8 + 4, b * 16 + 8);
+      EXPECT_EQ(hex(blank), hex(kPalette[b])) << "blank, fg " << f << " bg " << b;
     }
   }
   struct Edge {
@@ -111,27 +113,64 @@ TEST(ViewerBrowser, EveryColourPairShowsInItsCellsAndTheScreenHasItsSize) {
     const char* what;
   };
   const Edge edges[] = {
-      {799, 5, kPalette[0], "column 80 of row 1"},
-      {800, 5, kPageBackground, "right of the screen"},
-      {5, 339, kPalette[0], "row 17"},
-      {5, 340, kPageBackground, "below the screen"},
-      {990, 490, kPageBackground, "far corner of the window"},
+      {639, 5, kPalette[0], "column 80 of row 1"},
+      {640, 5, kPageBackground, "right of the screen"},
+      {5, 271, kPalette[0], "row 17"},
+      {5, 272, kPageBackground, "below the screen"},
+      {990, 390, kPageBackground, "far corner of the window"},
   };
   for (const Edge& edge : edges) {
     EXPECT_EQ(hex(image.pixel(edge.x, edge.y)), hex(edge.colour)) << edge.what;
   }
 }
 
-TEST(ViewerBrowser, BlinkWithoutIceIsTheDarkBackground) {
+// The page's glyphs are the picture's: the screenshot of the page is irtlview --png of the
+// same screen, pixel for pixel (underscores on their row of the font, box lines meeting).
+TEST(ViewerBrowser, TheGlyphsOfThePicture) {
+  std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not on PATH";
+  ScratchDirectory dir;
+  const std::string source =
+      "[cls][yellow on blue]_under_score_ [201][205][203][187] Hello![white on red]gjpqy|"
+      "[cr][lf][lightgreen][186][176][177][178][219] [lightmagenta on cyan]~`'\"{}[cr][lf]"
+      "[gray][200][205][202][188] [user]";
+  writeWhole(dir / "screen.irt", source);
+  if (shell(shellQuoted(IRTLVIEW_PATH) + " --png " + shellQuoted(dir / "screen.png") +
+            " --source " + shellQuoted(dir / "screen.irt") + " 2>/dev/null") != 0) {
+    GTEST_SKIP() << "irtlview cannot draw pictures here (libansilove)";
+  }
+  Image picture;
+  std::string why;
+  ASSERT_TRUE(readPng(readWhole(dir / "screen.png"), picture, why)) << why;
+  ASSERT_EQ(picture.height, 48u);
+  Image image;
+  screenshot(dir, browser, source, "", 800, 300, image, dir / "page.png");
+  if (HasFatalFailure()) return;
+  for (uint32_t y = 0; y < picture.height; ++y) {
+    for (uint32_t x = 0; x < picture.width; ++x) {
+      // The field marker's underline is the page's own.
+      if (y % 16 == 15 && y / 16 == 2 && x >= 5 * 8) continue;
+      ASSERT_EQ(hex(image.pixel(x, y)), hex(picture.pixel(x, y)))
+          << "row " << y / 16 + 1 << " column " << x / 8 + 1 << " pixel " << x % 8 << ","
+          << y % 16;
+    }
+  }
+}
+
+// Blinking leaves the glyph to be seen in a still picture: full or half bright, never gone.
+TEST(ViewerBrowser, BlinkLeavesTheGlyphSeen) {
   std::string browser = chromium();
   if (browser.empty()) GTEST_SKIP() << "chromium is not on PATH";
   ScratchDirectory dir;
   // white on lightblue: 0x9F, a blinking white on blue without --ice.
   Image image;
-  screenshot(dir, browser, "[white on lightblue] [cr][lf]", "", 800, 40, image, dir / "blink.png");
+  screenshot(dir, browser, "[white on lightblue][219] [cr][lf]", "", 800, 40, image,
+             dir / "blink.png");
   if (HasFatalFailure()) return;
-  EXPECT_EQ(hex(image.pixel(5, 10)), hex(kPalette[1]));
-  EXPECT_EQ(hex(image.pixel(15, 10)), hex(kPalette[0])) << "a blank nothing was written to";
+  uint32_t glyph = image.pixel(4, 8);
+  EXPECT_TRUE(glyph == 0xFFFFFF || near(glyph, 0x7F7FD4)) << hex(glyph);
+  EXPECT_EQ(hex(image.pixel(12, 8)), hex(kPalette[1])) << "the blank on its dark background";
+  EXPECT_EQ(hex(image.pixel(20, 8)), hex(kPalette[0])) << "a blank nothing was written to";
 }
 
 TEST(ViewerBrowser, TheWelcomeExample) {
@@ -141,18 +180,18 @@ TEST(ViewerBrowser, TheWelcomeExample) {
   std::string source = readWhole(IRTL_EXAMPLES_DIR "/welcome.irt");
   ASSERT_FALSE(source.empty());
   // The screenshot stays in the build directory (viewer/screenshots/welcome.png is a copy).
-  // Up to its pause: 10 rows (the empty first line, the box of three, an empty line, two lines
-  // of fields, an empty line, the bulletin line, the pause marker).
+  // Its one page, at the pause: 10 rows (the empty first line, the box of three, an empty
+  // line, two lines of fields, an empty line, the bulletin line, the pause marker).
   Image image;
   screenshot(dir, browser, source,
-             "--stop-at-pause --set user='Ada Caller' --set city=Leeds --set date=2026-12-22"
+             "--set user='Ada Caller' --set city=Leeds --set date=2026-12-22"
              " --set time=04:30 --set remain=42",
-             800, 200, image, IRTL_VIEWER_BUILD_DIR "/welcome.png");
+             640, 160, image, IRTL_VIEWER_BUILD_DIR "/welcome.png");
   if (HasFatalFailure()) return;
-  EXPECT_EQ(hex(image.pixel(5, 10)), hex(kPalette[0])) << "row 1 after cls";
-  EXPECT_EQ(hex(image.pixel(25, 50)), hex(kPalette[1])) << "inside the box";
-  EXPECT_EQ(hex(image.pixel(595, 50)), hex(kPalette[0])) << "right of the box";
-  EXPECT_EQ(hex(image.pixel(795, 190)), hex(kPalette[0])) << "column 80 of row 10";
+  EXPECT_EQ(hex(image.pixel(4, 8)), hex(kPalette[0])) << "row 1 after cls";
+  EXPECT_EQ(hex(image.pixel(20, 40)), hex(kPalette[1])) << "inside the box";
+  EXPECT_EQ(hex(image.pixel(476, 40)), hex(kPalette[0])) << "right of the box";
+  EXPECT_EQ(hex(image.pixel(636, 152)), hex(kPalette[0])) << "column 80 of row 10";
 }
 
 #else

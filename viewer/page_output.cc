@@ -154,7 +154,7 @@ bool loadAnsilove(ViewerRun& run) {
 bool putPageFile(ViewerRun& run, const screen::Screen& page, uint32_t number) {
   bool standard = run.outputName.empty() || run.outputName == toolkit::kStandardStream;
   if (standard && run.several) {
-    fail(run, kViewerOutputFailed, "more than one page for the standard output:", {},
+    fail(run, kViewerOutputFailed, "more than one page for the standard output", {},
          "pick one with --page N");
     return false;
   }

@@ -1,0 +1,317 @@
+// Whole runs of irtlview over the in-memory platform: pages, the key at each pause, colours,
+// many files into a directory, pictures without their library, and --watch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/memory_platform.h"
+#include "testkit/checks.h"
+#include "viewer/irtlview.h"
+#include "viewer/process_for_test.h"
+
+namespace irtl {
+namespace {
+
+using testkit::compileIrtl;
+
+int run(MemoryPlatform& platform, std::vector<std::string> args) {
+  args.insert(args.begin(), "irtlview");
+  return testkit::runWith(platform, runViewer, args);
+}
+
+const std::string kOpen = "\xC2\xAB";   // «
+const std::string kClose = "\xC2\xBB";  // »
+std::string marker(const std::string& name) {
+  return kOpen + name + kClose;
+}
+
+TEST(ViewerPages, TheWelcomeExampleShowsItsScreenAtThePause) {
+  MemoryPlatform platform;
+  platform.addFile("welcome.irt", viewer::readWhole(IRTL_EXAMPLES_DIR "/welcome.irt"));
+  EXPECT_EQ(run(platform, {"--text", "--source", "welcome.irt"}), kViewed);
+  std::string box;
+  for (int i = 0; i < 39; ++i) box += "\xE2\x95\x90";  // ═
+  // The clear after the pause ends the file with an empty screen: no page of its own.
+  EXPECT_EQ(platform.stdoutBytes(),
+            "\n"
+            "\xE2\x95\x94" + box + "\xE2\x95\x97\n"
+            "\xE2\x95\x91        Welcome to the board!         \xE2\x95\x91\n"
+            "\xE2\x95\x9A" + box + "\xE2\x95\x9D\n"
+            "\n"
+            "Hello " + marker("user") + " of " + marker("city") + ". Today is " + marker("date") +
+            ", " + marker("time") + ".\n"
+            "You have " + marker("remain") + " minutes left.\n"
+            "\n"
+            "Read the new bulletins!   [ press any key ]\n" +
+            marker("pause") + "\n");
+}
+
+TEST(ViewerPages, EachPauseAndTheEnd) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string shown;
+  };
+  const std::string pause = marker("pause");
+  const Case cases[] = {
+      {"no pause: one page", "abc", "abc\n"},
+      {"pages marked in order", "one[pause][cls]two[pause]three",
+       "--- page 1 ---\none" + pause + "\n--- page 2 ---\ntwo" + pause + "\n--- page 3 ---\ntwo" +
+           pause + "three\n"},
+      {"a file that ends at its pause", "a[pause]", "a" + pause + "\n"},
+      {"nothing shown changes after the pause", "a[pause][red]", "a" + pause + "\n"},
+      {"cleared after the pause, nothing after", "a[pause][cls]\r\n", "a" + pause + "\n"},
+      {"cleared after the pause, then written", "a[pause][cls]b",
+       "--- page 1 ---\na" + pause + "\n--- page 2 ---\nb\n"},
+      {"only a clear: its one page", "[cls]", "\n"},
+      {"two pauses at one screen", "a[pause][pause]",
+       "--- page 1 ---\na" + pause + "\n--- page 2 ---\na" + pause + pause + "\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryPlatform platform;
+    platform.addFile("in.bin", compileIrtl(c.source));
+    EXPECT_EQ(run(platform, {"--text", "in.bin"}), kViewed) << c.name;
+    EXPECT_EQ(platform.stdoutBytes(), c.shown) << c.name;
+    EXPECT_EQ(platform.stderrBytes(), "") << c.name;
+  }
+}
+
+TEST(ViewerPages, OnePagePicked) {
+  const std::string display = compileIrtl("one[pause][cls]two[pause]three[pause][cls]");
+  const std::string pause = marker("pause");
+  struct Case {
+    std::vector<std::string> options;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{"--page", "1"}, "one" + pause + "\n"},
+      {{"--stop-at-pause"}, "one" + pause + "\n"},
+      {{"--page=2"}, "two" + pause + "\n"},
+      {{"--page", "3"}, "two" + pause + "three" + pause + "\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryPlatform platform;
+    platform.addFile("in.bin", display);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--text", "in.bin"});
+    EXPECT_EQ(run(platform, args), kViewed) << c.options[0];
+    EXPECT_EQ(platform.stdoutBytes(), c.shown) << c.options[0];
+  }
+  MemoryPlatform missing;
+  missing.addFile("in.bin", display);
+  EXPECT_EQ(run(missing, {"--page", "4", "--text", "in.bin"}), kViewerInputFailed);
+  EXPECT_EQ(missing.stderrBytes(), "irtlview: no page 4 in in.bin: it has 3 pages\n");
+  EXPECT_EQ(missing.stdoutBytes(), "");
+}
+
+TEST(ViewerPages, OneFilePerPage) {
+  MemoryPlatform platform;
+  platform.addFile("in.bin", compileIrtl("one[pause]two[pause]three"));
+  platform.addDirectory("art");
+  EXPECT_EQ(run(platform, {"in.bin", "--ans", "art/screen.ans"}), kViewed);
+  for (const char* name : {"art/screen.ans", "art/screen-2.ans", "art/screen-3.ans"}) {
+    ASSERT_TRUE(platform.hasFile(name)) << name;
+    EXPECT_TRUE(platform.file(name)->starts_with("\x1b[0mone")) << name;
+  }
+  EXPECT_NE(platform.file("art/screen-3.ans")->find("three"), std::string::npos);
+  EXPECT_FALSE(platform.hasFile("art/screen-4.ans"));
+
+  // Pages need files of their own: the standard output takes one.
+  MemoryPlatform piped;
+  piped.addFile("in.bin", compileIrtl("one[pause]two"));
+  EXPECT_EQ(run(piped, {"in.bin", "--ans", "-"}), kViewerOutputFailed);
+  EXPECT_EQ(piped.stderrBytes(),
+            "irtlview: more than one page for the standard output: pick one with --page N\n");
+  EXPECT_EQ(piped.stdoutBytes(), "");
+  MemoryPlatform picked;
+  picked.addFile("in.bin", compileIrtl("one[pause]two"));
+  EXPECT_EQ(run(picked, {"in.bin", "--format", "ans", "--page", "2"}), kViewed);
+  EXPECT_TRUE(picked.stdoutBytes().starts_with("\x1b[0mone")) << picked.stdoutBytes();
+
+  // A run that fails leaves no page in place.
+  MemoryPlatform failing;
+  failing.addFile("in.bin", compileIrtl("one[pause]two[pause]three"));
+  failing.failOpen("out-3.ans", kAccessDenied);
+  EXPECT_EQ(run(failing, {"in.bin", "--ans", "out.ans"}), kViewerOutputFailed);
+  EXPECT_EQ(failing.stderrBytes(), "irtlview: cannot create out-3.ans\n");
+  EXPECT_FALSE(failing.hasFile("out.ans"));
+  EXPECT_FALSE(failing.hasFile("out-2.ans"));
+}
+
+TEST(ViewerPages, PicturesWantTheirLibrary) {
+  MemoryPlatform platform;
+  platform.addFile("in.bin", "hi");
+  EXPECT_EQ(run(platform, {"in.bin", "--png", "out.png"}), kViewerOutputFailed);
+  EXPECT_EQ(platform.stderrBytes(),
+            "irtlview: cannot draw pictures: libansilove.so.1: the library cannot be loaded "
+            "(Debian's package libansilove1)\n");
+  EXPECT_FALSE(platform.hasFile("out.png"));
+}
+
+TEST(ViewerPages, AKeyAtEachPauseInATerminal) {
+  const std::string pause = marker("pause");
+  const std::string prompt2 = "-- press a key for page 2, q to stop --\r\x1b[K";
+  const std::string prompt3 = "-- press a key for page 3, q to stop --\r\x1b[K";
+  const std::string page1 = "--- page 1 ---\na" + pause + "\n";
+  const std::string page2 = "--- page 2 ---\na" + pause + "b" + pause + "\n";
+  const std::string page3 = "--- page 3 ---\na" + pause + "b" + pause + "c\n";
+  struct Case {
+    const char* name;
+    std::string keys;
+    bool keyboard;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"a key for each page", "xy", true, page1 + prompt2 + page2 + prompt3 + page3},
+      {"q stops", "xq", true, page1 + prompt2 + page2 + prompt3},
+      {"no keyboard: every page at once", "", false, page1 + page2 + page3},
+  };
+  for (const Case& c : cases) {
+    MemoryPlatform platform;
+    platform.addFile("in.bin", compileIrtl("a[pause]b[pause]c"));
+    platform.setTerminal(kStdoutHandle, true);
+    platform.setTerminal(kStdinHandle, c.keyboard);
+    platform.setEnvironment("NO_COLOR", "1");
+    platform.pressKeys(c.keys);
+    EXPECT_EQ(run(platform, {"in.bin"}), kViewed) << c.name;
+    EXPECT_EQ(platform.stdoutBytes(), c.shown) << c.name;
+  }
+}
+
+TEST(ViewerPages, ColourForATerminalUnlessSaidOtherwise) {
+  const std::string blanks(79, ' ');
+  const std::string sixteen = "\x1b[0;31;40mx\x1b[0;37;40m" + blanks + "\x1b[0m\n";
+  const std::string exact = "\x1b[0;38;2;170;0;0;48;2;0;0;0mx\x1b[0;38;2;170;170;170;48;2;0;0;0m" +
+                            blanks + "\x1b[0m\n";
+  const std::string plain = "x\n";
+  struct Case {
+    const char* name;
+    bool terminal;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> options;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"a pipe", false, {}, {}, plain},
+      {"a terminal", true, {}, {}, sixteen},
+      {"NO_COLOR", true, {{"NO_COLOR", "1"}}, {}, plain},
+      {"an empty NO_COLOR", true, {{"NO_COLOR", ""}}, {}, sixteen},
+      {"always, into a pipe", false, {{"NO_COLOR", "1"}}, {"--color", "always"}, sixteen},
+      {"never", true, {}, {"--color=never"}, plain},
+      {"auto", true, {}, {"--color", "auto"}, sixteen},
+      {"24-bit colour", true, {{"COLORTERM", "truecolor"}}, {}, exact},
+      {"24bit", false, {{"COLORTERM", "24bit"}}, {"--color", "always"}, exact},
+      {"24-bit colour, but a pipe", false, {{"COLORTERM", "truecolor"}}, {}, plain},
+      {"another COLORTERM", true, {{"COLORTERM", "yes"}}, {}, sixteen},
+  };
+  for (const Case& c : cases) {
+    MemoryPlatform platform;
+    platform.addFile("in.bin", compileIrtl("[red]x"));
+    platform.setTerminal(kStdoutHandle, c.terminal);
+    for (const auto& [name, value] : c.environment) platform.setEnvironment(name, value);
+    std::vector<std::string> args = c.options;
+    args.push_back("in.bin");
+    EXPECT_EQ(run(platform, args), kViewed) << c.name;
+    EXPECT_EQ(platform.stdoutBytes(), c.shown) << c.name;
+  }
+}
+
+TEST(ViewerPages, ManyFilesIntoADirectory) {
+  MemoryPlatform platform;
+  platform.addDirectory("out");
+  platform.addDirectory("sub");
+  platform.addFile("a.bin", "A");
+  platform.addFile("sub/b.x.bin", compileIrtl("B[pause]C"));
+  platform.addFile("sub/a.bin", "again");
+  EXPECT_EQ(run(platform, {"-o", "out", "--format", "text", "a.bin", "missing.bin", "sub/b.x.bin",
+                           "sub/a.bin"}),
+            kViewerInputFailed);
+  EXPECT_EQ(platform.stderrBytes(),
+            "irtlview: cannot open missing.bin\n"
+            "irtlview: cannot create out/a.txt: this run has written it already\n");
+  EXPECT_EQ(*platform.file("out/a.txt"), "A\n");
+  EXPECT_EQ(*platform.file("out/b.x.txt"), "--- page 1 ---\nB" + marker("pause") +
+                                               "\n--- page 2 ---\nB" + marker("pause") + "C\n");
+  EXPECT_EQ(platform.stdoutBytes(), "");
+
+  // On a terminal a long batch shows how far it has come, on one line.
+  MemoryPlatform many;
+  many.addDirectory("out");
+  many.setTerminal(kStderrHandle, true);
+  std::vector<std::string> args = {"--format=png", "-o", "out/"};
+  for (int i = 1; i <= 10; ++i) {
+    many.addFile("f" + std::to_string(i), "x");
+    args.push_back("f" + std::to_string(i));
+  }
+  args[0] = "--format=ans";
+  EXPECT_EQ(run(many, args), kViewed);
+  EXPECT_TRUE(many.hasFile("out/f10.ans"));
+  EXPECT_TRUE(many.stderrBytes().starts_with("\r\x1b[Kirtlview: 1 of 10 files\r\x1b[Kirtlview: 2 of 10"))
+      << many.stderrBytes();
+  EXPECT_TRUE(many.stderrBytes().ends_with("irtlview: 10 of 10 files\r\x1b[K"));
+}
+
+TEST(ViewerPages, WatchDrawsAgainWhenAFileChanges) {
+  MemoryPlatform platform;
+  platform.addFile("main.irt", "A[include part.irt][7 cls]");
+  platform.addFile("part.irt", "1");
+  platform.addChange([](MemoryPlatform& p) { p.addFile("part.irt", "2"); });
+  platform.addChange([](MemoryPlatform& p) { p.addFile("main.irt", "Z"); });
+  EXPECT_EQ(run(platform, {"--watch", "--text", "--source", "main.irt"}), kViewed);
+  EXPECT_EQ(platform.stdoutBytes(), "A1[7 cls]\nA2[7 cls]\nZ\n");
+  // The warnings of each compile come after its screen.
+  const std::string warning = "Warning: Unrecognized token: `[7 cls]'\n";
+  EXPECT_EQ(platform.stderrBytes(), warning + warning + warning + warning);
+  EXPECT_EQ(platform.watchedFiles(), (std::set<std::string>{"main.irt"}))
+      << "the last source includes nothing";
+
+  MemoryPlatform display;
+  display.addFile("in.bin", "one");
+  display.addChange([](MemoryPlatform& p) { p.addFile("in.bin", "two"); });
+  display.setTerminal(kStdoutHandle, true);
+  display.setEnvironment("NO_COLOR", "1");
+  EXPECT_EQ(run(display, {"--watch", "in.bin"}), kViewed);
+  EXPECT_EQ(display.stdoutBytes(), "\x1b[H\x1b[2Jone\n\x1b[H\x1b[2Jtwo\n");
+}
+
+TEST(ViewerPages, UsageErrorsOfTheNewOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"a.bin", "b.bin"}, "more than one file named: b.bin"},
+      {{"a.bin", "--png", "a.png", "--text"}, "--png and --text exclude each other"},
+      {{"a.bin", "--format", "gif"}, "--format wants text, html, png or ans, not gif"},
+      {{"a.bin", "--format", "png", "--ans", "x.ans"}, "--format and --ans exclude each other"},
+      {{"a.bin", "-o", "d"}, "-o DIR wants --format png, ans, html or text"},
+      {{"a.bin", "-o", "d", "--png", "x.png"}, "--png and -o exclude each other"},
+      {{"a.bin", "-o", "d", "-o", "e"}, "given twice: -o"},
+      {{"a.bin", "--page", "0"}, "--page wants a number of 1 or more, not 0"},
+      {{"a.bin", "--page", "2", "--stop-at-pause"}, "--stop-at-pause and --page exclude each other"},
+      {{"a.bin", "--color", "yes"}, "--color wants auto, always or never, not yes"},
+      {{"a.bin", "--encoding", "latin1", "--ans", "x"}, "--encoding wants cp437 or utf8, not latin1"},
+      {{"a.bin", "--encoding", "utf8"}, "--encoding goes with --ans"},
+      {{"a.bin", "--title", "T", "--html", "x"}, "--title goes with --ans"},
+      {{"a.bin", "--ans", "x", "--encoding", "utf8", "--author", "A"},
+       "--author goes with the SAUCE record, which --encoding utf8 leaves out"},
+      {{"a.bin", "--ans", "x", "--title", std::string(36, 't')},
+       "--title takes at most 35 bytes, not " + std::string(36, 't')},
+      {{"a.bin", "--ans", "x", "--group", std::string(21, 'g')},
+       "--group takes at most 20 bytes, not " + std::string(21, 'g')},
+      {{"a.bin", "--watch", "--html", "x"}, "--watch and --html exclude each other"},
+      {{"-", "--watch"}, "--watch wants a file, not the standard input"},
+      {{"--source", "a.irt", "b.bin", "-o", "d", "--format", "png"},
+       "more than one file named: b.bin"},
+  };
+  for (const Case& c : cases) {
+    MemoryPlatform platform;
+    EXPECT_EQ(run(platform, c.args), kViewerUsage) << c.message;
+    EXPECT_EQ(platform.stderrBytes(), "irtlview: " + c.message +
+                                          "\nTry 'irtlview --help' for more information.\n");
+  }
+}
+
+}  // namespace
+}  // namespace irtl
