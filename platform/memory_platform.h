@@ -103,7 +103,6 @@ class MemoryPlatform final : public Platform {
   KeyResult readKey() override;
   void* librarySymbol(const char* library, const char* symbol) override;
   bool watchFile(const uint8_t* name, size_t length) override;
-  void stopWatching() override { watched_.clear(); }
   WatchResult waitForChange() override;
   uint32_t today() override { return today_; }
 

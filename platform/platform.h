@@ -146,8 +146,6 @@ class Platform {
 
   // Watches the file `name` (which need not exist yet) for changes; false when it cannot be.
   virtual bool watchFile(const uint8_t* /*name*/, size_t /*length*/) { return false; }
-  // Forgets every watched file.
-  virtual void stopWatching() {}
   // Waits until a watched file changes, and for the changes that come with it to settle.
   virtual WatchResult waitForChange() { return WatchResult::kFailed; }
 

@@ -65,10 +65,6 @@ bool PosixPlatform::watchFile(const uint8_t* name, size_t length) {
   return watch_.add(path);
 }
 
-void PosixPlatform::stopWatching() {
-  watch_.stop();
-}
-
 WatchResult PosixPlatform::waitForChange() {
   return watch_.wait();
 }

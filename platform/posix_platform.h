@@ -38,7 +38,6 @@ class PosixPlatform final : public Platform {
   KeyResult readKey() override;
   void* librarySymbol(const char* library, const char* symbol) override;
   bool watchFile(const uint8_t* name, size_t length) override;
-  void stopWatching() override;
   WatchResult waitForChange() override;
   uint32_t today() override;
 

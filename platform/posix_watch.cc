@@ -80,14 +80,13 @@ WatchResult Watch::wait() {
     if (readEvents(&failed)) break;
     if (failed) return WatchResult::kFailed;
   }
-  // Let the rest of the change come: events until none has come for a while.
+  // Let the rest of the change come: until no event about a watched file has come for a
+  // while (other files of the same directories may change all the time).
   for (;;) {
     pollfd ready = {fd_, POLLIN, 0};
     int polled = ::poll(&ready, 1, kSettleMilliseconds);
     if (polled < 0 && errno == EINTR) continue;
-    if (polled <= 0) break;
-    readEvents(&failed);
-    if (failed) break;
+    if (polled <= 0 || !readEvents(&failed) || failed) break;
   }
   return WatchResult::kChanged;
 }

@@ -263,8 +263,7 @@ TEST(ViewerPages, WatchDrawsAgainWhenAFileChanges) {
   // The warnings of each compile come after its screen.
   const std::string warning = "Warning: Unrecognized token: `[7 cls]'\n";
   EXPECT_EQ(platform.stderrBytes(), warning + warning + warning + warning);
-  EXPECT_EQ(platform.watchedFiles(), (std::set<std::string>{"main.irt"}))
-      << "the last source includes nothing";
+  EXPECT_EQ(platform.watchedFiles(), (std::set<std::string>{"main.irt", "part.irt"}));
 
   MemoryPlatform display;
   display.addFile("in.bin", "one");

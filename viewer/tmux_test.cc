@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -87,18 +88,28 @@ struct TmuxPane {
   ~TmuxPane() { shell(tmux + " kill-server >/dev/null 2>&1"); }
 
   // Runs `command` and waits for its end marker; the pane as captured with its escapes.
-  std::string run(const std::string& command) {
-    std::string line = command + "; echo @@end@@; sleep 60";
+  // Starts `command` in the pane, with no colour wishes from the test's own environment.
+  void start(const std::string& command) {
+    std::string line = "unset NO_COLOR COLORTERM; " + command + "; echo @@end@@; sleep 60";
     EXPECT_EQ(shell(tmux + " new-session -d -x 100 -y 40 " + shellQuoted(line)), 0);
+  }
+  // The pane once it shows `text`, captured with its escapes.
+  std::string waitFor(const std::string& text) {
     std::string captured;
     for (int attempt = 0; attempt < 400; ++attempt) {
       shell(tmux + " capture-pane -p -e -t 0 > " + shellQuoted(file));
       captured = readWhole(file);
-      if (captured.find("@@end@@") != std::string::npos) return captured;
+      if (captured.find(text) != std::string::npos) return captured;
       usleep(50000);
     }
-    ADD_FAILURE() << "irtlview did not finish in its pane:\n" << captured;
+    ADD_FAILURE() << "the pane never showed " << text << ":\n" << captured;
     return captured;
+  }
+  void keys(const std::string& keys) { shell(tmux + " send-keys -t 0 " + keys); }
+  // Runs `command` and waits for its end marker.
+  std::string run(const std::string& command) {
+    start(command);
+    return waitFor("@@end@@");
   }
   ScratchDirectory dir;
   std::string file = dir / "pane.txt";
@@ -169,6 +180,44 @@ TEST(ViewerTmux, FixedRowsScrollAndIceBrightensTheBackground) {
   EXPECT_FALSE(lines[2][0].blink);
   ASSERT_FALSE(lines[3].empty());
   EXPECT_EQ(lines[3][0].point, '@') << "the end marker right after the third row";
+}
+
+// At each pause the view waits for a key, as the caller would; q stops it.
+TEST(ViewerTmux, AKeyAtEachPause) {
+  if (!onPath("tmux")) GTEST_SKIP() << "tmux is not on PATH";
+  TmuxPane pane;
+  writeWhole(pane.dir / "screen.irt", "first[pause][cls]second[pause][cls]third");
+  pane.start(shellQuoted(IRTLVIEW_PATH) + " --source " + shellQuoted(pane.dir / "screen.irt"));
+  std::string shown = pane.waitFor("press a key for page 2");
+  EXPECT_NE(shown.find("first"), std::string::npos);
+  EXPECT_EQ(shown.find("second"), std::string::npos) << "page 2 waits for the key";
+  pane.keys("x");
+  shown = pane.waitFor("press a key for page 3");
+  EXPECT_NE(shown.find("second"), std::string::npos);
+  EXPECT_EQ(shown.find("press a key for page 2"), std::string::npos) << "the prompt went";
+  pane.keys("q");
+  shown = pane.waitFor("@@end@@");
+  EXPECT_EQ(shown.find("third"), std::string::npos) << "q stopped it";
+}
+
+// --watch draws the screen again when a file the source includes changes.
+TEST(ViewerTmux, WatchDrawsAgainOnAChange) {
+  if (!onPath("tmux")) GTEST_SKIP() << "tmux is not on PATH";
+  TmuxPane pane;
+  writeWhole(pane.dir / "main.irt", "main [include part.irt]");
+  writeWhole(pane.dir / "part.irt", "before");
+  pane.start("cd " + shellQuoted(pane.dir.path) + " && " + shellQuoted(IRTLVIEW_PATH) +
+             " --watch --source main.irt");
+  pane.waitFor("main before");
+  // Replaced as editors save: written beside it, renamed over it.
+  writeWhole(pane.dir / "part.new", "after");
+  ASSERT_EQ(std::rename((pane.dir / "part.new").c_str(), (pane.dir / "part.irt").c_str()), 0);
+  std::string shown = pane.waitFor("main after");
+  EXPECT_EQ(shown.find("main before"), std::string::npos) << "the screen was drawn anew";
+  writeWhole(pane.dir / "main.irt", "changed [7 cls]");
+  shown = pane.waitFor("Unrecognized token");
+  EXPECT_NE(shown.find("changed"), std::string::npos);
+  EXPECT_LT(shown.find("changed"), shown.find("Unrecognized token")) << "warnings under it";
 }
 
 }  // namespace

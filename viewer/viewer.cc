@@ -220,27 +220,24 @@ int viewBatch(ViewerRun& run) {
 }
 
 // The terminal view, drawn again whenever the input or a file its source includes or copies
-// changes, the compiler's warnings under the screen.
+// changes, the compiler's warnings under the screen. A file is watched from before it is read
+// to the end, so that a change while the screen is drawn is seen too.
 int watch(ViewerRun& run) {
   Platform& platform = *run.platform;
   std::string_view input = run.line.inputs[0];
-  int code = kViewed;
+  auto watchName = [&](std::string_view name) {
+    return platform.watchFile(reinterpret_cast<const uint8_t*>(name.data()), name.size());
+  };
+  bool watched = watchName(input);
   for (;;) {
-    if (platform.isTerminal(kStdoutHandle)) toolkit::writeAll(platform, kStdoutHandle, kClearTerminal);
-    code = viewInput(run, input, {});
+    if (platform.isTerminal(kStdoutHandle)) {
+      toolkit::writeAll(platform, kStdoutHandle, kClearTerminal);
+    }
+    int code = viewInput(run, input, {});
     if (!run.compiled.warnings.empty()) {
       toolkit::writeAll(platform, kStderrHandle, run.compiled.warnings);
     }
-    platform.stopWatching();
-    bool watched = false;
-    if (run.line.compile) {
-      for (const std::string& name : run.compiled.names) {
-        watched = platform.watchFile(reinterpret_cast<const uint8_t*>(name.data()), name.size()) ||
-                  watched;
-      }
-    }
-    watched = platform.watchFile(reinterpret_cast<const uint8_t*>(input.data()), input.size()) ||
-              watched;
+    for (const std::string& name : run.compiled.names) watched = watchName(name) || watched;
     WatchResult result = watched ? platform.waitForChange() : WatchResult::kFailed;
     if (result == WatchResult::kChanged) continue;
     if (result == WatchResult::kEnded) return code;
