@@ -84,7 +84,7 @@ void writeRow(const AnsiScreen& screen, uint32_t row, RowWriter& writer, std::st
   while (used > 0 && isBlank(ansiCell(screen, row, used - 1))) --used;
   // A glyph in the last column of the last row would move the cursor to a row of its own: a
   // blank there (ESC [ K draws one) is [cleol]'s.
-  bool clearToEnd = row + 1 == screen.rows && used == kSourceColumns &&
+  bool clearToEnd = row + 1 == screen.rows && used == kShownColumns &&
                     ansiCell(screen, row, used - 1).glyph == ' ';
   if (clearToEnd) --used;
   for (uint32_t column = 0; column < used;) {
@@ -103,12 +103,10 @@ void writeRow(const AnsiScreen& screen, uint32_t row, RowWriter& writer, std::st
     ++column;
   }
   if (clearToEnd) {
-    const screen::Cell& cell = ansiCell(screen, row, used);
-    if (cell.attribute != writer.attribute) {
-      putColour(cell.attribute, out);
-      writer.attribute = cell.attribute;
-    }
+    uint8_t attribute = ansiCell(screen, row, used).attribute;
+    if (attribute != writer.attribute) putColour(attribute, writer, out);
     out.append("[cleol]");
+    writer.afterPercent = false;
   }
   // A row that fills the last column has moved the cursor to the next line by itself.
   if (row + 1 < screen.rows && used < kShownColumns) {
