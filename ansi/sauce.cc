@@ -4,28 +4,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "screen/sauce_record.h"
+
 namespace irtl::ansi {
 
 namespace {
 
-constexpr size_t kTitleAt = 7;
-constexpr size_t kTitleSize = 35;
-constexpr size_t kAuthorAt = 42;
-constexpr size_t kAuthorSize = 20;
-constexpr size_t kGroupAt = 62;
-constexpr size_t kGroupSize = 20;
-constexpr size_t kDateAt = 82;
-constexpr size_t kDateSize = 8;
-constexpr size_t kFileSizeAt = 90;
-constexpr size_t kDataTypeAt = 94;
-constexpr size_t kFileTypeAt = 95;
-constexpr size_t kInfoAt = 96;
-constexpr size_t kCommentsAt = 104;
-constexpr size_t kFlagsAt = 105;
-constexpr size_t kFontAt = 106;
-constexpr size_t kFontSize = 22;
+using namespace screen::sauce_layout;
+
 constexpr std::string_view kCommentId = "COMNT";
-constexpr uint8_t kIceFlag = 0x01;
 
 std::string field(const uint8_t* at, size_t size) {
   std::string text(reinterpret_cast<const char*>(at), size);

@@ -23,7 +23,8 @@ std::string base64(std::string_view bytes) {
   std::string text;
   for (size_t at = 0; at < bytes.size(); at += 3) {
     uint32_t group = static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) << 16;
-    if (at + 1 < bytes.size()) group |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
+    if (at + 1 < bytes.size())
+      group |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
     if (at + 2 < bytes.size()) group |= static_cast<uint8_t>(bytes[at + 2]);
     text.push_back(kDigits[(group >> 18) & 63]);
     text.push_back(kDigits[(group >> 12) & 63]);

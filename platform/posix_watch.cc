@@ -24,7 +24,9 @@ bool Watch::add(const std::string& path) {
     if (fd_ < 0) return false;
   }
   size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string directory = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) return false;
   int descriptor = ::inotify_add_watch(fd_, directory.c_str(), kEvents);

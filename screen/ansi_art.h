@@ -19,8 +19,8 @@
 namespace irtl::screen {
 
 struct AnsiArtSettings {
-  bool ice = false;    // bit 7 is a bright background: the record's iCE flag is set
-  bool utf8 = false;   // UTF-8 for a terminal: every row ends in ESC [ 0 m CR LF, no record
+  bool ice = false;        // bit 7 is a bright background: the record's iCE flag is set
+  bool utf8 = false;       // UTF-8 for a terminal: every row ends in ESC [ 0 m CR LF, no record
   std::string_view title;  // the record's fields, PC character set text
   std::string_view author;
   std::string_view group;

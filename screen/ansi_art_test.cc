@@ -16,7 +16,8 @@ struct StringSink final : TextSink {
   void put(std::string_view piece) override { text.append(piece); }
 };
 
-std::string art(std::string_view source, AnsiArtSettings settings, AnsiArtCounts* counts = nullptr) {
+std::string art(std::string_view source, AnsiArtSettings settings,
+                AnsiArtCounts* counts = nullptr) {
   ViewSettings view;
   Screen screen;
   testkit::showIrtl(screen, view, source);

@@ -11,8 +11,8 @@
 namespace irtl::screen {
 
 struct RenderSettings {
-  bool ice = false;        // bit 7 of an attribute is a bright background, not blinking
-  bool showCodes = false;  // terminal and text: list the commands without a glyph after
+  bool ice = false;         // bit 7 of an attribute is a bright background, not blinking
+  bool showCodes = false;   // terminal and text: list the commands without a glyph after
   bool trueColour = false;  // terminal: the exact PC palette as 24-bit colours
   // The web page's title, as a page may hold it (UTF-8 text without control characters; the
   // renderer escapes what HTML gives a meaning).

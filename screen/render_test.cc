@@ -152,11 +152,12 @@ TEST(ViewerHtml, OneSelfContainedPageOfCells) {
 TEST(ViewerHtml, CellClassesEscapesAndLegend) {
   std::string page = render(Kind::kHtml, "[yellow on blue]A<&[blink]B[user][more]", false, true);
   SCOPED_TRACE(page.substr(0, 4000));
-  EXPECT_NE(page.find("<div class=\"s\">\n<span class=\"f14 b1 g65\">A</span>"
-                      "<span class=\"f14 b1 g60\">&lt;</span><span class=\"f14 b1 g38\">&amp;</span>"
-                      "<span class=\"f14 b1 g66 k\">B</span>"
-                      "<span class=\"f14 b1 g174 k m\">\xC2\xAB</span>"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("<div class=\"s\">\n<span class=\"f14 b1 g65\">A</span>"
+                "<span class=\"f14 b1 g60\">&lt;</span><span class=\"f14 b1 g38\">&amp;</span>"
+                "<span class=\"f14 b1 g66 k\">B</span>"
+                "<span class=\"f14 b1 g174 k m\">\xC2\xAB</span>"),
+      std::string::npos);
   // yellow on blue is the escaped form (4 bytes), so the code is byte 12; it stands after
   // «user», at column 11, on a cell nothing was written to.
   EXPECT_NE(page.find("\xC2\xBB</span><span class=\"f7 b0 g32 c\"> </span>"), std::string::npos);

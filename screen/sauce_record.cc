@@ -1,23 +1,15 @@
 #include "screen/sauce_record.h"
 
+#include <algorithm>
+
 namespace irtl::screen {
 
 namespace {
 
-constexpr size_t kTitleAt = 7;
-constexpr size_t kAuthorAt = 42;
-constexpr size_t kGroupAt = 62;
-constexpr size_t kDateAt = 82;
-constexpr size_t kFileSizeAt = 90;
-constexpr size_t kDataTypeAt = 94;
-constexpr size_t kFileTypeAt = 95;
-constexpr size_t kWidthAt = 96;
-constexpr size_t kHeightAt = 98;
-constexpr size_t kFlagsAt = 105;
-constexpr size_t kFontAt = 106;
+using namespace sauce_layout;
+
 constexpr uint8_t kCharacterData = 1;
 constexpr uint8_t kAnsiFile = 1;
-constexpr uint8_t kIceFlag = 0x01;
 constexpr uint8_t kEightPixelLetters = 0x02;  // letter spacing 01: the 8-pixel font
 
 void putText(std::string& record, size_t at, size_t size, std::string_view text) {
@@ -33,21 +25,22 @@ void putLittleEndian(std::string& record, size_t at, uint32_t value, size_t byte
 std::string sauceRecord(const SauceRecord& fields) {
   std::string record(kSauceRecordSize, '\0');
   record.replace(0, 7, "SAUCE00");
-  record.replace(kTitleAt, kDateAt + 8 - kTitleAt, kDateAt + 8 - kTitleAt, ' ');
+  record.replace(kTitleAt, kDateAt + kDateSize - kTitleAt, kDateAt + kDateSize - kTitleAt, ' ');
   putText(record, kTitleAt, kSauceTitleSize, fields.title);
   putText(record, kAuthorAt, kSauceAuthorSize, fields.author);
   putText(record, kGroupAt, kSauceGroupSize, fields.group);
   if (fields.date != 0) {
     uint32_t date = fields.date;
-    for (size_t i = 8; i-- > 0; date /= 10) record[kDateAt + i] = static_cast<char>('0' + date % 10);
+    for (size_t i = kDateSize; i-- > 0; date /= 10)
+      record[kDateAt + i] = static_cast<char>('0' + date % 10);
   }
   putLittleEndian(record, kFileSizeAt, fields.artSize, 4);
   record[kDataTypeAt] = static_cast<char>(kCharacterData);
   record[kFileTypeAt] = static_cast<char>(kAnsiFile);
-  putLittleEndian(record, kWidthAt, fields.width, 2);
-  putLittleEndian(record, kHeightAt, fields.height, 2);
+  putLittleEndian(record, kInfoAt, fields.width, 2);
+  putLittleEndian(record, kInfoAt + 2, fields.height, 2);
   record[kFlagsAt] = static_cast<char>(kEightPixelLetters | (fields.ice ? kIceFlag : 0));
-  putText(record, kFontAt, 22, "IBM VGA");
+  putText(record, kFontAt, kFontSize, "IBM VGA");
   return record;
 }
 

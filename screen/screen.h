@@ -32,8 +32,8 @@ struct CodeMark {
 };
 
 struct ViewSettings {
-  uint32_t rows = 0;       // 0: the screen grows with the file
-  bool showCodes = false;  // mark the cells where commands without a glyph stand
+  uint32_t rows = 0;         // 0: the screen grows with the file
+  bool showCodes = false;    // mark the cells where commands without a glyph stand
   bool stopAtPause = false;  // each pause stops the screen until resumeScreen
   // Sample values of the fields, by their code (the byte after 0x06); empty: show the marker.
   std::array<std::string, 256> samples;

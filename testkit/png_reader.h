@@ -49,7 +49,7 @@ inline bool readPng(const std::string& file, Image& image, std::string& why) {
   uint32_t channels = 0;
   uint32_t depth = 8;
   bool palette = false;
-  std::string colours;        // the palette, 3 bytes a colour
+  std::string colours;         // the palette, 3 bytes a colour
   std::string transparencies;  // an alpha byte for each palette colour, or fewer
   for (size_t at = 8; at + 12 <= file.size();) {
     uint32_t length = bigEndian(file, at);

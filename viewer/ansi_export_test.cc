@@ -48,10 +48,10 @@ std::string difference(const Cells& want, const Cells& got) {
   }
   for (size_t i = 0; i < want.cells.size(); ++i) {
     if (!(want.cells[i] == got.cells[i])) {
-      return "row " + std::to_string(i / 80 + 1) + " column " + std::to_string(i % 80 + 1) +
-             ": " + std::to_string(want.cells[i].glyph) + "/" +
-             std::to_string(want.cells[i].attribute) + ", read back " +
-             std::to_string(got.cells[i].glyph) + "/" + std::to_string(got.cells[i].attribute);
+      return "row " + std::to_string(i / 80 + 1) + " column " + std::to_string(i % 80 + 1) + ": " +
+             std::to_string(want.cells[i].glyph) + "/" + std::to_string(want.cells[i].attribute) +
+             ", read back " + std::to_string(got.cells[i].glyph) + "/" +
+             std::to_string(got.cells[i].attribute);
     }
   }
   return {};
@@ -158,10 +158,32 @@ TEST(AnsExport, TheShippedExamplesReadBackCellForCell) {
 // bit 7, line ends, cursor moves, clears, fields, runs.
 std::string generatedSource(uint32_t seed) {
   static const char* const kPieces[] = {
-      "Hello", "[[", "\xB0\xB1\xB2\xDB", "[27][26][14]", "[cr][lf]", "\r\n", "[tab]", "[8]",
-      "[cleol]", "[up]", "[down]", "[left]", "[right]", "[blink]", "[user]", "[pause]",
-      "[locate][3][70]", "[locate][1][80]", "[cls]", "------", "[white on blue]",
-      "[yellow on red]", "[gray]", "[lightcyan]", "[22][1][16][140]", "[22][1][255]",
+      "Hello",
+      "[[",
+      "\xB0\xB1\xB2\xDB",
+      "[27][26][14]",
+      "[cr][lf]",
+      "\r\n",
+      "[tab]",
+      "[8]",
+      "[cleol]",
+      "[up]",
+      "[down]",
+      "[left]",
+      "[right]",
+      "[blink]",
+      "[user]",
+      "[pause]",
+      "[locate][3][70]",
+      "[locate][1][80]",
+      "[cls]",
+      "------",
+      "[white on blue]",
+      "[yellow on red]",
+      "[gray]",
+      "[lightcyan]",
+      "[22][1][16][140]",
+      "[22][1][255]",
   };
   std::string bytes = testkit::pseudoRandomBytes(60, seed);
   std::string source;

@@ -100,8 +100,8 @@ TEST(ViewerBrowser, EveryColourPairShowsInItsCellsAndTheScreenHasItsSize) {
       // Every pixel of the block, so that no seam runs between rows or columns.
       for (uint32_t y = b * 16; y < b * 16 + 16; ++y) {
         for (uint32_t x = 2 * f * 8; x < 2 * f * 8 + 8; ++x) {
-          ASSERT_EQ(hex(image.pixel(x, y)), hex(kPalette[f])) << "block, fg " << f << " bg " << b
-                                                              << " at " << x << "," << y;
+          ASSERT_EQ(hex(image.pixel(x, y)), hex(kPalette[f]))
+              << "block, fg " << f << " bg " << b << " at " << x << "," << y;
         }
       }
       uint32_t blank = image.pixel((2 * f + 1) * 8 + 4, b * 16 + 8);
@@ -151,8 +151,7 @@ TEST(ViewerBrowser, TheGlyphsOfThePicture) {
       // The field marker's underline is the page's own.
       if (y % 16 == 15 && y / 16 == 2 && x >= 5 * 8) continue;
       ASSERT_EQ(hex(image.pixel(x, y)), hex(picture.pixel(x, y)))
-          << "row " << y / 16 + 1 << " column " << x / 8 + 1 << " pixel " << x % 8 << ","
-          << y % 16;
+          << "row " << y / 16 + 1 << " column " << x / 8 + 1 << " pixel " << x % 8 << "," << y % 16;
     }
   }
 }

@@ -39,11 +39,11 @@ enum Option : uint8_t {
   kWatch,
 };
 constexpr toolkit::OptionSpec kOptions[] = {
-    {"--text"},           {"--ice"},          {"--show-codes"},     {"--stop-at-pause"},
-    {"--html", true},     {"--rows", true},   {"--set", true},      {"--source", true},
-    {"--ansi-in", true},  {"--png", true},    {"--ans", true},      {"--format", true},
-    {"-o", true},         {"--page", true},   {"--color", true},    {"--encoding", true},
-    {"--title", true},    {"--author", true}, {"--group", true},    {"--watch"},
+    {"--text"},          {"--ice"},          {"--show-codes"},  {"--stop-at-pause"},
+    {"--html", true},    {"--rows", true},   {"--set", true},   {"--source", true},
+    {"--ansi-in", true}, {"--png", true},    {"--ans", true},   {"--format", true},
+    {"-o", true},        {"--page", true},   {"--color", true}, {"--encoding", true},
+    {"--title", true},   {"--author", true}, {"--group", true}, {"--watch"},
 };
 
 void usageError(CommandLine& line, std::string_view problem, std::string_view argument) {
@@ -81,8 +81,10 @@ struct Given {
 // An option that chooses the format: another that chooses a different one excludes it.
 bool chooseFormat(CommandLine& line, Given& given, std::string_view option, Format format) {
   if (!given.formatOption.empty() && line.format != format) {
-    usageError(line, std::string(given.formatOption) + " and " + std::string(option) +
-                         " exclude each other", {});
+    usageError(
+        line,
+        std::string(given.formatOption) + " and " + std::string(option) + " exclude each other",
+        {});
     return false;
   }
   if (given.formatOption.empty()) given.formatOption = option;
@@ -91,9 +93,10 @@ bool chooseFormat(CommandLine& line, Given& given, std::string_view option, Form
 }
 
 bool formatNamed(std::string_view text, Format* format) {
-  constexpr std::pair<std::string_view, Format> kFormats[] = {
-      {"text", Format::kText}, {"html", Format::kHtml}, {"png", Format::kPng},
-      {"ans", Format::kAns}};
+  constexpr std::pair<std::string_view, Format> kFormats[] = {{"text", Format::kText},
+                                                              {"html", Format::kHtml},
+                                                              {"png", Format::kPng},
+                                                              {"ans", Format::kAns}};
   for (const auto& [name, value] : kFormats) {
     if (text == name) {
       *format = value;
@@ -112,8 +115,7 @@ void checkTogether(CommandLine& line, const Given& given) {
   }
   if (!line.directory.empty()) {
     if (!line.outputName.empty()) {
-      return usageError(line, std::string(given.formatOption) + " and -o exclude each other",
-                        {});
+      return usageError(line, std::string(given.formatOption) + " and -o exclude each other", {});
     }
     if (line.format == Format::kTerminal) {
       return usageError(line, "-o DIR wants --format png, ans, html or text", {});
@@ -134,16 +136,17 @@ void checkTogether(CommandLine& line, const Given& given) {
   if (line.utf8) {
     for (Option option : {kTitle, kAuthor, kGroup}) {
       if (has(option)) {
-        return usageError(line, std::string(kOptions[option].name) +
-                                    " goes with the SAUCE record, which --encoding utf8 leaves out",
+        return usageError(line,
+                          std::string(kOptions[option].name) +
+                              " goes with the SAUCE record, which --encoding utf8 leaves out",
                           {});
       }
     }
   }
   if (line.watch) {
     if (line.format != Format::kTerminal && line.format != Format::kText) {
-      return usageError(line, "--watch and " + std::string(given.formatOption) +
-                                  " exclude each other", {});
+      return usageError(
+          line, "--watch and " + std::string(given.formatOption) + " exclude each other", {});
     }
     if (!line.directory.empty()) return usageError(line, "--watch and -o exclude each other", {});
     if (line.inputs[0] == "-") {
@@ -156,8 +159,8 @@ void checkTogether(CommandLine& line, const Given& given) {
 bool sauceField(CommandLine& line, std::string_view option, std::string_view value, size_t most,
                 std::string_view* field) {
   if (value.size() > most) {
-    usageError(line, std::string(option) + " takes at most " + std::to_string(most) +
-                         " bytes, not", value);
+    usageError(line, std::string(option) + " takes at most " + std::to_string(most) + " bytes, not",
+               value);
     return false;
   }
   *field = value;

@@ -101,8 +101,8 @@ bool startDocument(ViewerRun& run) {
 
 // At a pause of the terminal view: the person at the terminal presses a key for the next page.
 void waitForKey(ViewerRun& run, uint32_t next) {
-  toolkit::putText(run.output, "-- press a key for page " + std::to_string(next) +
-                                   ", q to stop --");
+  toolkit::putText(run.output,
+                   "-- press a key for page " + std::to_string(next) + ", q to stop --");
   if (!toolkit::flushSink(run.output)) return;
   KeyResult key = run.platform->readKey();
   toolkit::putText(run.output, "\r\x1b[K");

@@ -35,16 +35,24 @@ TEST(ViewerPages, TheWelcomeExampleShowsItsScreenAtThePause) {
   // The clear after the pause ends the file with an empty screen: no page of its own.
   EXPECT_EQ(platform.stdoutBytes(),
             "\n"
-            "\xE2\x95\x94" + box + "\xE2\x95\x97\n"
-            "\xE2\x95\x91        Welcome to the board!         \xE2\x95\x91\n"
-            "\xE2\x95\x9A" + box + "\xE2\x95\x9D\n"
-            "\n"
-            "Hello " + marker("user") + " of " + marker("city") + ". Today is " + marker("date") +
-            ", " + marker("time") + ".\n"
-            "You have " + marker("remain") + " minutes left.\n"
-            "\n"
-            "Read the new bulletins!   [ press any key ]\n" +
-            marker("pause") + "\n");
+            "\xE2\x95\x94" +
+                box +
+                "\xE2\x95\x97\n"
+                "\xE2\x95\x91        Welcome to the board!         \xE2\x95\x91\n"
+                "\xE2\x95\x9A" +
+                box +
+                "\xE2\x95\x9D\n"
+                "\n"
+                "Hello " +
+                marker("user") + " of " + marker("city") + ". Today is " + marker("date") + ", " +
+                marker("time") +
+                ".\n"
+                "You have " +
+                marker("remain") +
+                " minutes left.\n"
+                "\n"
+                "Read the new bulletins!   [ press any key ]\n" +
+                marker("pause") + "\n");
 }
 
 TEST(ViewerPages, EachPauseAndTheEnd) {
@@ -182,8 +190,8 @@ TEST(ViewerPages, AKeyAtEachPauseInATerminal) {
 TEST(ViewerPages, ColourForATerminalUnlessSaidOtherwise) {
   const std::string blanks(79, ' ');
   const std::string sixteen = "\x1b[0;31;40mx\x1b[0;37;40m" + blanks + "\x1b[0m\n";
-  const std::string exact = "\x1b[0;38;2;170;0;0;48;2;0;0;0mx\x1b[0;38;2;170;170;170;48;2;0;0;0m" +
-                            blanks + "\x1b[0m\n";
+  const std::string exact =
+      "\x1b[0;38;2;170;0;0;48;2;0;0;0mx\x1b[0;38;2;170;170;170;48;2;0;0;0m" + blanks + "\x1b[0m\n";
   const std::string plain = "x\n";
   struct Case {
     const char* name;
@@ -247,7 +255,8 @@ TEST(ViewerPages, ManyFilesIntoADirectory) {
   args[0] = "--format=ans";
   EXPECT_EQ(run(many, args), kViewed);
   EXPECT_TRUE(many.hasFile("out/f10.ans"));
-  EXPECT_TRUE(many.stderrBytes().starts_with("\r\x1b[Kirtlview: 1 of 10 files\r\x1b[Kirtlview: 2 of 10"))
+  EXPECT_TRUE(
+      many.stderrBytes().starts_with("\r\x1b[Kirtlview: 1 of 10 files\r\x1b[Kirtlview: 2 of 10"))
       << many.stderrBytes();
   EXPECT_TRUE(many.stderrBytes().ends_with("irtlview: 10 of 10 files\r\x1b[K"));
 }
@@ -288,9 +297,11 @@ TEST(ViewerPages, UsageErrorsOfTheNewOptions) {
       {{"a.bin", "-o", "d", "--png", "x.png"}, "--png and -o exclude each other"},
       {{"a.bin", "-o", "d", "-o", "e"}, "given twice: -o"},
       {{"a.bin", "--page", "0"}, "--page wants a number of 1 or more, not 0"},
-      {{"a.bin", "--page", "2", "--stop-at-pause"}, "--stop-at-pause and --page exclude each other"},
+      {{"a.bin", "--page", "2", "--stop-at-pause"},
+       "--stop-at-pause and --page exclude each other"},
       {{"a.bin", "--color", "yes"}, "--color wants auto, always or never, not yes"},
-      {{"a.bin", "--encoding", "latin1", "--ans", "x"}, "--encoding wants cp437 or utf8, not latin1"},
+      {{"a.bin", "--encoding", "latin1", "--ans", "x"},
+       "--encoding wants cp437 or utf8, not latin1"},
       {{"a.bin", "--encoding", "utf8"}, "--encoding goes with --ans"},
       {{"a.bin", "--title", "T", "--html", "x"}, "--title goes with --ans"},
       {{"a.bin", "--ans", "x", "--encoding", "utf8", "--author", "A"},
@@ -307,8 +318,8 @@ TEST(ViewerPages, UsageErrorsOfTheNewOptions) {
   for (const Case& c : cases) {
     MemoryPlatform platform;
     EXPECT_EQ(run(platform, c.args), kViewerUsage) << c.message;
-    EXPECT_EQ(platform.stderrBytes(), "irtlview: " + c.message +
-                                          "\nTry 'irtlview --help' for more information.\n");
+    EXPECT_EQ(platform.stderrBytes(),
+              "irtlview: " + c.message + "\nTry 'irtlview --help' for more information.\n");
   }
 }
 

@@ -36,10 +36,10 @@ class AgainstAnsilove : public ::testing::Test {
   }
   // ansilove OPTIONS -o drawn.png art.ans
   void draw(const std::string& options) {
-    ASSERT_EQ(shell("ansilove -q " + options + " -o " + shellQuoted(dir_ / "drawn.png") + " " +
-                    shellQuoted(dir_ / "art.ans") + " >" + shellQuoted(dir_ / "ansilove.txt") +
-                    " 2>&1"),
-              0)
+    ASSERT_EQ(
+        shell("ansilove -q " + options + " -o " + shellQuoted(dir_ / "drawn.png") + " " +
+              shellQuoted(dir_ / "art.ans") + " >" + shellQuoted(dir_ / "ansilove.txt") + " 2>&1"),
+        0)
         << readWhole(dir_ / "ansilove.txt");
   }
   void compare(uint32_t rows) {
@@ -79,7 +79,8 @@ void attributeScreens(std::string& source, std::string& art) {
     for (int low = 0; low < 16; ++low) {
       int attribute = high * 16 + low;
       char glyph = static_cast<char>('A' + low);
-      source += attribute == 0x10 ? "[22][1][16][144]" : "[22][1][" + std::to_string(attribute) + "]";
+      source +=
+          attribute == 0x10 ? "[22][1][16][144]" : "[22][1][" + std::to_string(attribute) + "]";
       source.push_back(glyph);
       art += "\x1b[0;" + std::string(low >= 8 ? "1;" : "") + (attribute >= 0x80 ? "5;" : "") +
              std::to_string(30 + kAnsiOrder[low & 7]) + ";" +
@@ -117,10 +118,10 @@ TEST_F(AgainstAnsilove, ALongScreenThroughTheAnsExport) {
     SCOPED_TRACE(ice ? "--ice" : "blinking");
     std::string options = ice ? "--ice" : "";
     writeWhole(dir_ / "screen.irt", source);
-    ASSERT_EQ(shell(shellQuoted(IRTLVIEW_PATH) + " " + options + " --ans " +
-                    shellQuoted(dir_ / "art.ans") + " --source " +
-                    shellQuoted(dir_ / "screen.irt")),
-              0);
+    ASSERT_EQ(
+        shell(shellQuoted(IRTLVIEW_PATH) + " " + options + " --ans " +
+              shellQuoted(dir_ / "art.ans") + " --source " + shellQuoted(dir_ / "screen.irt")),
+        0);
     draw("-S");
     view(source, options);
     compare(301);

@@ -12,8 +12,8 @@ namespace irtl::viewer {
 namespace {
 
 // The compiler's warnings as it tells them: each passed on to the standard error stream at
-// once (or kept for later), a line of its own with the bytes taken from the source shown escaped; the lack of label
-// memory only once. The fatal message is kept.
+// once (or kept for later), a line of its own with the bytes taken from the source shown escaped;
+// the lack of label memory only once. The fatal message is kept.
 class Warnings final : public CompileObserver {
  public:
   Warnings(Platform& platform, Compiled& compiled) : platform_(platform), compiled_(compiled) {}
@@ -28,8 +28,7 @@ class Warnings final : public CompileObserver {
     if (compiled_.collectWarnings) {
       compiled_.warnings.append(shown);
     } else {
-      platform_.write(kStderrHandle, reinterpret_cast<const uint8_t*>(shown.data()),
-                      shown.size());
+      platform_.write(kStderrHandle, reinterpret_cast<const uint8_t*>(shown.data()), shown.size());
     }
   }
   void runFailed(std::string_view message) override {

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
-#include <set>
 #include <utility>
 
 #include "platform/platform.h"

@@ -68,8 +68,8 @@ void endPages(ViewerRun& run) {
       return;
     }
     uint32_t pages = run.found + (endPage ? 1 : 0);
-    viewer::fail(run, kViewerInputFailed,
-                 "no page " + std::to_string(run.line.page) + " in", inputLabel(run),
+    viewer::fail(run, kViewerInputFailed, "no page " + std::to_string(run.line.page) + " in",
+                 inputLabel(run),
                  "it has " + std::to_string(pages) + (pages == 1 ? " page" : " pages"));
     return;
   }
