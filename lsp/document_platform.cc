@@ -25,7 +25,7 @@ OpenResult DocumentPlatform::openForReading(const uint8_t* name, size_t length, 
   std::string_view asked(reinterpret_cast<const char*>(name), length);
   std::string path = diskName(directory_, asked);
   if (sourceOpened_ || asked != mainName_) {
-    return real_.openForReading(bytesOf(path), path.size(), mode);
+    return real().openForReading(bytesOf(path), path.size(), mode);
   }
   // The compile's first open is the source itself. It is the file on the disk as far as an
   // include of it by another name goes: a directive that reaches that file is refused as one
@@ -34,10 +34,10 @@ OpenResult DocumentPlatform::openForReading(const uint8_t* name, size_t length, 
   position_ = 0;
   OpenResult opened(kSourceHandle, kOpenOk);
   opened.identity = FileIdentity{UINT64_MAX, UINT64_MAX};
-  OpenResult onDisk = real_.openForReading(bytesOf(path), path.size(), OpenMode::kRegularOnly);
+  OpenResult onDisk = real().openForReading(bytesOf(path), path.size(), OpenMode::kRegularOnly);
   if (onDisk.ok()) {
     opened.identity = onDisk.identity;
-    real_.close(onDisk.handle);
+    real().close(onDisk.handle);
   }
   opened.size = source_.size();
   return opened;
@@ -47,11 +47,11 @@ bool DocumentPlatform::namesOpenFile(Handle handle, const uint8_t* name, size_t 
   if (handle == kSourceHandle) return false;
   std::string path =
       diskName(directory_, std::string_view(reinterpret_cast<const char*>(name), length));
-  return real_.namesOpenFile(handle, bytesOf(path), path.size());
+  return real().namesOpenFile(handle, bytesOf(path), path.size());
 }
 
 ReadResult DocumentPlatform::read(Handle handle, uint8_t* buffer, size_t size) {
-  if (handle != kSourceHandle) return real_.read(handle, buffer, size);
+  if (handle != kSourceHandle) return real().read(handle, buffer, size);
   size_t count = static_cast<size_t>(std::min<uint64_t>(size, source_.size() - position_));
   if (count != 0) std::memcpy(buffer, source_.data() + position_, count);
   position_ += count;
@@ -67,19 +67,19 @@ WriteResult DocumentPlatform::write(Handle handle, const uint8_t* data, size_t s
 }
 
 SeekResult DocumentPlatform::seekFromStart(Handle handle, uint64_t offset) {
-  if (handle != kSourceHandle) return real_.seekFromStart(handle, offset);
+  if (handle != kSourceHandle) return real().seekFromStart(handle, offset);
   position_ = std::min<uint64_t>(offset, source_.size());
   return {true, position_};
 }
 
 SeekResult DocumentPlatform::seekToEnd(Handle handle) {
-  if (handle != kSourceHandle) return real_.seekToEnd(handle);
+  if (handle != kSourceHandle) return real().seekToEnd(handle);
   position_ = source_.size();
   return {true, position_};
 }
 
 void DocumentPlatform::close(Handle handle) {
-  if (handle > kStderrHandle && handle != kSourceHandle) real_.close(handle);
+  if (handle > kStderrHandle && handle != kSourceHandle) real().close(handle);
 }
 
 }  // namespace irtl::lsp

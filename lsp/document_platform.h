@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/forwarding_platform.h"
 
 namespace irtl::lsp {
 
@@ -24,13 +24,13 @@ class DisplayListener {
 // The name a file of a compile goes by on the disk: relative names below `directory`.
 std::string diskName(std::string_view directory, std::string_view name);
 
-class DocumentPlatform final : public Platform {
+class DocumentPlatform final : public ForwardingPlatform {
  public:
   // `mainName` is the name the compile opens the source by; `directory` may be empty (the
   // current directory).
   DocumentPlatform(Platform& real, std::string_view mainName, std::string_view directory,
                    std::string_view source, DisplayListener* listener)
-      : real_(real),
+      : ForwardingPlatform(real),
         mainName_(mainName),
         directory_(directory),
         source_(source),
@@ -48,14 +48,11 @@ class DocumentPlatform final : public Platform {
   SeekResult seekFromStart(Handle handle, uint64_t offset) override;
   SeekResult seekToEnd(Handle handle) override;
   void close(Handle handle) override;
-  uint8_t* allocateBlock() override { return real_.allocateBlock(); }
-  void releaseBlock(uint8_t* block) override { real_.releaseBlock(block); }
 
  private:
   // The source's handle: no descriptor of the real platform is ever this high.
   static constexpr Handle kSourceHandle = 0x7FFFFFF0;
 
-  Platform& real_;
   std::string_view mainName_;
   std::string_view directory_;
   std::string_view source_;

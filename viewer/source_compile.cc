@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compiler/irtc.h"
+#include "platform/forwarding_platform.h"
 #include "toolkit/shown_text.h"
 
 namespace irtl::viewer {
@@ -44,11 +45,14 @@ class Warnings final : public CompileObserver {
 // Everything goes to the real platform but the standard output, where irtc writes the display
 // file when no output file is named, and the standard error, where its messages go: the
 // observer tells those that are passed on. Every file the compile opens is noted.
-class CapturingPlatform final : public Platform {
+class CapturingPlatform final : public ForwardingPlatform {
  public:
   // The first file opened is the source unless `fromConsole`.
   CapturingPlatform(Platform& real, bool fromConsole, DisplaySink& display, Compiled& compiled)
-      : real_(real), opens_(fromConsole ? 1 : 0), display_(display), compiled_(compiled) {}
+      : ForwardingPlatform(real),
+        opens_(fromConsole ? 1 : 0),
+        display_(display),
+        compiled_(compiled) {}
   ~CapturingPlatform() override { closeLeftOpen(); }
   CapturingPlatform(const CapturingPlatform&) = delete;
   CapturingPlatform& operator=(const CapturingPlatform&) = delete;
@@ -56,12 +60,12 @@ class CapturingPlatform final : public Platform {
   // A run that ends with a fatal error leaves its files open (the irtc process ends with it),
   // and so does one that runs out of memory; the viewer goes on, so it closes them.
   void closeLeftOpen() {
-    for (Handle handle : open_) real_.close(handle);
+    for (Handle handle : open_) real().close(handle);
     open_.clear();
   }
 
   OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override {
-    OpenResult opened = remember(real_.openForReading(name, length, mode));
+    OpenResult opened = remember(real().openForReading(name, length, mode));
     compiled_.names.emplace(reinterpret_cast<const char*>(name), length);
     if (opened.ok()) {
       if (opens_ == 0) {
@@ -74,18 +78,11 @@ class CapturingPlatform final : public Platform {
     return opened;
   }
   OpenResult createOutput(const uint8_t* name, size_t length) override {
-    return remember(real_.createOutput(name, length));
+    return remember(real().createOutput(name, length));
   }
   bool commitOutput(Handle handle) override {
     forget(handle);
-    return real_.commitOutput(handle);
-  }
-  void discardOutputs() override { real_.discardOutputs(); }
-  bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) override {
-    return real_.namesOpenFile(handle, name, length);
-  }
-  ReadResult read(Handle handle, uint8_t* buffer, size_t size) override {
-    return real_.read(handle, buffer, size);
+    return real().commitOutput(handle);
   }
   WriteResult write(Handle handle, const uint8_t* data, size_t size) override {
     if (handle == kStdoutHandle) {
@@ -93,20 +90,14 @@ class CapturingPlatform final : public Platform {
       return {size, false};
     }
     if (handle == kStderrHandle) return {size, false};
-    return real_.write(handle, data, size);
+    return real().write(handle, data, size);
   }
-  SeekResult seekFromStart(Handle handle, uint64_t offset) override {
-    return real_.seekFromStart(handle, offset);
-  }
-  SeekResult seekToEnd(Handle handle) override { return real_.seekToEnd(handle); }
   // The standard streams are the viewer's own; the compiler's end of them closes nothing.
   void close(Handle handle) override {
     if (handle <= kStderrHandle) return;
     forget(handle);
-    real_.close(handle);
+    real().close(handle);
   }
-  uint8_t* allocateBlock() override { return real_.allocateBlock(); }
-  void releaseBlock(uint8_t* block) override { real_.releaseBlock(block); }
 
  private:
   OpenResult remember(OpenResult result) {
@@ -117,7 +108,6 @@ class CapturingPlatform final : public Platform {
     open_.erase(std::remove(open_.begin(), open_.end(), handle), open_.end());
   }
 
-  Platform& real_;
   size_t opens_;
   DisplaySink& display_;
   Compiled& compiled_;

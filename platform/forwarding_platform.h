@@ -1,0 +1,51 @@
+// A platform in front of another: every file call goes on to the one behind it, unless the
+// platform in front takes that call itself. What a program uses besides files (a terminal, the
+// environment, libraries, watches) is not passed on: a wrapper answers as a platform without
+// them would.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace irtl {
+
+class ForwardingPlatform : public Platform {
+ public:
+  explicit ForwardingPlatform(Platform& real) : real_(real) {}
+
+  OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override {
+    return real_.openForReading(name, length, mode);
+  }
+  OpenResult createOutput(const uint8_t* name, size_t length) override {
+    return real_.createOutput(name, length);
+  }
+  bool commitOutput(Handle handle) override { return real_.commitOutput(handle); }
+  void discardOutputs() override { real_.discardOutputs(); }
+  bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) override {
+    return real_.namesOpenFile(handle, name, length);
+  }
+  ReadResult read(Handle handle, uint8_t* buffer, size_t size) override {
+    return real_.read(handle, buffer, size);
+  }
+  WriteResult write(Handle handle, const uint8_t* data, size_t size) override {
+    return real_.write(handle, data, size);
+  }
+  SeekResult seekFromStart(Handle handle, uint64_t offset) override {
+    return real_.seekFromStart(handle, offset);
+  }
+  SeekResult seekToEnd(Handle handle) override { return real_.seekToEnd(handle); }
+  void close(Handle handle) override { real_.close(handle); }
+  uint8_t* allocateBlock() override { return real_.allocateBlock(); }
+  void releaseBlock(uint8_t* block) override { real_.releaseBlock(block); }
+
+ protected:
+  // The platform behind this one.
+  Platform& real() { return real_; }
+
+ private:
+  Platform& real_;
+};
+
+}  // namespace irtl
