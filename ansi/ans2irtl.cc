@@ -117,7 +117,7 @@ int convertFile(Platform& platform, const ansi::CommandLine& line, std::string_v
     writeError(platform, "cannot read", toolkit::labelOf(input));
     return kAnsiInputFailed;
   }
-  if (line.action == ansi::Action::kInfo) {
+  if (line.info) {
     bool shown = toolkit::writeAll(platform, kStdoutHandle, ansi::artInfo(*screen, read));
     return shown ? kAnsiConverted : kAnsiWriteFailed;
   }
@@ -126,7 +126,7 @@ int convertFile(Platform& platform, const ansi::CommandLine& line, std::string_v
     case toolkit::Created::kCreated:
       break;
     case toolkit::Created::kIsTheInput:
-      writeError(platform, "cannot create", std::string(outputName) + ": it is the ANSI file");
+      writeError(platform, "cannot create", outputName, "it is the ANSI file");
       return kAnsiOutputFailed;
     case toolkit::Created::kFailed:
       writeError(platform, "cannot create", outputName);
@@ -163,19 +163,11 @@ int convert(Platform& platform, const ansi::CommandLine& line, std::string_view&
 int runWith(Platform& platform, int argc, const char* const* argv, ansi::CommandLine& line,
             std::string_view& current) {
   ansi::parseCommandLine(argc, argv, line);
-  switch (line.action) {
-    case ansi::Action::kHelp:
-      return ansi::writeHelp(platform) ? kAnsiConverted : kAnsiWriteFailed;
-    case ansi::Action::kVersion:
-      return ansi::writeVersion(platform) ? kAnsiConverted : kAnsiWriteFailed;
-    case ansi::Action::kUsageError:
-      ansi::writeUsageError(platform, line.problem, line.argument);
-      return kAnsiUsage;
-    case ansi::Action::kConvert:
-    case ansi::Action::kInfo:
-      return convert(platform, line, current);
+  if (line.request.asked != toolkit::Asked::kRun) {
+    return toolkit::answerRequest(platform, ansi::kProgram, ansi::helpText(), line.request,
+                                  kAnsiWriteFailed);
   }
-  return kAnsiUsage;
+  return convert(platform, line, current);
 }
 
 }  // namespace

@@ -7,22 +7,19 @@
 #include <vector>
 
 #include "ansi/art_reader.h"
+#include "toolkit/arguments.h"
 
 namespace irtl::ansi {
 
-enum class Action { kConvert, kInfo, kHelp, kVersion, kUsageError };
-
 struct CommandLine {
-  Action action = Action::kUsageError;
+  toolkit::Request request;  // Asked::kRun: convert, or with `info` show the SAUCE record
+  bool info = false;         // --info
   // The ANSI files ("-": the standard input): one, or with -o any number.
   std::vector<std::string_view> inputs;
   std::string_view output;     // the source file; empty or "-": the standard output
   std::string_view directory;  // -o: each source goes there, named after its ANSI file
   bool toDirectory = false;
   ArtOptions art;  // --columns, --left, --encoding
-  // kUsageError: what is wrong, and the argument it concerns (may be empty).
-  std::string problem;
-  std::string argument;
 };
 
 // Reads the arguments after argv[0]; the first --help or --version decides at once, as does the

@@ -36,22 +36,13 @@ constexpr std::string_view kHelp =
 
 }  // namespace
 
-bool writeHelp(Platform& platform) {
-  return toolkit::writeHelp(platform, kHelp);
+std::string_view helpText() {
+  return kHelp;
 }
 
-bool writeVersion(Platform& platform) {
-  return toolkit::writeVersion(platform, "ans2irtl");
-}
-
-void writeUsageError(Platform& platform, std::string_view problem, std::string_view argument) {
-  toolkit::writeUsageError(platform, "ans2irtl", problem, argument);
-}
-
-void writeError(Platform& platform, std::string_view text, std::string_view name) {
-  std::string line = "ans2irtl: ";
-  line.append(text).append(" ").append(name).append("\n");
-  toolkit::writeAll(platform, kStderrHandle, line);
+void writeError(Platform& platform, std::string_view text, std::string_view name,
+                std::string_view detail) {
+  toolkit::writeError(platform, kProgram, text, name, detail);
 }
 
 void writeWarning(Platform& platform, const Tally& tally, std::string_view text,

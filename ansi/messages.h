@@ -10,11 +10,13 @@
 
 namespace irtl::ansi {
 
-bool writeHelp(Platform& platform);
-bool writeVersion(Platform& platform);
-void writeUsageError(Platform& platform, std::string_view problem, std::string_view argument);
-// "ans2irtl: TEXT NAME" on the standard error stream.
-void writeError(Platform& platform, std::string_view text, std::string_view name);
+inline constexpr std::string_view kProgram = "ans2irtl";
+
+// The text of --help.
+std::string_view helpText();
+// "ans2irtl: TEXT NAME[: DETAIL]" on the standard error stream.
+void writeError(Platform& platform, std::string_view text, std::string_view name,
+                std::string_view detail = {});
 // "ans2irtl: warning: COUNT TEXT" on the standard error stream, when the count is not 0.
 void writeWarning(Platform& platform, uint64_t count, std::string_view text);
 // "ans2irtl: warning: COUNT TEXT, the first at FILE:LINE:COLUMN" and "; ADVICE" when there is

@@ -34,7 +34,7 @@ constexpr std::string_view kUsage =
     "(or the command line is wrong, or memory ran out), 3 the report cannot be written.\n";
 
 void show(Platform& platform, Handle handle, std::string_view text) {
-  platform.write(handle, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  toolkit::writeAll(platform, handle, text);
 }
 
 const char* severityName(Severity severity) {
@@ -112,32 +112,31 @@ int checkCommandLine(Platform& platform, int argc, const char* const* argv,
   static constexpr toolkit::OptionSpec kOptions[] = {{"--all"}};
   bool reportAll = false;
   bool haveSource = false;
-  toolkit::ArgumentReader reader;
-  toolkit::startArguments(reader, argc, argv, kOptions);
-  for (toolkit::Argument argument = toolkit::nextArgument(reader);
-       argument.kind != ArgumentKind::kEnd; argument = toolkit::nextArgument(reader)) {
-    switch (argument.kind) {
-      case ArgumentKind::kOption:  // --all
-        reportAll = true;
-        break;
-      case ArgumentKind::kHelp:
-        return toolkit::writeHelp(platform, kUsage) ? kCheckClean : kCheckNotWritten;
-      case ArgumentKind::kVersion:
-        return toolkit::writeVersion(platform, "irtlcheck") ? kCheckClean : kCheckNotWritten;
-      case ArgumentKind::kName:
-        if (haveSource) {
-          show(platform, kStderrHandle, "irtlcheck: one source at a time\n");
-          return kCheckUsage;
-        }
-        *source = argument.text;
-        haveSource = true;
-        break;
-      default:
-        show(platform, kStderrHandle,
-             "irtlcheck: unknown option " + std::string(argument.text) + "\n");
-        show(platform, kStderrHandle, kUsage);
-        return kCheckUsage;
+  toolkit::Request request;
+  toolkit::readCommandLine(request, argc, argv, kOptions, [&](const toolkit::Argument& argument) {
+    if (argument.kind == ArgumentKind::kOption) {  // --all
+      reportAll = true;
+      return true;
     }
+    if (haveSource) return toolkit::refuse(request, "one source at a time", {});
+    *source = argument.text;
+    haveSource = true;
+    return true;
+  });
+  switch (request.asked) {
+    case toolkit::Asked::kHelp:
+    case toolkit::Asked::kVersion:
+      return toolkit::answerRequest(platform, "irtlcheck", kUsage, request, kCheckNotWritten);
+    case toolkit::Asked::kUsageError: {
+      // Its own form: the problem, and after an unknown option the usage text.
+      std::string text = "irtlcheck: " + request.problem;
+      if (!request.argument.empty()) text.append(" ").append(request.argument);
+      show(platform, kStderrHandle, text + "\n");
+      if (request.problem == toolkit::kUnknownOption) show(platform, kStderrHandle, kUsage);
+      return kCheckUsage;
+    }
+    case toolkit::Asked::kRun:
+      break;
   }
   if (!haveSource) {
     show(platform, kStderrHandle, kUsage);

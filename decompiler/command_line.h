@@ -4,17 +4,14 @@
 
 #include <string_view>
 
+#include "toolkit/arguments.h"
+
 namespace irtl::decompiler {
 
-enum class Action { kDecompile, kHelp, kVersion, kUsageError };
-
 struct CommandLine {
-  Action action = Action::kUsageError;
-  std::string_view input;   // "-" for the standard input
-  std::string_view output;  // "-" (also when no name is given) for the standard output
-  // kUsageError: what is wrong, and the argument it concerns (may be empty).
-  std::string_view problem;
-  std::string_view argument;
+  toolkit::Request request;  // Asked::kRun: decompile
+  std::string_view input;    // "-" for the standard input
+  std::string_view output;   // "-" (also when no name is given) for the standard output
 };
 
 // Reads the arguments after argv[0] from left to right: the first --help or --version decides

@@ -13,6 +13,7 @@
 #include "toolkit/memory_guard.h"
 #include "toolkit/output_sink.h"
 #include "toolkit/program_files.h"
+#include "toolkit/program_messages.h"
 
 namespace irtl {
 
@@ -39,9 +40,9 @@ void closeFiles(DecompilerRun& run) {
 }
 
 int fail(DecompilerRun& run, int code, std::string_view text, std::string_view name,
-         std::string_view after = {}) {
+         std::string_view detail = {}) {
   closeFiles(run);
-  writeError(*run.platform, text, name, after);
+  writeError(*run.platform, text, name, detail);
   return code;
 }
 
@@ -60,7 +61,7 @@ int openFiles(DecompilerRun& run, const CommandLine& line) {
     case toolkit::Created::kCreated:
       return kDecompiled;
     case toolkit::Created::kIsTheInput:
-      return fail(run, kSourceNotCreated, "cannot create", line.output, ": it is the display file");
+      return fail(run, kSourceNotCreated, "cannot create", line.output, "it is the display file");
     case toolkit::Created::kFailed:
       break;
   }
@@ -103,16 +104,9 @@ int outOfMemory(Platform& platform, std::string_view input) {
 }
 
 int runWith(Platform& platform, const CommandLine& line, std::unique_ptr<DecompilerRun>& run) {
-  switch (line.action) {
-    case decompiler::Action::kHelp:
-      return decompiler::writeHelp(platform) ? kDecompiled : kSourceWriteError;
-    case decompiler::Action::kVersion:
-      return decompiler::writeVersion(platform) ? kDecompiled : kSourceWriteError;
-    case decompiler::Action::kUsageError:
-      decompiler::writeUsageError(platform, line.problem, line.argument);
-      return kDecompilerUsage;
-    case decompiler::Action::kDecompile:
-      break;
+  if (line.request.asked != toolkit::Asked::kRun) {
+    return toolkit::answerRequest(platform, decompiler::kProgram, decompiler::helpText(),
+                                  line.request, kSourceWriteError);
   }
 
   run.reset(new (std::nothrow) DecompilerRun);

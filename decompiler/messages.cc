@@ -1,15 +1,10 @@
 #include "decompiler/messages.h"
 
-#include <cstdint>
-#include <string>
-
 #include "toolkit/program_messages.h"
 
 namespace irtl::decompiler {
 
 namespace {
-
-constexpr std::string_view kProgram = "irtldec: ";
 
 constexpr std::string_view kHelp =
     "Usage: irtldec [OPTION]... DISPLAY-FILE [SOURCE-FILE]\n"
@@ -29,23 +24,13 @@ constexpr std::string_view kHelp =
 
 }  // namespace
 
-bool writeHelp(Platform& platform) {
-  return toolkit::writeHelp(platform, kHelp);
-}
-
-bool writeVersion(Platform& platform) {
-  return toolkit::writeVersion(platform, "irtldec");
-}
-
-void writeUsageError(Platform& platform, std::string_view problem, std::string_view argument) {
-  toolkit::writeUsageError(platform, "irtldec", problem, argument);
+std::string_view helpText() {
+  return kHelp;
 }
 
 void writeError(Platform& platform, std::string_view text, std::string_view name,
-                std::string_view after) {
-  std::string line(kProgram);
-  line.append(text).append(" ").append(name).append(after).append("\n");
-  toolkit::writeAll(platform, kStderrHandle, line);
+                std::string_view detail) {
+  toolkit::writeError(platform, kProgram, text, name, detail);
 }
 
 }  // namespace irtl::decompiler

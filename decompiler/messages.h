@@ -1,5 +1,5 @@
-// Everything irtldec shows besides the source: the help and version texts on the standard
-// output, the error messages on the standard error stream, each in a single write.
+// Everything irtldec shows besides the source: its help on the standard output, its errors on
+// the standard error stream, each in a single write.
 #pragma once
 
 #include <string_view>
@@ -8,14 +8,13 @@
 
 namespace irtl::decompiler {
 
-// False when the text could not be written whole.
-bool writeHelp(Platform& platform);
-bool writeVersion(Platform& platform);
+inline constexpr std::string_view kProgram = "irtldec";
 
-// "irtldec: PROBLEM[ ARGUMENT]" and a line pointing at --help.
-void writeUsageError(Platform& platform, std::string_view problem, std::string_view argument);
-// "irtldec: TEXT NAME[AFTER]", one line.
+// The text of --help.
+std::string_view helpText();
+
+// "irtldec: TEXT NAME[: DETAIL]", one line.
 void writeError(Platform& platform, std::string_view text, std::string_view name,
-                std::string_view after = {});
+                std::string_view detail = {});
 
 }  // namespace irtl::decompiler

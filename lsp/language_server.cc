@@ -46,25 +46,16 @@ int serve(Platform& platform, const lsp::ServerOptions& options) {
 int readCommandLine(Platform& platform, int argc, const char* const* argv) {
   static constexpr toolkit::OptionSpec kOptions[] = {{"--all"}};
   lsp::ServerOptions options;
-  toolkit::ArgumentReader reader;
-  toolkit::startArguments(reader, argc, argv, kOptions);
-  for (toolkit::Argument argument = toolkit::nextArgument(reader);
-       argument.kind != toolkit::ArgumentKind::kEnd; argument = toolkit::nextArgument(reader)) {
-    switch (argument.kind) {
-      case toolkit::ArgumentKind::kOption:  // --all
-        options.reportAll = true;
-        break;
-      case toolkit::ArgumentKind::kHelp:
-        return toolkit::writeHelp(platform, kHelp) ? kServerDone : kServerFailed;
-      case toolkit::ArgumentKind::kVersion:
-        return toolkit::writeVersion(platform, "irtl-lsp") ? kServerDone : kServerFailed;
-      case toolkit::ArgumentKind::kName:
-        toolkit::writeUsageError(platform, "irtl-lsp", "unexpected argument", argument.text);
-        return toolkit::kUsageExit;
-      default:
-        toolkit::writeUsageError(platform, "irtl-lsp", "unknown option", argument.text);
-        return toolkit::kUsageExit;
+  toolkit::Request request;
+  toolkit::readCommandLine(request, argc, argv, kOptions, [&](const toolkit::Argument& argument) {
+    if (argument.kind == toolkit::ArgumentKind::kName) {
+      return toolkit::refuse(request, "unexpected argument", argument.text);
     }
+    options.reportAll = true;  // --all
+    return true;
+  });
+  if (request.asked != toolkit::Asked::kRun) {
+    return toolkit::answerRequest(platform, "irtl-lsp", kHelp, request, kServerFailed);
   }
   return serve(platform, options);
 }

@@ -67,6 +67,13 @@ Argument nextArgument(ArgumentReader& reader) {
   }
 }
 
+bool refuse(Request& request, std::string_view problem, std::string_view argument) {
+  request.asked = Asked::kUsageError;
+  request.problem = problem;
+  request.argument = argument;
+  return false;
+}
+
 bool readCount(std::string_view text, uint32_t most, uint32_t* value) {
   // Ten digits may pass the most a uint32_t holds; no count here is that large.
   if (text.empty() || text.size() > 9) return false;

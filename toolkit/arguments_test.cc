@@ -88,6 +88,37 @@ TEST(Arguments, AMissingArgumentReadsAsEmpty) {
   EXPECT_EQ(nextArgument(reader).kind, ArgumentKind::kEnd);
 }
 
+// The whole command line: what the program takes, and where the reading ended, as
+// "ASKED[ PROBLEM ARGUMENT]: TAKEN...".
+std::string readLine(std::vector<std::string> words) {
+  testkit::Arguments arguments("tool", std::move(words));
+  Request request;
+  std::string taken;
+  readCommandLine(request, arguments.argc(), arguments.argv(), kOptions,
+                  [&](const Argument& argument) {
+                    if (argument.text == "bad") return refuse(request, "no bad names", "bad");
+                    taken.append(" ").append(argument.text);
+                    return true;
+                  });
+  constexpr const char* kAsked[] = {"run", "help", "version", "usage"};
+  std::string end = kAsked[static_cast<int>(request.asked)];
+  if (request.asked == Asked::kUsageError) {
+    end.append(" ").append(request.problem).append(" ").append(request.argument);
+  }
+  return end + ":" + taken;
+}
+
+TEST(Arguments, TheFirstArgumentThatDecidesEndsTheReading) {
+  EXPECT_EQ(readLine({"a", "--text", "b"}), "run: a --text b");
+  EXPECT_EQ(readLine({}), "run:");
+  EXPECT_EQ(readLine({"a", "--version", "--help"}), "version: a");
+  EXPECT_EQ(readLine({"a", "--help", "-x"}), "help: a");
+  EXPECT_EQ(readLine({"a", "-x", "--help"}), "usage unknown option -x: a");
+  EXPECT_EQ(readLine({"bad", "--help"}), "usage no bad names bad:");
+  EXPECT_EQ(readLine({"a", "--html"}), "usage a value is missing after --html: a");
+  EXPECT_EQ(readLine({"--", "--help", "bad"}), "usage no bad names bad: --help");
+}
+
 TEST(Arguments, CountsAreDigitsFromOneToTheMost) {
   struct Case {
     std::string_view text;

@@ -42,4 +42,29 @@ void writeUsageError(Platform& platform, std::string_view program, std::string_v
   writeAll(platform, kStderrHandle, text);
 }
 
+int answerRequest(Platform& platform, std::string_view program, std::string_view help,
+                  const Request& request, int notWritten) {
+  switch (request.asked) {
+    case Asked::kHelp:
+      return writeHelp(platform, help) ? 0 : notWritten;
+    case Asked::kVersion:
+      return writeVersion(platform, program) ? 0 : notWritten;
+    case Asked::kUsageError:
+    case Asked::kRun:
+      break;
+  }
+  writeUsageError(platform, program, request.problem, request.argument);
+  return kUsageExit;
+}
+
+void writeError(Platform& platform, std::string_view program, std::string_view text,
+                std::string_view name, std::string_view detail) {
+  std::string line(program);
+  line.append(": ").append(text);
+  if (!name.empty()) line.append(" ").append(name);
+  if (!detail.empty()) line.append(": ").append(detail);
+  line.push_back('\n');
+  writeAll(platform, kStderrHandle, line);
+}
+
 }  // namespace irtl::toolkit

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "toolkit/arguments.h"
 
 namespace irtl::toolkit {
 
@@ -33,5 +34,15 @@ bool writeHelp(Platform& platform, std::string_view help);
 // "PROGRAM: PROBLEM[ ARGUMENT]" and a line pointing at --help, on the standard error stream.
 void writeUsageError(Platform& platform, std::string_view program, std::string_view problem,
                      std::string_view argument);
+
+// Answers a command line that asks for the help or the version, or is wrong: writes the help,
+// the version line or the usage error, and gives the exit code: 0, `notWritten` when the help or
+// the version could not be written whole, kUsageExit for a usage error. Not for Asked::kRun.
+int answerRequest(Platform& platform, std::string_view program, std::string_view help,
+                  const Request& request, int notWritten);
+
+// "PROGRAM: TEXT[ NAME][: DETAIL]" and LF on the standard error stream, in one write.
+void writeError(Platform& platform, std::string_view program, std::string_view text,
+                std::string_view name, std::string_view detail = {});
 
 }  // namespace irtl::toolkit

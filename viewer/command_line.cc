@@ -46,10 +46,8 @@ constexpr toolkit::OptionSpec kOptions[] = {
     {"--title", true},   {"--author", true}, {"--group", true}, {"--watch"},
 };
 
-void usageError(CommandLine& line, std::string_view problem, std::string_view argument) {
-  line.action = Action::kUsageError;
-  line.problem = problem;
-  line.argument = argument;
+bool usageError(CommandLine& line, std::string_view problem, std::string_view argument) {
+  return toolkit::refuse(line.request, problem, argument);
 }
 
 // --set NAME=VALUE: NAME is a field keyword (the group after 0x06), in any case. `given` marks
@@ -81,11 +79,10 @@ struct Given {
 // An option that chooses the format: another that chooses a different one excludes it.
 bool chooseFormat(CommandLine& line, Given& given, std::string_view option, Format format) {
   if (!given.formatOption.empty() && line.format != format) {
-    usageError(
+    return usageError(
         line,
         std::string(given.formatOption) + " and " + std::string(option) + " exclude each other",
         {});
-    return false;
   }
   if (given.formatOption.empty()) given.formatOption = option;
   line.format = format;
@@ -107,7 +104,7 @@ bool formatNamed(std::string_view text, Format* format) {
 }
 
 // The checks of options against each other, once all are read.
-void checkTogether(CommandLine& line, const Given& given) {
+bool checkTogether(CommandLine& line, const Given& given) {
   auto has = [&](Option option) { return given.option[option]; };
   if (!given.named) return usageError(line, "no display file named", {});
   if (has(kStopAtPause) && has(kPage)) {
@@ -153,158 +150,151 @@ void checkTogether(CommandLine& line, const Given& given) {
       return usageError(line, "--watch wants a file, not the standard input", {});
     }
   }
+  return true;
 }
 
 // A SAUCE field: at most `most` bytes.
 bool sauceField(CommandLine& line, std::string_view option, std::string_view value, size_t most,
                 std::string_view* field) {
   if (value.size() > most) {
-    usageError(line, std::string(option) + " takes at most " + std::to_string(most) + " bytes, not",
-               value);
-    return false;
+    return usageError(
+        line, std::string(option) + " takes at most " + std::to_string(most) + " bytes, not",
+        value);
   }
   *field = value;
+  return true;
+}
+
+// One of the options; false (a usage error made) when it cannot be taken.
+bool takeOption(CommandLine& line, Given& given, std::array<bool, 256>& samplesGiven,
+                const toolkit::Argument& argument) {
+  std::string_view value = argument.value;
+  std::string_view name = kOptions[argument.option].name;
+  Option option = static_cast<Option>(argument.option);
+  bool again = std::exchange(given.option[option], true);
+  if (again && kOptions[option].takesValue && option != kSet) {
+    return usageError(line, "given twice:", name);
+  }
+  switch (option) {
+    case kText:
+      if (!chooseFormat(line, given, name, Format::kText)) return false;
+      break;
+    case kIce:
+      line.ice = true;
+      break;
+    case kShowCodes:
+      line.view.showCodes = true;
+      break;
+    case kStopAtPause:
+      line.page = 1;
+      break;
+    case kHtml:
+    case kPng:
+    case kAns:
+      if (!chooseFormat(line, given, name,
+                        option == kHtml  ? Format::kHtml
+                        : option == kPng ? Format::kPng
+                                         : Format::kAns)) {
+        return false;
+      }
+      if (value.empty()) return usageError(line, "empty file name after", name);
+      line.outputName = value;
+      break;
+    case kFormat: {
+      Format format;
+      if (!formatNamed(value, &format)) {
+        return usageError(line, "--format wants text, html, png or ans, not", value);
+      }
+      if (!chooseFormat(line, given, name, format)) return false;
+      break;
+    }
+    case kDirectory:
+      if (value.empty()) return usageError(line, "empty file name after", name);
+      line.directory = value;
+      break;
+    case kPage:
+      if (!toolkit::readCount(value, UINT32_MAX, &line.page)) {
+        return usageError(line, "--page wants a number of 1 or more, not", value);
+      }
+      break;
+    case kColor:
+      if (value == "auto" || value == "always" || value == "never") {
+        line.colour = value == "auto"     ? Colour::kAuto
+                      : value == "always" ? Colour::kAlways
+                                          : Colour::kNever;
+        return true;
+      }
+      return usageError(line, "--color wants auto, always or never, not", value);
+    case kEncoding:
+      if (value != "utf8" && value != "cp437") {
+        return usageError(line, "--encoding wants cp437 or utf8, not", value);
+      }
+      line.utf8 = value == "utf8";
+      break;
+    case kTitle:
+      if (!sauceField(line, name, value, screen::kSauceTitleSize, &line.title)) return false;
+      break;
+    case kAuthor:
+      if (!sauceField(line, name, value, screen::kSauceAuthorSize, &line.author)) return false;
+      break;
+    case kGroup:
+      if (!sauceField(line, name, value, screen::kSauceGroupSize, &line.group)) return false;
+      break;
+    case kWatch:
+      line.watch = true;
+      break;
+    case kRows:
+      if (!toolkit::readCount(value, screen::kMaxRows, &line.view.rows)) {
+        return usageError(line, "--rows wants a number of 1 to 65536, not", value);
+      }
+      break;
+    case kSet:
+      switch (parseSample(value, line.view, samplesGiven)) {
+        case Sample::kSet:
+          return true;
+        case Sample::kWrong:
+          return usageError(line, "--set wants FIELD=VALUE with a field keyword, not", value);
+        case Sample::kTwice:
+          return usageError(line, "a field given twice:", value);
+      }
+      break;
+    case kSource:
+    case kAnsiIn:
+      if (given.named) {
+        return usageError(line, "more than one file named:", value);
+      }
+      if (value.empty()) return usageError(line, "empty file name after", name);
+      line.inputs.push_back(value);
+      line.compile = option == kSource;
+      line.ansi = option == kAnsiIn;
+      given.named = true;
+      break;
+  }
   return true;
 }
 
 }  // namespace
 
 void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
-  line.action = Action::kView;
   Given given;
   std::array<bool, 256> samplesGiven{};
-  toolkit::ArgumentReader reader;
-  toolkit::startArguments(reader, argc, argv, kOptions);
-  for (toolkit::Argument argument = toolkit::nextArgument(reader);
-       argument.kind != ArgumentKind::kEnd; argument = toolkit::nextArgument(reader)) {
-    std::string_view value = argument.value;
-    switch (argument.kind) {
-      case ArgumentKind::kHelp:
-        line.action = Action::kHelp;
-        return;
-      case ArgumentKind::kVersion:
-        line.action = Action::kVersion;
-        return;
-      case ArgumentKind::kName:
-        // Several names are for -o, which may come after them: that is decided at the end.
-        if (line.compile || line.ansi) {
-          return usageError(line, "more than one file named:", argument.text);
-        }
-        if (argument.text.empty()) return usageError(line, "empty file name", {});
-        line.inputs.push_back(argument.text);
-        given.named = true;
-        continue;
-      case ArgumentKind::kMissingValue:
-        return usageError(line, "a value is missing after", argument.text);
-      case ArgumentKind::kUnknownOption:
-      case ArgumentKind::kEnd:
-        return usageError(line, "unknown option", argument.text);
-      case ArgumentKind::kOption:
-        break;
-    }
-    std::string_view name = kOptions[argument.option].name;
-    Option option = static_cast<Option>(argument.option);
-    bool again = std::exchange(given.option[option], true);
-    if (again && kOptions[option].takesValue && option != kSet) {
-      return usageError(line, "given twice:", name);
-    }
-    switch (option) {
-      case kText:
-        if (!chooseFormat(line, given, name, Format::kText)) return;
-        break;
-      case kIce:
-        line.ice = true;
-        break;
-      case kShowCodes:
-        line.view.showCodes = true;
-        break;
-      case kStopAtPause:
-        line.page = 1;
-        break;
-      case kHtml:
-      case kPng:
-      case kAns:
-        if (!chooseFormat(line, given, name,
-                          option == kHtml  ? Format::kHtml
-                          : option == kPng ? Format::kPng
-                                           : Format::kAns)) {
-          return;
-        }
-        if (value.empty()) return usageError(line, "empty file name after", name);
-        line.outputName = value;
-        break;
-      case kFormat: {
-        Format format;
-        if (!formatNamed(value, &format)) {
-          return usageError(line, "--format wants text, html, png or ans, not", value);
-        }
-        if (!chooseFormat(line, given, name, format)) return;
-        break;
-      }
-      case kDirectory:
-        if (value.empty()) return usageError(line, "empty file name after", name);
-        line.directory = value;
-        break;
-      case kPage:
-        if (!toolkit::readCount(value, UINT32_MAX, &line.page)) {
-          return usageError(line, "--page wants a number of 1 or more, not", value);
-        }
-        break;
-      case kColor:
-        if (value == "auto" || value == "always" || value == "never") {
-          line.colour = value == "auto"     ? Colour::kAuto
-                        : value == "always" ? Colour::kAlways
-                                            : Colour::kNever;
-          break;
-        }
-        return usageError(line, "--color wants auto, always or never, not", value);
-      case kEncoding:
-        if (value != "utf8" && value != "cp437") {
-          return usageError(line, "--encoding wants cp437 or utf8, not", value);
-        }
-        line.utf8 = value == "utf8";
-        break;
-      case kTitle:
-        if (!sauceField(line, name, value, screen::kSauceTitleSize, &line.title)) return;
-        break;
-      case kAuthor:
-        if (!sauceField(line, name, value, screen::kSauceAuthorSize, &line.author)) return;
-        break;
-      case kGroup:
-        if (!sauceField(line, name, value, screen::kSauceGroupSize, &line.group)) return;
-        break;
-      case kWatch:
-        line.watch = true;
-        break;
-      case kRows:
-        if (!toolkit::readCount(value, screen::kMaxRows, &line.view.rows)) {
-          return usageError(line, "--rows wants a number of 1 to 65536, not", value);
-        }
-        break;
-      case kSet:
-        switch (parseSample(value, line.view, samplesGiven)) {
-          case Sample::kSet:
-            break;
-          case Sample::kWrong:
-            return usageError(line, "--set wants FIELD=VALUE with a field keyword, not", value);
-          case Sample::kTwice:
-            return usageError(line, "a field given twice:", value);
-        }
-        break;
-      case kSource:
-      case kAnsiIn:
-        if (given.named) {
-          return usageError(line, "more than one file named:", value);
-        }
-        if (value.empty()) return usageError(line, "empty file name after", name);
-        line.inputs.push_back(value);
-        line.compile = option == kSource;
-        line.ansi = option == kAnsiIn;
-        given.named = true;
-        break;
-    }
-  }
-  checkTogether(line, given);
+  toolkit::readCommandLine(line.request, argc, argv, kOptions,
+                           [&](const toolkit::Argument& argument) {
+                             if (argument.kind == ArgumentKind::kOption) {
+                               return takeOption(line, given, samplesGiven, argument);
+                             }
+                             // Several names are for -o, which may come after them: that is decided
+                             // at the end.
+                             if (line.compile || line.ansi) {
+                               return usageError(line, "more than one file named:", argument.text);
+                             }
+                             if (argument.text.empty())
+                               return usageError(line, "empty file name", {});
+                             line.inputs.push_back(argument.text);
+                             given.named = true;
+                             return true;
+                           });
+  if (line.request.asked == toolkit::Asked::kRun) checkTogether(line, given);
 }
 
 }  // namespace irtl::viewer

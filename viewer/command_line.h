@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "screen/screen.h"
+#include "toolkit/arguments.h"
 
 namespace irtl::viewer {
 
-enum class Action { kView, kHelp, kVersion, kUsageError };
 enum class Format { kTerminal, kText, kHtml, kPng, kAns };
 enum class Colour { kAuto, kAlways, kNever };
 
 struct CommandLine {
-  Action action = Action::kUsageError;
+  toolkit::Request request;  // Asked::kRun: view
   // Display files, or with `compile` one IRTL source, with `ansi` one ANSI art file; "-" is
   // the standard input. More than one only with an output directory.
   std::vector<std::string_view> inputs;
@@ -34,9 +34,6 @@ struct CommandLine {
   std::string_view group;
   bool watch = false;
   screen::ViewSettings view;
-  // kUsageError: what is wrong, and the argument it concerns (may be empty).
-  std::string problem;
-  std::string argument;
 };
 
 // Reads the arguments after argv[0] from left to right: the first --help or --version decides

@@ -1,15 +1,10 @@
 #include "viewer/messages.h"
 
-#include <cstdint>
-#include <string>
-
 #include "toolkit/program_messages.h"
 
 namespace irtl::viewer {
 
 namespace {
-
-constexpr std::string_view kProgram = "irtlview: ";
 
 constexpr std::string_view kHelp =
     "Usage: irtlview [OPTION]... DISPLAY-FILE\n"
@@ -51,26 +46,13 @@ constexpr std::string_view kHelp =
 
 }  // namespace
 
-bool writeHelp(Platform& platform) {
-  return toolkit::writeHelp(platform, kHelp);
-}
-
-bool writeVersion(Platform& platform) {
-  return toolkit::writeVersion(platform, "irtlview");
-}
-
-void writeUsageError(Platform& platform, std::string_view problem, std::string_view argument) {
-  toolkit::writeUsageError(platform, "irtlview", problem, argument);
+std::string_view helpText() {
+  return kHelp;
 }
 
 void writeError(Platform& platform, std::string_view text, std::string_view name,
                 std::string_view detail) {
-  std::string line(kProgram);
-  line.append(text);
-  if (!name.empty()) line.append(" ").append(name);
-  if (!detail.empty()) line.append(": ").append(detail);
-  line.push_back('\n');
-  toolkit::writeAll(platform, kStderrHandle, line);
+  toolkit::writeError(platform, kProgram, text, name, detail);
 }
 
 }  // namespace irtl::viewer

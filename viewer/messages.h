@@ -1,5 +1,5 @@
-// Everything irtlview shows besides the screen: help and version on the standard output,
-// errors and warnings on the standard error stream, each in a single write.
+// Everything irtlview shows besides the screen: its help on the standard output, its errors on
+// the standard error stream, each in a single write.
 #pragma once
 
 #include <string_view>
@@ -8,12 +8,11 @@
 
 namespace irtl::viewer {
 
-// False when the text could not be written whole.
-bool writeHelp(Platform& platform);
-bool writeVersion(Platform& platform);
+inline constexpr std::string_view kProgram = "irtlview";
 
-// "irtlview: PROBLEM[ ARGUMENT]" and a line pointing at --help.
-void writeUsageError(Platform& platform, std::string_view problem, std::string_view argument);
+// The text of --help.
+std::string_view helpText();
+
 // "irtlview: TEXT[ NAME][: DETAIL]", one line.
 void writeError(Platform& platform, std::string_view text, std::string_view name,
                 std::string_view detail = {});

@@ -261,16 +261,9 @@ int view(Platform& platform, int argc, const char* const* argv) {
   } closer{*run};
   run->platform = &platform;
   viewer::parseCommandLine(argc, argv, run->line);
-  switch (run->line.action) {
-    case viewer::Action::kHelp:
-      return viewer::writeHelp(platform) ? kViewed : kViewerOutputFailed;
-    case viewer::Action::kVersion:
-      return viewer::writeVersion(platform) ? kViewed : kViewerOutputFailed;
-    case viewer::Action::kUsageError:
-      viewer::writeUsageError(platform, run->line.problem, run->line.argument);
-      return kViewerUsage;
-    case viewer::Action::kView:
-      break;
+  if (run->line.request.asked != toolkit::Asked::kRun) {
+    return toolkit::answerRequest(platform, viewer::kProgram, viewer::helpText(), run->line.request,
+                                  kViewerOutputFailed);
   }
   decideTerminal(*run);
   if (run->line.watch) return watch(*run);
