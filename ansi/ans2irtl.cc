@@ -8,6 +8,7 @@
 #include "ansi/art_info.h"
 #include "ansi/art_reader.h"
 #include "ansi/command_line.h"
+#include "ansi/help.h"
 #include "ansi/messages.h"
 #include "ansi/source_writer.h"
 #include "platform/scoped_block.h"
@@ -22,7 +23,11 @@ namespace irtl {
 
 namespace {
 
-using ansi::writeError;
+// "ans2irtl: TEXT NAME[: DETAIL]" on the standard error stream.
+void writeError(Platform& platform, std::string_view text, std::string_view name,
+                std::string_view detail = {}) {
+  toolkit::writeError(platform, ansi::kProgram, text, name, detail);
+}
 
 int outOfMemory(Platform& platform, std::string_view input) {
   writeError(platform, "not enough memory for", input);
@@ -164,7 +169,7 @@ int runWith(Platform& platform, int argc, const char* const* argv, ansi::Command
             std::string_view& current) {
   ansi::parseCommandLine(argc, argv, line);
   if (line.request.asked != toolkit::Asked::kRun) {
-    return toolkit::answerRequest(platform, ansi::kProgram, ansi::helpText(), line.request,
+    return toolkit::answerRequest(platform, ansi::kProgram, ansi::kHelp, line.request,
                                   kAnsiWriteFailed);
   }
   return convert(platform, line, current);

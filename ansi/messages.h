@@ -1,5 +1,5 @@
-// What ans2irtl shows: its help, its version, its errors and its warnings, on the streams
-// where they belong.
+// What ans2irtl tells of a conversion besides its errors: warnings of what the display file
+// will not show, and notes, on the standard error stream.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +10,6 @@
 
 namespace irtl::ansi {
 
-inline constexpr std::string_view kProgram = "ans2irtl";
-
-// The text of --help.
-std::string_view helpText();
-// "ans2irtl: TEXT NAME[: DETAIL]" on the standard error stream.
-void writeError(Platform& platform, std::string_view text, std::string_view name,
-                std::string_view detail = {});
 // "ans2irtl: warning: COUNT TEXT" on the standard error stream, when the count is not 0.
 void writeWarning(Platform& platform, uint64_t count, std::string_view text);
 // "ans2irtl: warning: COUNT TEXT, the first at FILE:LINE:COLUMN" and "; ADVICE" when there is

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "decompiler/command_line.h"
+#include "decompiler/help.h"
 #include "decompiler/irtldec.h"
-#include "decompiler/messages.h"
 #include "decompiler/source_writer.h"
 #include "display/byte_source.h"
 #include "display/decoder.h"
@@ -20,7 +20,6 @@ namespace irtl {
 namespace {
 
 using decompiler::CommandLine;
-using decompiler::writeError;
 
 // One run's working state. Its two blocks make it large, so a run keeps exactly one, on the
 // heap rather than the stack.
@@ -42,7 +41,7 @@ void closeFiles(DecompilerRun& run) {
 int fail(DecompilerRun& run, int code, std::string_view text, std::string_view name,
          std::string_view detail = {}) {
   closeFiles(run);
-  writeError(*run.platform, text, name, detail);
+  toolkit::writeError(*run.platform, decompiler::kProgram, text, name, detail);
   return code;
 }
 
@@ -99,14 +98,14 @@ int decompile(DecompilerRun& run) {
 }
 
 int outOfMemory(Platform& platform, std::string_view input) {
-  writeError(platform, "not enough memory to read", input);
+  toolkit::writeError(platform, decompiler::kProgram, "not enough memory to read", input);
   return kDisplayNotOpened;
 }
 
 int runWith(Platform& platform, const CommandLine& line, std::unique_ptr<DecompilerRun>& run) {
   if (line.request.asked != toolkit::Asked::kRun) {
-    return toolkit::answerRequest(platform, decompiler::kProgram, decompiler::helpText(),
-                                  line.request, kSourceWriteError);
+    return toolkit::answerRequest(platform, decompiler::kProgram, decompiler::kHelp, line.request,
+                                  kSourceWriteError);
   }
 
   run.reset(new (std::nothrow) DecompilerRun);

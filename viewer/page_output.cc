@@ -6,8 +6,9 @@
 #include "picture/png.h"
 #include "screen/ansi_art.h"
 #include "screen/render.h"
+#include "toolkit/program_messages.h"
+#include "viewer/help.h"
 #include "viewer/irtlview.h"
-#include "viewer/messages.h"
 #include "viewer/view_run.h"
 
 namespace irtl::viewer {
@@ -208,7 +209,7 @@ void fail(ViewerRun& run, int code, std::string_view text, std::string_view name
     toolkit::writeAll(*run.platform, kStderrHandle, "\r\x1b[K");
     run.progressShown = false;
   }
-  writeError(*run.platform, text, name, detail);
+  toolkit::writeError(*run.platform, kProgram, text, name, detail);
   if (run.code == kViewed) run.code = code;
   run.stop = true;
 }

@@ -12,8 +12,8 @@
 #include "toolkit/shown_text.h"
 #include "viewer/ansi_input.h"
 #include "viewer/command_line.h"
+#include "viewer/help.h"
 #include "viewer/irtlview.h"
-#include "viewer/messages.h"
 #include "viewer/source_compile.h"
 #include "viewer/view_run.h"
 
@@ -241,13 +241,13 @@ int watch(ViewerRun& run) {
     WatchResult result = watched ? platform.waitForChange() : WatchResult::kFailed;
     if (result == WatchResult::kChanged) continue;
     if (result == WatchResult::kEnded) return code;
-    viewer::writeError(platform, "cannot watch", input);
+    toolkit::writeError(platform, viewer::kProgram, "cannot watch", input);
     return kViewerInputFailed;
   }
 }
 
 int outOfMemory(Platform& platform) {
-  viewer::writeError(platform, "not enough memory", {});
+  toolkit::writeError(platform, viewer::kProgram, "not enough memory", {});
   return kViewerInputFailed;
 }
 
@@ -262,7 +262,7 @@ int view(Platform& platform, int argc, const char* const* argv) {
   run->platform = &platform;
   viewer::parseCommandLine(argc, argv, run->line);
   if (run->line.request.asked != toolkit::Asked::kRun) {
-    return toolkit::answerRequest(platform, viewer::kProgram, viewer::helpText(), run->line.request,
+    return toolkit::answerRequest(platform, viewer::kProgram, viewer::kHelp, run->line.request,
                                   kViewerOutputFailed);
   }
   decideTerminal(*run);

@@ -1,12 +1,13 @@
-#include "viewer/messages.h"
+// What irtlview is called in its messages, and the text of its --help.
+#pragma once
 
-#include "toolkit/program_messages.h"
+#include <string_view>
 
 namespace irtl::viewer {
 
-namespace {
+inline constexpr std::string_view kProgram = "irtlview";
 
-constexpr std::string_view kHelp =
+inline constexpr std::string_view kHelp =
     "Usage: irtlview [OPTION]... DISPLAY-FILE\n"
     "  or:  irtlview [OPTION]... --source SOURCE-FILE\n"
     "  or:  irtlview [OPTION]... -o DIR --format FORMAT DISPLAY-FILE...\n"
@@ -43,16 +44,5 @@ constexpr std::string_view kHelp =
     "Exit status: 0 done; 1 wrong command line; 2 the input cannot be opened, read or\n"
     "compiled, or has no such page; 3 an output cannot be created or written, or names\n"
     "the input.\n";
-
-}  // namespace
-
-std::string_view helpText() {
-  return kHelp;
-}
-
-void writeError(Platform& platform, std::string_view text, std::string_view name,
-                std::string_view detail) {
-  toolkit::writeError(platform, kProgram, text, name, detail);
-}
 
 }  // namespace irtl::viewer

@@ -1,12 +1,13 @@
-#include "decompiler/messages.h"
+// What irtldec is called in its messages, and the text of its --help.
+#pragma once
 
-#include "toolkit/program_messages.h"
+#include <string_view>
 
 namespace irtl::decompiler {
 
-namespace {
+inline constexpr std::string_view kProgram = "irtldec";
 
-constexpr std::string_view kHelp =
+inline constexpr std::string_view kHelp =
     "Usage: irtldec [OPTION]... DISPLAY-FILE [SOURCE-FILE]\n"
     "Turn a display file back into IRTL source that irtc compiles into exactly the same\n"
     "bytes: text as text, commands as keywords, colours as colour phrases.\n"
@@ -21,16 +22,5 @@ constexpr std::string_view kHelp =
     "Exit status: 0 done; 1 wrong command line; 2 the display file cannot be opened or\n"
     "read; 3 the source file cannot be created, or names the display file; 4 a read\n"
     "failed partway through the display file; 5 a write failed.\n";
-
-}  // namespace
-
-std::string_view helpText() {
-  return kHelp;
-}
-
-void writeError(Platform& platform, std::string_view text, std::string_view name,
-                std::string_view detail) {
-  toolkit::writeError(platform, kProgram, text, name, detail);
-}
 
 }  // namespace irtl::decompiler
