@@ -15,6 +15,8 @@
 namespace irtl::viewer {
 namespace {
 
+#ifdef IRTL_HAVE_ZLIB
+
 using testkit::Image;
 using testkit::readPng;
 
@@ -35,8 +37,6 @@ std::string chromium() {
   }
   return {};
 }
-
-#ifdef IRTL_HAVE_ZLIB
 
 // Renders `source` with irtlview's `options` into a page, shows it in a W x H window, and
 // reads the screenshot.
