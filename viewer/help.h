@@ -42,7 +42,7 @@ inline constexpr std::string_view kHelp =
     "  --version         show the version and exit\n"
     "\n"
     "Exit status: 0 done; 1 wrong command line; 2 the input cannot be opened, read or\n"
-    "compiled, or has no such page; 3 an output cannot be created or written, or names\n"
-    "the input.\n";
+    "compiled, or has no such page; 3 an output cannot be created or written, names\n"
+    "the input, or is the standard output for more than one page.\n";
 
 }  // namespace irtl::viewer
