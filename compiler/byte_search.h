@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -54,6 +55,13 @@ inline size_t findBracket(const uint8_t* buffer, size_t at, size_t end) {
 #endif
 }
 
+// The same search over what may be a long stretch: the C library's, which reads as many bytes
+// a step as the processor allows.
+inline size_t findNextBracket(const uint8_t* buffer, size_t at, size_t end) {
+  const void* found = std::memchr(buffer + at, '[', end - at);
+  return found == nullptr ? end : static_cast<size_t>(static_cast<const uint8_t*>(found) - buffer);
+}
+
 // A position from `at` on, at or before the first "[" and the first start of four equal bytes
 // in a row: every byte before it is plain text that goes out as it stands. It stops short of
 // the last bytes of the buffer, which the caller examines one by one.
@@ -77,6 +85,42 @@ inline size_t skipPlainText(const uint8_t* buffer, size_t at, size_t end) {
   (void)buffer;
   (void)end;
   return at;
+}
+
+// What the run encoding needs to know of 64 bytes of text at once: bit i of `equalNext` is set
+// when byte i is not a "[" and equals byte i + 1 (so it and the byte after it belong to one
+// stretch of equal bytes), bit i of `brackets` when byte i is a "[". Reads the 65 bytes from
+// `bytes` on, in whole 16-byte loads.
+struct TextWindow {
+  uint64_t equalNext;
+  uint64_t brackets;
+};
+inline constexpr size_t kTextWindow = 64;
+inline constexpr size_t kTextWindowReads = kTextWindow + 1;
+
+inline TextWindow textWindowAt(const uint8_t* bytes) {
+#if defined(__SSE2__)
+  const __m128i bracket = _mm_set1_epi8('[');
+  uint64_t equal = 0;
+  uint64_t brackets = 0;
+  for (size_t block = 0; block < kTextWindow / 16; ++block) {
+    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * block));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * block + 1));
+    __m128i isBracket = _mm_cmpeq_epi8(here, bracket);
+    __m128i same = _mm_andnot_si128(isBracket, _mm_cmpeq_epi8(here, next));
+    equal |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(same))} << (16 * block);
+    brackets |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(isBracket))} << (16 * block);
+  }
+  return TextWindow{equal, brackets};
+#else
+  TextWindow window{0, 0};
+  for (size_t i = 0; i < kTextWindow; ++i) {
+    bool isBracket = bytes[i] == '[';
+    window.brackets |= uint64_t{isBracket} << i;
+    window.equalNext |= uint64_t{!isBracket && bytes[i] == bytes[i + 1]} << i;
+  }
+  return window;
+#endif
 }
 
 }  // namespace irtl::compiler

@@ -20,9 +20,13 @@ inline constexpr size_t kInputBufferSize = 32768;
 // The output goes out in blocks of 1024 bytes, which decides what a failed run has written and
 // when console output appears.
 inline constexpr size_t kOutputBufferSize = 1024;
-// Room after each buffer for whole 16-byte loads and stores past its last byte that counts, so
-// that short stretches are copied without a loop per byte.
-inline constexpr size_t kBufferSlack = 32;
+// Room after the input buffer for whole loads past its last byte that counts, so that short
+// stretches are examined and copied without a loop per byte.
+inline constexpr size_t kBufferSlack = 64;
+// Room after the output buffer: the run encoding stores whole blocks past the bytes that count
+// and may fill the buffer past its end by one window's output (at most 64 bytes) before it is
+// written. What stands there is moved to the front after the write or overwritten, never written.
+inline constexpr size_t kOutputSlack = 160;
 inline constexpr size_t kTokenLimit = 256;            // bytes a token may collect
 inline constexpr size_t kWordTextSize = kTokenLimit;  // the longest word (255) and its NUL
 inline constexpr uint16_t kMaxOpenDirectiveFiles = 32;
@@ -124,7 +128,7 @@ struct CompilerState {
   uint16_t inputPosition = 0;  // next byte to deliver
 
   // Output writer.
-  uint8_t outputBuffer[kOutputBufferSize + kBufferSlack];
+  uint8_t outputBuffer[kOutputBufferSize + kOutputSlack];
   uint16_t outputFill = 0;
   // Every byte handed to the byte emitter since the start, both passes. 64 bits wide, so that a
   // position in an output beyond 4 GiB never wraps back into the range of label values.

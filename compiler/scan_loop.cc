@@ -94,6 +94,21 @@ struct TextOutput {
     putBytes(bytes, format::runBytes(byte, count, bytes));
   }
 
+  // Writes the first block once the window encoding has filled the buffer to or past its end,
+  // and moves what came after it to the front. Nothing else is done between the byte that
+  // filled the block and its write, so the writes are the same as one at that byte.
+  void spillOver() {
+    if constexpr (!kSizing) {
+      if (fill < kOutputBufferSize) return;
+      const size_t over = fill - kOutputBufferSize;
+      state.outputFill = static_cast<uint16_t>(kOutputBufferSize);
+      state.outputByteCounter = counted - over;
+      flushOutput(state, kOutputBufferSize);
+      std::memmove(state.outputBuffer, state.outputBuffer + kOutputBufferSize, over);
+      fill = over;
+    }
+  }
+
   void sync() {
     state.outputFill = static_cast<uint16_t>(fill);
     state.outputByteCounter = counted;
@@ -112,6 +127,138 @@ struct TextOutput {
   size_t fill;
   uint64_t counted;
 };
+
+// The output end of the window encoding: the fill and the count in locals of their own, which
+// the byte stores into the output buffer cannot be taken to change.
+template <bool kSizing>
+struct WindowOutput {
+  // Text is put out a window at most at once.
+  static constexpr size_t kTextCopy = kTextWindow;
+
+  explicit WindowOutput(TextOutput<kSizing>& o)
+      : out(o), to(o.state.outputBuffer), fill(o.fill), counted(o.counted) {}
+  ~WindowOutput() {
+    out.fill = fill;
+    out.counted = counted;
+  }
+
+  // Up to a window of bytes as they stand, in whole copies: the input's slack may be read
+  // past them and the output's slack takes what lands past them.
+  void text(const uint8_t* bytes, size_t count) {
+    counted += count;
+    if constexpr (!kSizing) {
+      // Most stretches between runs are short.
+      std::memcpy(to + fill, bytes, 16);
+      std::memcpy(to + fill + 16, bytes + 16, 16);
+      if (count > 32) {
+        for (size_t block = 32; block < kTextCopy; block += 16) {
+          std::memcpy(to + fill + block, bytes + block, 16);
+        }
+      }
+      fill += count;
+    }
+  }
+
+  // The repeat sequence of `count` (4 to kTextWindow) equal bytes, without a branch on 26
+  // (stored as the byte and a run of 25).
+  void run(uint8_t byte, size_t count) {
+    const bool split = count == format::kNeverACount;
+    const size_t used = format::kLongestRunBytes - 1 + split;
+    counted += used;
+    if constexpr (!kSizing) {
+      const uint8_t lead = format::kRepeatLead;
+      const uint8_t bytes[format::kLongestRunBytes] = {split ? byte : lead, split ? lead : byte,
+                                                       split ? byte : static_cast<uint8_t>(count),
+                                                       lead};
+      std::memcpy(to + fill, bytes, sizeof bytes);
+      fill += used;
+    }
+  }
+
+  // Once a window's output has filled the block: its write, with the rest moved to the front.
+  void spillOver() {
+    if (!kSizing && fill >= kOutputBufferSize) {
+      out.fill = fill;
+      out.counted = counted;
+      out.spillOver();
+      fill = out.fill;
+    }
+  }
+
+  TextOutput<kSizing>& out;
+  uint8_t* const to;
+  size_t fill;
+  uint64_t counted;
+};
+
+// What the window encoding needs before the end of the buffer: a window, and the next one with
+// the byte after it.
+constexpr size_t kWindowsReach = kTextWindow + kTextWindowReads;
+
+// Encodes the text from `at`, which starts a stretch of equal bytes, a window of 64 bytes at a
+// time while the next window lies whole before `end`: text without a "[" and without four equal
+// bytes goes out as it stands, runs as their repeat sequences. The windows stand at fixed
+// places from `at` on, and where the runs of one start and end follows from its masks and the
+// next one's, so that no search waits for the run before it. Returns where it stopped, with
+// everything before it put out: at a "[", at the start of a run of more than a window, or
+// where less than the reach is left. No run goes on there from before: a stretch that a
+// window's end cuts is put out as text only when it is shorter than a run, so whatever of it
+// is left is text too, and well before `end`.
+template <bool kSizing>
+size_t encodeWindows(TextOutput<kSizing>& textOutput, const uint8_t* buffer, size_t at,
+                     size_t end) {
+  // Text that a "[" ends within a window (between tokens that follow closely) takes the
+  // shorter way.
+  if (end - at < kWindowsReach + kTextWindow ||
+      findBracket(buffer, at, at + kTextWindow) != at + kTextWindow) {
+    return at;
+  }
+  WindowOutput<kSizing> out(textOutput);
+  const uint8_t* text = buffer + at;
+  const size_t lastWindow = end - at - kWindowsReach;
+  TextWindow window = textWindowAt(text);
+  uint64_t before = 0;  // the window before: none, since a stretch starts at `at`
+  size_t done = 0;      // bytes put out
+  for (size_t base = 0; base <= lastWindow; base += kTextWindow) {
+    const TextWindow next = textWindowAt(text + base + kTextWindow);
+    const uint64_t equal = window.equalNext;
+    // Four equal bytes from i on, where byte i does not continue the stretch before it.
+    uint64_t runStarts = equal & (equal >> 1 | next.equalNext << 63) &
+                         (equal >> 2 | next.equalNext << 62) & ~(equal << 1 | before >> 63);
+    size_t upTo = base + kTextWindow;
+    if (window.brackets != 0) {
+      const size_t bracket = static_cast<size_t>(__builtin_ctzll(window.brackets));
+      runStarts &= (uint64_t{1} << bracket) - 1;
+      upTo = base + bracket;
+    }
+    while (runStarts != 0) {
+      const size_t bit = static_cast<size_t>(__builtin_ctzll(runStarts));
+      runStarts &= runStarts - 1;
+      const size_t start = base + bit;
+      // Bit k: bytes start + k and start + k + 1 are equal.
+      const uint64_t same = equal >> bit | (next.equalNext << 1) << (63 - bit);
+      out.text(text + done, start - done);
+      done = start;
+      if (same == ~uint64_t{0}) {
+        // More than a window of equal bytes: the caller takes them whole.
+        out.spillOver();
+        return at + start;
+      }
+      const size_t count = static_cast<size_t>(__builtin_ctzll(~same)) + 1;
+      out.run(text[start], count);
+      done = start + count;
+    }
+    if (done < upTo) {
+      out.text(text + done, upTo - done);
+      done = upTo;
+    }
+    out.spillOver();
+    if (window.brackets != 0) break;
+    before = equal;
+    window = next;
+  }
+  return at + done;
+}
 
 // Marks the input buffer as delivered up to `position`.
 void consumeInput(CompilerState& state, size_t position) {
@@ -147,7 +294,7 @@ void scanTokensOnly(CompilerState& state) {
     if (state.inputCount == 0 && !refillInput(state)) break;
     const uint8_t* buffer = state.inputBuffer;
     const size_t end = state.inputCount;
-    size_t at = findBracket(buffer, state.inputPosition, end);
+    size_t at = findNextBracket(buffer, state.inputPosition, end);
     // The buffer in one go while its tokens are remembered. The next "[" is looked for while
     // a token is still being looked up, since a remembered text seldom holds one: so the
     // lookups of one token and the next overlap.
@@ -234,7 +381,8 @@ void scanText(CompilerState& state) {
         break;
       }
       if (total != 0) out.putRun(byte, static_cast<unsigned>(total));
-      at = skipPlainText(buffer, stop, end);
+      start = at = encodeWindows(out, buffer, stop, end);
+      at = skipPlainText(buffer, at, end);
     }
     if (at == end && start == end) {
       consumeInput(state, end);

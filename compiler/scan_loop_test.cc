@@ -95,6 +95,64 @@ TEST(ScanLoopTest, RunsAtTheEndAndAroundTokens) {
   }
 }
 
+// Plain text as the run encoding stores it, worked out a byte at a time: up to three equal
+// bytes as they stand, a run closed at every 127th byte, 26 as the byte and a run of 25.
+std::string storedText(const std::string& text) {
+  std::string out;
+  auto put = [&out](char byte, size_t count) {
+    if (count < 4) {
+      out.append(count, byte);
+      return;
+    }
+    if (count == 26) {
+      out += byte;
+      count = 25;
+    }
+    out += bytes({0x19, static_cast<uint8_t>(byte), static_cast<int>(count)});
+  };
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    ++count;
+    if (count == 127 || i + 1 == text.size() || text[i + 1] != text[i]) {
+      put(text[i], count);
+      count = 0;
+    }
+  }
+  return out;
+}
+
+TEST(ScanLoopTest, RunsAndTokensAtEveryPlaceInLongText) {
+  // Long text is encoded many bytes at a time, in windows at fixed places from where a stretch
+  // of equal bytes starts (here: after the first run). Runs of every kind of length, short
+  // stretches and a token stand at every place around the windows' edges, output blocks end
+  // at every place around them, and reads end in the middle of the text or not at all.
+  const size_t lengths[] = {2, 3, 4, 5, 25, 26, 27, 62, 63, 64, 65, 66, 127, 128, 131, 200};
+  for (size_t readLimit : {0, 250}) {
+    for (size_t length : lengths) {
+      for (size_t offset = 0; offset < 140; ++offset) {
+        for (size_t prefix : {size_t{0}, 1000 - offset % 61}) {
+          const std::string head = pattern(prefix) + "yyyy" + pattern(offset) +
+                                   std::string(length, '-') + pattern(300 - offset);
+          const std::string tail =
+              pattern(offset % 70) + "bbb" + pattern(250) + std::string(length, '*') + "x";
+          const std::string stored = storedText(head) + "\x0C" + storedText(tail);
+          MemoryPlatform platform;
+          platform.limitReadSize(readLimit);
+          Outcome run = compileFile(platform, head + "[cls]" + tail);
+          if (run.output != stored || run.exitCode != kExitCompleted) {
+            ADD_FAILURE() << "reads of " << readLimit << ", runs of " << length << " after "
+                          << offset << " bytes, " << prefix << " bytes before";
+            return;
+          }
+          // One write for each block of 1024 bytes, the last one short; and the banner and
+          // the closing message.
+          EXPECT_EQ(platform.writeCallCount(), (stored.size() + 1023) / 1024 + 2);
+        }
+      }
+    }
+  }
+}
+
 TEST(ScanLoopTest, EmptyInput) {
   expectCompleted(compileFile(""), "");
 }

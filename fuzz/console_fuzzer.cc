@@ -1,6 +1,7 @@
 // Console input against file input: for a source without labels or directives, one console
 // pass gives the same output and the same warnings as a two-pass file run. A source without any
-// token must also give exactly what a byte-by-byte model of the run encoding gives.
+// token must also give exactly what a byte-by-byte model of the run encoding gives, and so must
+// the pieces of a source between empty tokens.
 #include <cstdlib>
 
 #include "fuzz/compile_watch.h"
@@ -57,6 +58,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WatchedRun fileRun = compileWatched(fromFile, "main out");
   if (fileRun.exitCode != 0) std::abort();
   if (source.find('[') == std::string::npos && *fromFile.file("out") != encodeRuns(source)) {
+    std::abort();
+  }
+  // Each "[" made an empty token, which gives nothing and only ends the text around it: the
+  // pieces between them must give what the model gives, wherever the tokens stand.
+  std::string split;
+  std::string expected;
+  size_t from = 0;
+  for (size_t bracket; (bracket = source.find('[', from)) != std::string::npos;
+       from = bracket + 1) {
+    split += source.substr(from, bracket - from) + "[]";
+    expected += encodeRuns(source.substr(from, bracket - from));
+  }
+  split += source.substr(from);
+  expected += encodeRuns(source.substr(from));
+  MemoryPlatform withTokens;
+  withTokens.limitReadSize(readSize);
+  withTokens.addFile("main", split);
+  if (compileWatched(withTokens, "main out").exitCode != 0 || *withTokens.file("out") != expected) {
     std::abort();
   }
   if (fileRun.usedLabels || fromFile.openLog().size() != 1) return 0;
