@@ -62,24 +62,29 @@ enum TokenFlag2 : uint16_t {
   GroupPercent = 0x0002,
 };
 
-// Labels live in blocks taken from the platform. The index is a table of chain heads that
-// doubles as the labels outgrow it, so that a lookup costs the same at any number of labels:
-// its first heads live here, larger tables in blocks taken from the platform.
+// Labels live in a table of buckets of one cache line each, in blocks taken from the platform
+// (label_store.cc has their layout): a bucket holds a few labels with their values and short
+// names, so that most label uses read one line; a bucket that fills up goes on into one taken
+// from the overflow blocks. The table grows a bucket at a time as the labels outgrow it
+// (linear hashing): buckets below `split` have been split in two in this round, which ends
+// when all `level` of them have.
 struct LabelStore {
-  static constexpr uint32_t kFirstIndexSize = 16384;  // heads before the index takes blocks
-  static constexpr uint32_t kHeadsPerBlock = kBlockSize / sizeof(uint32_t);
-  std::vector<uint8_t*> blocks;          // in the order taken; the last one receives new entries
-  uint32_t nextFree = 0;                 // offset of the next entry in the last block
-  uint32_t count = 0;                    // labels stored
-  uint32_t indexSize = kFirstIndexSize;  // heads, a power of two
-  std::vector<uint32_t*> indexBlocks;    // the heads once they outgrow firstIndex
-  // Reference of the newest entry of each chain; 0 = none.
-  uint32_t firstIndex[kFirstIndexSize] = {};
+  std::vector<uint8_t*> table;     // the buckets, in order; empty until the first label
+  uint32_t level = 0;              // a power of two; 0 until the first label
+  uint32_t split = 0;              // buckets split in this round
+  uint32_t count = 0;              // labels stored
+  std::vector<uint8_t*> overflow;  // buckets that chains go on into
+  uint32_t overflowUsed = 0;       // buckets taken from the last overflow block
+  uint32_t freeOverflow = 0;       // overflow buckets given back, chained; 0 = none
+  std::vector<uint8_t*> names;     // names too long to stand in a bucket
+  uint32_t namesUsed = 0;          // bytes taken from the last names block
+  // Where in the input buffer the last guess of a label to come ended, and which filling of
+  // the buffer it was made in.
+  uint32_t guessEnd = 0;
+  uint32_t guessFill = 0;
 
-  uint32_t& head(uint32_t bucket) {
-    return indexBlocks.empty() ? firstIndex[bucket]
-                               : indexBlocks[bucket / kHeadsPerBlock][bucket % kHeadsPerBlock];
-  }
+  bool used() const { return level != 0; }
+  uint32_t buckets() const { return level + split; }
 };
 
 // Where the reader stands in the current file, kept only while an observer needs places.
@@ -126,6 +131,7 @@ struct CompilerState {
   uint8_t inputBuffer[kInputBufferSize + kBufferSlack] = {};  // zeroed: scans read whole blocks
   uint16_t inputCount = 0;     // valid bytes in the buffer; 0 = refill on the next read
   uint16_t inputPosition = 0;  // next byte to deliver
+  uint32_t inputFills = 0;     // reads into the buffer so far, so that a look ahead knows its age
 
   // Output writer.
   uint8_t outputBuffer[kOutputBufferSize + kOutputSlack];

@@ -16,6 +16,7 @@ bool refillInput(CompilerState& state) {
     fatalError(state, kExitReadError);
     return false;
   }
+  ++state.inputFills;
   if (result.count == 0) return false;
   state.inputCount = static_cast<uint16_t>(result.count);
   state.file.bufferBytes = static_cast<uint32_t>(result.count);

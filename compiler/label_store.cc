@@ -1,5 +1,7 @@
 #include "compiler/label_store.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -10,16 +12,31 @@ namespace irtl::compiler {
 
 namespace {
 
-// An entry, packed in a block:
-//   chain link (4 bytes): reference of the next older entry in the same index chain, 0 = none
-//   hash (4 bytes) of the name, state (1 byte), value (5 bytes), name length (1 byte), name
-//   (without its NUL).
-// A reference is (block index << 16 | offset) + 1, so that 0 means none.
-constexpr size_t kEntryHeader = 15;
-constexpr size_t kHashOffset = 4;
-constexpr size_t kStateOffset = 8;
-constexpr size_t kValueOffset = 9;
-constexpr size_t kLengthOffset = 14;
+// The table is an array of buckets of 64 bytes, one cache line each, 1,024 to a block:
+//   link (4 bytes): the overflow bucket the chain goes on in, as its number + 1; 0 = none
+//   three slots of 20 bytes, filled in order (a label is never removed):
+//     length (1 byte) of the name, 0 = an empty slot;
+//     the name, zero-padded, when it has up to 13 bytes; else the name's hash (4 bytes) and
+//     where the name stands in the names blocks (4 bytes: block << 16 | offset);
+//     state (1 byte); value (5 bytes).
+// A label whose name stands in its slot is found, read and changed with one line, its first 14
+// bytes compared in two loads; a longer name is compared only when its hash matches.
+constexpr size_t kBucketSize = 64;
+constexpr uint32_t kBucketsPerBlock = kBlockSize / kBucketSize;
+constexpr size_t kSlotsPerBucket = 3;
+constexpr size_t kSlotSize = 20;
+constexpr size_t kFirstSlot = 4;
+constexpr size_t kNameOffset = 1;
+constexpr size_t kHashOffset = 1;
+constexpr size_t kNameAtOffset = 5;
+constexpr size_t kStateOffset = 14;
+constexpr size_t kValueOffset = 15;
+constexpr size_t kSlotName = kStateOffset - kNameOffset;
+constexpr size_t kIdentity = kStateOffset;  // the bytes that tell a short name's slot
+static_assert(kFirstSlot + kSlotsPerBucket * kSlotSize <= kBucketSize);
+// The table takes a bucket more whenever it holds twice as many labels as it has buckets, so
+// that nearly every chain ends in its first bucket at any number of labels.
+constexpr uint32_t kLabelsPerBucket = 2;
 
 enum LabelState : uint8_t {
   kUndefined = 0,
@@ -28,22 +45,6 @@ enum LabelState : uint8_t {
 };
 
 constexpr uint8_t kUnknownValue[5] = {'?', '?', '?', '?', '?'};
-
-uint32_t hashName(const uint8_t* name, size_t length) {
-  uint32_t hash = 2166136261u;
-  for (size_t i = 0; i < length; ++i) hash = (hash ^ name[i]) * 16777619u;
-  // The multiplications carry differences only upwards; the index takes the low bits, so the
-  // high ones are folded down into them.
-  hash ^= hash >> 16;
-  hash *= 0x85EBCA6Bu;
-  hash ^= hash >> 13;
-  return hash;
-}
-
-uint8_t* entryAt(LabelStore& store, uint32_t reference) {
-  uint32_t at = reference - 1;
-  return store.blocks[at >> 16] + (at & 0xFFFF);
-}
 
 uint32_t wordAt(const uint8_t* bytes) {
   uint32_t word;
@@ -55,87 +56,310 @@ void setWord(uint8_t* bytes, uint32_t word) {
   std::memcpy(bytes, &word, sizeof word);
 }
 
+// The hash of a name, a byte at a time.
+constexpr uint32_t kHashStart = 2166136261u;
+uint32_t hashStep(uint32_t hash, uint8_t byte) {
+  return (hash ^ byte) * 16777619u;
+}
+uint32_t hashEnd(uint32_t hash) {
+  // The multiplications carry differences only upwards; the table takes the low bits, so the
+  // high ones are folded down into them.
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
+  return hash;
+}
+uint32_t hashName(const uint8_t* name, size_t length) {
+  uint32_t hash = kHashStart;
+  for (size_t i = 0; i < length; ++i) hash = hashStep(hash, name[i]);
+  return hashEnd(hash);
+}
+
+// A name being looked up, with its hash and, when it is short enough to stand in a slot, the
+// slot's first bytes as they hold it.
+struct LabelKey {
+  const uint8_t* name;
+  size_t length;
+  uint32_t hash;
+  uint64_t identity[2];  // bytes 0 to 7 and 6 to 13
+};
+
+uint64_t load8(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The key of a name in a buffer that may be read up to kSlotName bytes from its start (the word
+// buffer), whatever stands past the name.
+LabelKey keyOf(const uint8_t* name, size_t length) {
+  LabelKey key{name, length, hashName(name, length), {}};
+  if (length > kSlotName) return key;
+  if constexpr (std::endian::native == std::endian::little) {
+    // From two loads, the bytes past the name masked off: no store of single bytes that the
+    // loads would have to wait for.
+    auto keep = [](size_t bytes) {
+      return bytes >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
+    };
+    key.identity[0] = (length | load8(name) << 8) & keep(length + 1);
+    key.identity[1] = length > kIdentity - 8 - 1
+                          ? load8(name + kIdentity - 8 - 1) & keep(length - (kIdentity - 8 - 1))
+                          : 0;
+  } else {
+    uint8_t identity[kIdentity] = {static_cast<uint8_t>(length)};
+    std::memcpy(identity + kNameOffset, name, length);
+    key.identity[0] = load8(identity);
+    key.identity[1] = load8(identity + kIdentity - 8);
+  }
+  return key;
+}
+
+uint8_t* bucketAt(const std::vector<uint8_t*>& table, uint32_t bucket) {
+  return table[bucket / kBucketsPerBlock] + (bucket % kBucketsPerBlock) * kBucketSize;
+}
+
+uint8_t* overflowAt(const LabelStore& store, uint32_t link) {
+  return bucketAt(store.overflow, link - 1);
+}
+
+uint8_t* slotAt(uint8_t* bucket, size_t slot) {
+  return bucket + kFirstSlot + slot * kSlotSize;
+}
+
+const uint8_t* nameOf(const LabelStore& store, const uint8_t* slot) {
+  if (slot[0] <= kSlotName) return slot + kNameOffset;
+  uint32_t at = wordAt(slot + kNameAtOffset);
+  return store.names[at >> 16] + (at & 0xFFFF);
+}
+
+uint32_t hashOf(const LabelStore& store, const uint8_t* slot) {
+  return slot[0] <= kSlotName ? hashName(nameOf(store, slot), slot[0]) : wordAt(slot + kHashOffset);
+}
+
+bool matches(const LabelStore& store, const uint8_t* slot, const LabelKey& key) {
+  if (key.length <= kSlotName) {
+    return load8(slot) == key.identity[0] && load8(slot + kIdentity - 8) == key.identity[1];
+  }
+  return slot[0] == key.length && wordAt(slot + kHashOffset) == key.hash &&
+         std::memcmp(nameOf(store, slot), key.name, key.length) == 0;
+}
+
+// The bucket that starts the chain of `hash`: by the finer mask once its bucket has been split.
 uint32_t bucketOf(const LabelStore& store, uint32_t hash) {
-  return hash & (store.indexSize - 1);
+  // Without a branch: which side of the split a hash falls on is as good as random.
+  const uint32_t coarse = hash & (store.level - 1);
+  const uint32_t fine = hash & (2 * store.level - 1);
+  const uint32_t finer = 0u - static_cast<uint32_t>(coarse < store.split);
+  return (fine & finer) | (coarse & ~finer);
 }
 
-uint8_t* findLabel(LabelStore& store, uint32_t hash, const uint8_t* name, size_t length) {
-  for (uint32_t reference = store.head(bucketOf(store, hash)); reference != 0;) {
-    uint8_t* entry = entryAt(store, reference);
-    if (wordAt(entry + kHashOffset) == hash && entry[kLengthOffset] == length &&
-        std::memcmp(entry + kEntryHeader, name, length) == 0) {
-      return entry;
+// Where a lookup ends: the label's slot, or the first empty slot of its chain, or (slot
+// nullptr) the last bucket of a chain with no empty slot.
+struct Place {
+  uint8_t* slot;
+  uint8_t* bucket;
+};
+
+Place placeOf(const LabelStore& store, const LabelKey& key) {
+  uint8_t* bucket = bucketAt(store.table, bucketOf(store, key.hash));
+  for (;;) {
+    for (size_t i = 0; i < kSlotsPerBucket; ++i) {
+      uint8_t* slot = slotAt(bucket, i);
+      if (slot[0] == 0 || matches(store, slot, key)) return {slot, bucket};
     }
-    reference = wordAt(entry);
+    uint32_t link = wordAt(bucket);
+    if (link == 0) return {nullptr, bucket};
+    bucket = overflowAt(store, link);
   }
-  return nullptr;
 }
 
-// Doubles the index once it holds as many labels as heads, so that chains stay short. Its
-// blocks come from the platform; when they cannot be had, the index stays as it is and only
-// its chains grow longer: no label is lost for it.
-void growIndex(CompilerState& state) {
+// A new zeroed block for the store, or nullptr when none can be had.
+uint8_t* newBlock(CompilerState& state) {
+  uint8_t* block = state.platform.allocateBlock();
+  if (block != nullptr) std::memset(block, 0, kBlockSize);
+  return block;
+}
+
+// An empty overflow bucket, as its number + 1; 0 when no block can be had for it.
+uint32_t newOverflowBucket(CompilerState& state) {
   LabelStore& store = state.labels;
-  uint32_t size = store.indexSize * 2;
-  std::vector<uint32_t*> blocks;
-  for (uint32_t i = 0; i < size / LabelStore::kHeadsPerBlock; ++i) {
-    uint8_t* block = state.platform.allocateBlock();
-    if (block == nullptr) {
-      for (uint32_t* taken : blocks) state.platform.releaseBlock(reinterpret_cast<uint8_t*>(taken));
-      return;
-    }
-    std::memset(block, 0, kBlockSize);
-    blocks.push_back(reinterpret_cast<uint32_t*>(block));
+  uint32_t link = store.freeOverflow;
+  if (link != 0) {
+    store.freeOverflow = wordAt(overflowAt(store, link));
+    std::memset(overflowAt(store, link), 0, kBucketSize);
+    return link;
   }
-  LabelStore grown;  // only its index is used, to move the chains over
-  grown.indexSize = size;
-  grown.indexBlocks = std::move(blocks);
-  for (uint32_t bucket = 0; bucket < store.indexSize; ++bucket) {
-    for (uint32_t reference = store.head(bucket); reference != 0;) {
-      uint8_t* entry = entryAt(store, reference);
-      uint32_t older = wordAt(entry);
-      uint32_t& head = grown.head(bucketOf(grown, wordAt(entry + kHashOffset)));
-      setWord(entry, head);
-      head = reference;
-      reference = older;
-    }
+  if (store.overflow.empty() || store.overflowUsed == kBucketsPerBlock) {
+    uint8_t* block = newBlock(state);
+    if (block == nullptr) return 0;
+    store.overflow.push_back(block);
+    store.overflowUsed = 0;
   }
-  for (uint32_t* block : store.indexBlocks) {
-    state.platform.releaseBlock(reinterpret_cast<uint8_t*>(block));
-  }
-  store.indexBlocks = std::move(grown.indexBlocks);
-  store.indexSize = size;
+  return static_cast<uint32_t>(store.overflow.size() - 1) * kBucketsPerBlock +
+         store.overflowUsed++ + 1;
 }
 
-// A new undefined label, or nullptr when no block can be had for it (reported each time).
-uint8_t* addLabel(CompilerState& state, uint32_t hash, const uint8_t* name, size_t length) {
+void freeOverflowBucket(LabelStore& store, uint32_t link) {
+  setWord(overflowAt(store, link), store.freeOverflow);
+  store.freeOverflow = link;
+}
+
+// Slots of one chain in order, for moving its labels: where the next slot stands, and the
+// bucket it is in.
+struct ChainCursor {
+  uint8_t* bucket;
+  size_t slot = 0;
+
+  uint8_t* at() const { return slotAt(bucket, slot); }
+};
+
+// Splits the next bucket of this round in two, by one more bit of each label's hash, and takes
+// the new bucket into the table; false when the memory for it cannot be had (the table stays as
+// it is, and its chains grow longer instead).
+bool splitBucket(CompilerState& state) {
   LabelStore& store = state.labels;
-  size_t size = kEntryHeader + length;
-  if (store.blocks.empty() || store.nextFree + size > kBlockSize) {
-    uint8_t* block = state.platform.allocateBlock();
-    if (block == nullptr) {
-      writeWarning(state, CompileWarning::kLabelMemory, nullptr, 0);
-      if (state.observer != nullptr) state.observer->labelMemoryExhausted(state.tokenPosition);
+  const uint32_t from = store.split;
+  const uint32_t to = store.level + from;
+  const uint32_t mask = 2 * store.level - 1;
+  if (to / kBucketsPerBlock == store.table.size()) {
+    uint8_t* block = newBlock(state);
+    if (block == nullptr) return false;
+    store.table.push_back(block);
+  }
+  // The labels that move may need more buckets than the new one: they are taken first, so that
+  // the split is done whole or not at all (the buckets the old chain no longer needs are given
+  // back after it). A chain of one bucket moves at most a bucket's worth.
+  uint32_t moving = 0;
+  if (wordAt(bucketAt(store.table, from)) != 0) {
+    for (uint8_t* bucket = bucketAt(store.table, from);;
+         bucket = overflowAt(store, wordAt(bucket))) {
+      for (size_t i = 0; i < kSlotsPerBucket && slotAt(bucket, i)[0] != 0; ++i) {
+        moving += (hashOf(store, slotAt(bucket, i)) & mask) == to;
+      }
+      if (wordAt(bucket) == 0) break;
+    }
+  }
+  uint8_t* last = bucketAt(store.table, to);
+  for (uint32_t taken = kSlotsPerBucket; taken < moving; taken += kSlotsPerBucket) {
+    uint32_t link = newOverflowBucket(state);
+    if (link == 0) {
+      for (uint32_t given = wordAt(bucketAt(store.table, to)); given != 0;) {
+        uint32_t next = wordAt(overflowAt(store, given));
+        freeOverflowBucket(store, given);
+        given = next;
+      }
+      setWord(bucketAt(store.table, to), 0);
+      return false;
+    }
+    setWord(last, link);
+    last = overflowAt(store, link);
+  }
+  // The old chain is compacted in place as its labels are read; the new one filled in order.
+  ChainCursor read{bucketAt(store.table, from)};
+  ChainCursor kept{read.bucket};
+  ChainCursor moved{bucketAt(store.table, to)};
+  auto advance = [&store](ChainCursor& cursor) {
+    if (++cursor.slot == kSlotsPerBucket) {
+      uint32_t link = wordAt(cursor.bucket);
+      cursor.bucket = link == 0 ? nullptr : overflowAt(store, link);
+      cursor.slot = 0;
+    }
+  };
+  uint32_t keptCount = 0;
+  while (read.bucket != nullptr && read.at()[0] != 0) {
+    uint8_t* slot = read.at();
+    bool moves = (hashOf(store, slot) & mask) == to;
+    ChainCursor& target = moves ? moved : kept;
+    if (target.at() != slot) std::memcpy(target.at(), slot, kSlotSize);
+    advance(target);
+    advance(read);
+    keptCount += !moves;
+  }
+  // The old chain keeps the buckets its labels fill; the rest of the last one is emptied and
+  // the buckets after it are given back.
+  uint8_t* bucket = bucketAt(store.table, from);
+  for (uint32_t full = kSlotsPerBucket; full < keptCount; full += kSlotsPerBucket) {
+    bucket = overflowAt(store, wordAt(bucket));
+  }
+  const size_t inLast = keptCount == 0 ? 0 : (keptCount - 1) % kSlotsPerBucket + 1;
+  for (size_t i = inLast; i < kSlotsPerBucket; ++i) std::memset(slotAt(bucket, i), 0, kSlotSize);
+  for (uint32_t link = wordAt(bucket); link != 0;) {
+    uint32_t next = wordAt(overflowAt(store, link));
+    freeOverflowBucket(store, link);
+    link = next;
+  }
+  setWord(bucket, 0);
+  if (++store.split == store.level) {
+    store.level *= 2;
+    store.split = 0;
+  }
+  return true;
+}
+
+void reportNoMemory(CompilerState& state) {
+  writeWarning(state, CompileWarning::kLabelMemory, nullptr, 0);
+  if (state.observer != nullptr) state.observer->labelMemoryExhausted(state.tokenPosition);
+}
+
+// A new undefined label, or nullptr when it cannot be stored (reported each time).
+uint8_t* addLabel(CompilerState& state, const LabelKey& key) {
+  LabelStore& store = state.labels;
+  // The table takes a bucket more before the label; when it cannot, chains grow longer.
+  if (store.count >= kLabelsPerBucket * store.buckets()) splitBucket(state);
+  uint8_t slot[kSlotSize] = {};
+  slot[0] = static_cast<uint8_t>(key.length);
+  slot[kStateOffset] = kUndefined;
+  std::memcpy(slot + kValueOffset, kUnknownValue, sizeof kUnknownValue);
+  if (key.length <= kSlotName) {
+    std::memcpy(slot + kNameOffset, key.name, key.length);
+  } else {
+    if (store.names.empty() || store.namesUsed + key.length > kBlockSize) {
+      uint8_t* block = state.platform.allocateBlock();
+      if (block == nullptr) {
+        reportNoMemory(state);
+        return nullptr;
+      }
+      store.names.push_back(block);
+      store.namesUsed = 0;
+    }
+    setWord(slot + kHashOffset, key.hash);
+    setWord(slot + kNameAtOffset,
+            static_cast<uint32_t>(store.names.size() - 1) << 16 | store.namesUsed);
+    std::memcpy(store.names.back() + store.namesUsed, key.name, key.length);
+    store.namesUsed += static_cast<uint32_t>(key.length);
+  }
+  Place place = placeOf(store, key);
+  if (place.slot == nullptr) {
+    // The chain goes on in a new overflow bucket, whose first slot takes the label.
+    uint32_t link = newOverflowBucket(state);
+    if (link == 0) {
+      reportNoMemory(state);
       return nullptr;
     }
-    store.blocks.push_back(block);
-    store.nextFree = 0;
+    setWord(place.bucket, link);
+    place.slot = slotAt(overflowAt(store, link), 0);
   }
-  if (store.count >= store.indexSize) growIndex(state);
-  uint32_t offset = store.nextFree;
-  uint8_t* entry = store.blocks.back() + offset;
-  store.nextFree += static_cast<uint32_t>(size);
+  std::memcpy(place.slot, slot, kSlotSize);
   ++store.count;
+  return place.slot;
+}
 
-  uint32_t& head = store.head(bucketOf(store, hash));
-  setWord(entry, head);
-  setWord(entry + kHashOffset, hash);
-  entry[kStateOffset] = kUndefined;
-  std::memcpy(entry + kValueOffset, kUnknownValue, sizeof kUnknownValue);
-  entry[kLengthOffset] = static_cast<uint8_t>(length);
-  std::memcpy(entry + kEntryHeader, name, length);
-  head = ((static_cast<uint32_t>(store.blocks.size() - 1) << 16) | offset) + 1;
-  return entry;
+// The label's slot, stored now when it is new; nullptr when it cannot be stored.
+uint8_t* labelSlot(CompilerState& state, const uint8_t* name, size_t length) {
+  LabelStore& store = state.labels;
+  if (!store.used()) {
+    uint8_t* block = newBlock(state);
+    if (block == nullptr) {
+      reportNoMemory(state);
+      return nullptr;
+    }
+    store.table.push_back(block);
+    store.level = kBucketsPerBlock;
+  }
+  LabelKey key = keyOf(name, length);
+  Place place = placeOf(store, key);
+  if (place.slot != nullptr && place.slot[0] != 0) return place.slot;
+  return addLabel(state, key);
 }
 
 // The position as five zero-padded digits; false when it does not fit in five digits.
@@ -148,17 +372,68 @@ bool formatPosition(uint64_t position, uint8_t digits[5]) {
   return true;
 }
 
-void defineLabel(CompilerState& state, uint8_t* entry, const uint8_t* name, size_t length) {
+void defineLabel(CompilerState& state, uint8_t* slot, const uint8_t* name, size_t length) {
   // Values are recorded once: in the sizing pass, or in the single pass of a one-pass run. The
   // first definition wins.
   if (state.passFlag == 0 && state.twoPassRun) return;
-  if (entry[kStateOffset] != kUndefined) return;
-  if (formatPosition(state.outputByteCounter, entry + kValueOffset)) {
-    entry[kStateOffset] = kDefined;
+  if (slot[kStateOffset] != kUndefined) return;
+  if (formatPosition(state.outputByteCounter, slot + kValueOffset)) {
+    slot[kStateOffset] = kDefined;
     return;
   }
-  entry[kStateOffset] = kNoValue;
+  slot[kStateOffset] = kNoValue;
   writeWarning(state, CompileWarning::kLabelBeyondReach, name, length);
+}
+
+// For the guess of the next label: each byte as a label word holds it (A to Z lower-cased),
+// and kGuessEnds where it ends a word or stands between words.
+constexpr uint16_t kGuessEnds = 0x100;
+constexpr auto kGuessBytes = [] {
+  std::array<uint16_t, 256> table{};
+  for (size_t byte = 0; byte < table.size(); ++byte) {
+    bool ends = byte == ' ' || byte == ']' || byte == '[' || byte == '/' || byte == '\t' ||
+                byte == '\r' || byte == '\n';
+    table[byte] = static_cast<uint16_t>(ends                         ? kGuessEnds
+                                        : byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A')
+                                                                     : byte);
+  }
+  return table;
+}();
+
+// The bucket of a label that the source most likely names soon, as far as the input buffer
+// shows it: the second word from here, in this token or in the tokens after it (the word
+// before it was guessed by the label use before, whose guess, made in the same filling of the
+// buffer, ended where this one starts); nullptr when none is seen. Only a guess, for a load started
+// early: a large table lies mostly outside the caches. A wrong one costs a load and nothing else.
+const uint8_t* bucketToPrefetch(CompilerState& state) {
+  constexpr size_t kLookAhead = 128;
+  // A table that the caches hold needs no guess.
+  constexpr uint32_t kPrefetchFrom = 8 * kBucketsPerBlock;
+  LabelStore& store = state.labels;
+  if (state.inputCount == 0 || store.buckets() < kPrefetchFrom) return nullptr;
+  size_t from = state.inputPosition;
+  size_t words = 2;
+  if (store.guessFill == state.inputFills && store.guessEnd >= from &&
+      store.guessEnd < state.inputCount) {
+    from = store.guessEnd;
+    words = 1;
+  }
+  const uint8_t* at = state.inputBuffer + from;
+  const uint8_t* end = state.inputBuffer + state.inputCount;
+  if (static_cast<size_t>(end - at) > kLookAhead) end = at + kLookAhead;
+  uint32_t hash = kHashStart;
+  for (size_t word = 0; word < words; ++word) {
+    while (at < end && kGuessBytes[*at] == kGuessEnds) ++at;
+    const uint8_t* start = at;
+    hash = kHashStart;
+    for (uint16_t byte; at < end && (byte = kGuessBytes[*at]) != kGuessEnds; ++at) {
+      hash = hashStep(hash, static_cast<uint8_t>(byte));
+    }
+    if (at == end || at == start) return nullptr;  // the word may go on past what is seen
+  }
+  store.guessEnd = static_cast<uint32_t>(at - state.inputBuffer);
+  store.guessFill = state.inputFills;
+  return bucketAt(store.table, bucketOf(store, hashEnd(hash)));
 }
 
 }  // namespace
@@ -166,9 +441,7 @@ void defineLabel(CompilerState& state, uint8_t* entry, const uint8_t* name, size
 void useLabel(CompilerState& state) {
   const uint8_t* name = state.wordText;
   size_t length = state.wordSize - 1u;
-  uint32_t hash = hashName(name, length);
-  uint8_t* entry = findLabel(state.labels, hash, name, length);
-  if (entry == nullptr) entry = addLabel(state, hash, name, length);
+  uint8_t* slot = labelSlot(state, name, length);
 
   if (state.observer != nullptr) {
     std::string_view label(reinterpret_cast<const char*>(name), length);
@@ -181,21 +454,24 @@ void useLabel(CompilerState& state) {
   }
   if ((state.tokenFlags & DefineMark) != 0) {
     // A label that could not be stored is defined nowhere: no other label changes.
-    if (entry != nullptr) defineLabel(state, entry, name, length);
-    return;
+    if (slot != nullptr) defineLabel(state, slot, name, length);
+  } else {
+    // A reference is five bytes whatever it holds, so both passes stay the same length.
+    const uint8_t* value = slot != nullptr ? slot + kValueOffset : kUnknownValue;
+    for (size_t i = 0; i < 5; ++i) emitRun(state, value[i], 1);
   }
-  // A reference is five bytes whatever it holds, so both passes stay the same length.
-  const uint8_t* value = entry != nullptr ? entry + kValueOffset : kUnknownValue;
-  for (size_t i = 0; i < 5; ++i) emitRun(state, value[i], 1);
+  // Started now, the load of a label met soon is on its way while this token is finished.
+  if (const uint8_t* bucket = bucketToPrefetch(state)) __builtin_prefetch(bucket);
 }
 
 void releaseLabels(CompilerState& state) {
-  for (uint8_t* block : state.labels.blocks) state.platform.releaseBlock(block);
-  state.labels.blocks.clear();
-  for (uint32_t* block : state.labels.indexBlocks) {
-    state.platform.releaseBlock(reinterpret_cast<uint8_t*>(block));
+  LabelStore& store = state.labels;
+  for (std::vector<uint8_t*>* blocks : {&store.table, &store.overflow, &store.names}) {
+    for (uint8_t* block : *blocks) state.platform.releaseBlock(block);
+    blocks->clear();
   }
-  state.labels.indexBlocks.clear();
+  store.level = 0;
+  store.split = 0;
 }
 
 }  // namespace irtl::compiler

@@ -96,6 +96,33 @@ TEST(LabelStoreTest, NamesAreMatchedOverAllTheirBytes) {
   expectCompleted(compileFile(source), "xyz000000000100000" + kUndefined);
 }
 
+TEST(LabelStoreTest, NamesAroundTheLongestKeptInPlace) {
+  // Names of up to 13 bytes are kept with their labels, longer ones apart: names of 12 to 15
+  // bytes that differ only in their last byte, and a name with one byte more than another, are
+  // all different labels, defined at 0 to 7 and referenced in the reverse order.
+  const std::string names[] = {"abcdefghijkl",    "abcdefghijkm",   "abcdefghijklm",
+                               "abcdefghijkln",   "abcdefghijklmn", "abcdefghijklmo",
+                               "abcdefghijklmno", "abcdefghijklmnp"};
+  std::string source;
+  std::string output;
+  for (size_t i = 0; i < std::size(names); ++i) source += "[/" + names[i] + "]x";
+  for (size_t i = std::size(names); i-- > 0;) {
+    source += "[" + names[i] + "]";
+    output += digits5(static_cast<unsigned>(i));
+  }
+  expectCompleted(compileFile(source), "xxxxxxxx" + output);
+}
+
+TEST(LabelStoreTest, NoMemoryForLongNames) {
+  // Names of more than 13 bytes take memory of their own: when it cannot be had, those labels
+  // are not stored, with the memory message, and the short names go on working.
+  const std::string longName = "a_name_longer_than_thirteen";
+  MemoryPlatform platform;
+  platform.failAllocationsAfter(1);
+  expectCompleted(compileFile(platform, "[/" + longName + "][/short]x[" + longName + "][short]"),
+                  "x" + kUndefined + "00000", times(kNoLabelMemory, 4));
+}
+
 TEST(LabelStoreTest, OnlyAToZAreFolded) {
   const Case cases[] = {
       {"Latin letters above 0x7F", "[/\xC4]a[/\xE4]b[\xC4][\xE4]", "ab0000000001", "ab0000000001"},
@@ -131,8 +158,8 @@ std::pair<std::string, std::string> manyLabels(unsigned count) {
 }
 
 TEST(LabelStoreTest, ThousandsOfLabelsOverSeveralBlocks) {
-  // 12,000 labels take more than one 65,536-byte block; 70,000 also make the index grow from
-  // 16,384 heads to 131,072, each time moving every chain.
+  // 12,000 labels take more than one 65,536-byte block; 70,000 also make the table grow from
+  // 1,024 buckets through several rounds of splits.
   for (unsigned count : {12000u, 70000u}) {
     SCOPED_TRACE(count);
     auto [source, output] = manyLabels(count);
@@ -141,9 +168,9 @@ TEST(LabelStoreTest, ThousandsOfLabelsOverSeveralBlocks) {
 }
 
 TEST(LabelStoreTest, AnIndexThatCannotGrow) {
-  // 40,000 labels, with the blocks running out around the first growth of the index (16,384
-  // labels fill 7 blocks): before it, for one of its two blocks, and for both. Whatever is
-  // stored keeps its value; every other label writes ?????, with the memory message.
+  // 40,000 labels, with the blocks running out while the table grows (after 6 to 9 blocks):
+  // its chains then grow longer until no more buckets can be had. Whatever is stored keeps its
+  // value; every other label writes ?????, with the memory message.
   const unsigned count = 40000;
   auto [source, output] = manyLabels(count);
   const size_t forward = count / 100 * 5;  // the forward references, then count letters

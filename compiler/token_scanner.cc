@@ -144,6 +144,8 @@ ScanResult scanToken(CompilerState& state) {
       finishToken(state, scan.length);
       return ScanResult::kTokenDone;
     } else if (byte == ' ' || byte == '\t') {
+      // The reader's place is handed back first: the label store looks ahead from it.
+      scan.sync();
       endOpenWord(state, scan);
       state.tokenFlags |= BetweenWords;
     } else {

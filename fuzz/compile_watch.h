@@ -47,7 +47,7 @@ inline WatchedRun compileWatched(MemoryPlatform& platform, std::string_view tail
   }
   run.exitCode = endRun(*state);
   run.bytesCounted = state->outputByteCounter;
-  run.usedLabels = !state->labels.blocks.empty();
+  run.usedLabels = state->labels.used();
   return run;
 }
 

@@ -129,11 +129,11 @@ void PosixPlatform::close(Handle handle) {
 }
 
 uint8_t* PosixPlatform::allocateBlock() {
-  return new (std::nothrow) uint8_t[kBlockSize];
+  return blocks_.take();
 }
 
 void PosixPlatform::releaseBlock(uint8_t* block) {
-  delete[] block;
+  blocks_.give(block);
 }
 
 }  // namespace irtl

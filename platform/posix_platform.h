@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix_blocks.h"
 #include "platform/posix_outputs.h"
 #include "platform/posix_watch.h"
 
@@ -49,6 +50,7 @@ class PosixPlatform final : public Platform {
   posix::Outputs outputs_;
   posix::Watch watch_;
   std::vector<Library> libraries_;
+  posix::Blocks blocks_;
 };
 
 }  // namespace irtl

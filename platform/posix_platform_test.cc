@@ -1,5 +1,5 @@
 // The real platform's opens for reading, on the real file system: what is refused where only a
-// regular file will do, and how the identity of an opened file is told.
+// regular file will do, and how the identity of an opened file is told; and its memory blocks.
 #include "platform/posix_platform.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/scratch_directory_for_test.h"
@@ -68,6 +69,27 @@ TEST_F(PosixOpenTest, EveryNameOfAFileGivesItsIdentity) {
   EXPECT_FALSE(read.failed);
   platform_.close(a.handle);
   platform_.close(b.handle);
+}
+
+TEST(PosixBlocks, ManyBlocksWholeAndApartThenTakenAgain) {
+  // More blocks than the heap gives before regions of 2 MiB are used, each filled whole with its
+  // own byte: none overlaps another. Blocks given back are taken again.
+  PosixPlatform platform;
+  constexpr size_t kCount = 100;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    uint8_t* blocks[kCount];
+    for (size_t i = 0; i < kCount; ++i) {
+      blocks[i] = platform.allocateBlock();
+      ASSERT_NE(blocks[i], nullptr);
+      std::memset(blocks[i], static_cast<int>(i), kBlockSize);
+    }
+    for (size_t i = 0; i < kCount; ++i) {
+      EXPECT_EQ(blocks[i][0], static_cast<uint8_t>(i));
+      EXPECT_EQ(blocks[i][kBlockSize - 1], static_cast<uint8_t>(i));
+    }
+    for (uint8_t* block : blocks) platform.releaseBlock(block);
+  }
 }
 
 }  // namespace
