@@ -76,6 +76,14 @@ def build_rows(directory, meta):
                      f"{ratio:.2f}x", target, verdict(ratio <= limit)])
 
     against("1", f"irtc, {mid} MiB of display art", "case1", "cat", 2.0)
+    fastest = load_fastest(directory, "case1")
+    if fastest is not None and len(fastest) >= 3:
+        rows.append(["1", "the same beside its I/O floor (two reads, 1024-byte writes)",
+                     seconds(fastest[0]), f"io_floor {seconds(fastest[2])} s",
+                     f"{fastest[0] / fastest[2]:.2f}x", "-", "-"])
+        rows.append(["1", "the I/O floor beside cat", seconds(fastest[2]),
+                     f"cat {seconds(fastest[1])} s", f"{fastest[2] / fastest[1]:.2f}x", "-",
+                     "-"])
     against("2", f"irtc, {mid} MiB token-dense source (~1,300 distinct tokens)", "case2", "cat",
             8.0)
 

@@ -92,7 +92,7 @@ if ! (cd "$ROOT" &&
   cmake --preset release &&
   cmake --build --preset release --target irtc bin2irtl &&
   cmake --preset bench &&
-  cmake --build --preset bench --target gen_inputs) >"$DIR/build.log" 2>&1; then
+  cmake --build --preset bench --target gen_inputs io_floor) >"$DIR/build.log" 2>&1; then
   tail -n 40 "$DIR/build.log" >&2
   echo "build failed (log: $DIR/build.log)" >&2
   exit 1
@@ -100,6 +100,7 @@ fi
 IRTC=$ROOT/build/release/bin/irtc
 BIN2IRTL=$ROOT/build/release/bin/bin2irtl
 GEN=$ROOT/build/bench/bench/gen_inputs
+Q_FLOOR=$(printf '%q' "$ROOT/build/bench/bench/io_floor")
 Q_IRTC=$(printf '%q' "$IRTC")
 Q_BIN2IRTL=$(printf '%q' "$BIN2IRTL")
 
@@ -178,9 +179,13 @@ rm -f probe.bin probe.irt probe.out
 say "case 1: irtc on ${MID_MIB} MiB of display art, beside cat"
 "$GEN" art "${MID_MIB}M" art.irt
 if check_compiles art.irt; then
-  bench case1 "$Q_IRTC art.irt out.bin" "cat art.irt >out2.bin"
+  # Beside cat, the floor that irtc's own system calls set: the input read twice and its output
+  # written in blocks of 1024 bytes, with nothing done between.
+  "$IRTC" art.irt out.bin >/dev/null 2>&1
+  bench case1 "$Q_IRTC art.irt out.bin" "cat art.irt >out2.bin" \
+    "$Q_FLOOR art.irt out3.bin $(wc -c <out.bin)"
 fi
-drop art.irt out.bin out2.bin
+drop art.irt out.bin out2.bin out3.bin
 
 say "case 2: irtc on ${MID_MIB} MiB of token-dense source, beside cat"
 "$GEN" tokens "${MID_MIB}M" tokens.irt
