@@ -22,6 +22,10 @@ class ForwardingPlatform : public Platform {
     return real_.createOutput(name, length);
   }
   bool commitOutput(Handle handle) override { return real_.commitOutput(handle); }
+  uint64_t closeWaitingOutput(Handle handle) override { return real_.closeWaitingOutput(handle); }
+  bool finishWaitingOutput(uint64_t waiting, bool commit) override {
+    return real_.finishWaitingOutput(waiting, commit);
+  }
   void discardOutputs() override { real_.discardOutputs(); }
   bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) override {
     return real_.namesOpenFile(handle, name, length);

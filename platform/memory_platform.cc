@@ -84,6 +84,7 @@ OpenResult MemoryPlatform::openForReading(const uint8_t* name, size_t length, Op
   auto link = links_.find(key);
   if (link != links_.end()) key = link->second;
   if (files_.count(key) == 0) return {-1, kFileNotFound};
+  if (handles_.size() >= handleLimit_) return {-1, kNoHandle};
   Handle handle = nextHandle_++;
   handles_[handle] = OpenFile{key, 0, false, key};
   OpenResult opened{handle, kOpenOk};
@@ -98,6 +99,7 @@ OpenResult MemoryPlatform::createOutput(const uint8_t* name, size_t length) {
     return {-1, error == kFileNotFound ? static_cast<uint16_t>(kAccessDenied) : error};
   }
   if (directories_.count(key) != 0) return {-1, kAccessDenied};
+  if (handles_.size() >= handleLimit_) return {-1, kNoHandle};
   std::string parent = parentOf(key);
   std::string temporary =
       (parent.empty() ? "" : parent + "/") + ".irtl-" + std::to_string(++outputsCreated_);
@@ -129,14 +131,39 @@ bool MemoryPlatform::commitOutput(Handle handle) {
   Output* output = outputFor(handle);
   handles_.erase(handle);
   if (output == nullptr) return true;
-  bool done = commitFaults_.count(output->name) == 0;
+  return putInPlace(*output);
+}
+
+uint64_t MemoryPlatform::closeWaitingOutput(Handle handle) {
+  Output* output = outputFor(handle);
+  handles_.erase(handle);
+  if (output == nullptr) return kWrittenDirectly;
+  output->handle = -1;
+  output->waiting = ++lastWaiting_;
+  return output->waiting;
+}
+
+bool MemoryPlatform::finishWaitingOutput(uint64_t waiting, bool commit) {
+  if (waiting == kWrittenDirectly) return commit;
+  for (Output& output : outputs_) {
+    if (output.waiting != waiting) continue;
+    if (commit) return putInPlace(output);
+    files_.erase(output.temporary);
+    outputs_.erase(outputs_.begin() + (&output - outputs_.data()));
+    return false;
+  }
+  return false;
+}
+
+bool MemoryPlatform::putInPlace(Output& output) {
+  bool done = commitFaults_.count(output.name) == 0;
   if (done) {
     // The name is the new file's alone; a file it was another name of keeps its other names.
-    links_.erase(output->name);
-    files_[output->name] = std::move(files_[output->temporary]);
+    links_.erase(output.name);
+    files_[output.name] = std::move(files_[output.temporary]);
   }
-  files_.erase(output->temporary);
-  outputs_.erase(outputs_.begin() + (output - outputs_.data()));
+  files_.erase(output.temporary);
+  outputs_.erase(outputs_.begin() + (&output - outputs_.data()));
   return done;
 }
 

@@ -58,6 +58,9 @@ class MemoryPlatform final : public Platform {
   void failRead(const std::string& target, uint64_t afterBytes);
   // The first `count` block allocations succeed, every later one fails.
   void failAllocationsAfter(size_t count);
+  // At most `handles` files are open at a time: a further open fails with kNoHandle, as when
+  // the system's limit of descriptors is reached.
+  void limitOpenHandles(size_t handles) { handleLimit_ = handles; }
   // Reads deliver at most this many bytes at a time (short reads are not the end).
   void limitReadSize(size_t bytes) { readLimit_ = bytes; }
 
@@ -89,6 +92,8 @@ class MemoryPlatform final : public Platform {
   OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override;
   OpenResult createOutput(const uint8_t* name, size_t length) override;
   bool commitOutput(Handle handle) override;
+  uint64_t closeWaitingOutput(Handle handle) override;
+  bool finishWaitingOutput(uint64_t waiting, bool commit) override;
   void discardOutputs() override;
   bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) override;
   ReadResult read(Handle handle, uint8_t* buffer, size_t size) override;
@@ -116,8 +121,11 @@ class MemoryPlatform final : public Platform {
   struct Output {
     std::string name;
     std::string temporary;
-    Handle handle = -1;  // -1 once closed
+    Handle handle = -1;    // -1 once closed
+    uint64_t waiting = 0;  // once closed to wait: the number it waits under
   };
+  // The number of a waiting output that was written directly (the standard output).
+  static constexpr uint64_t kWrittenDirectly = UINT64_MAX;
   struct WriteFault {
     uint64_t afterBytes = 0;
     bool error = false;
@@ -125,6 +133,7 @@ class MemoryPlatform final : public Platform {
 
   std::string* streamFor(Handle handle, std::string* name);
   Output* outputFor(Handle handle);
+  bool putInPlace(Output& output);
   uint16_t lookupError(const std::string& name) const;
   FileIdentity identityOf(const std::string& name);
 
@@ -136,6 +145,8 @@ class MemoryPlatform final : public Platform {
   Handle nextHandle_ = 5;
   std::vector<Output> outputs_;
   size_t outputsCreated_ = 0;
+  uint64_t lastWaiting_ = 0;
+  size_t handleLimit_ = SIZE_MAX;
 
   std::string stdin_;
   bool stdinSeekable_ = false;

@@ -106,6 +106,15 @@ class Platform {
   // Closes an output and puts it in place of its name. False when it cannot be put there: the
   // old file then stays as it was. An output closed with close() is never put in place.
   virtual bool commitOutput(Handle handle) = 0;
+  // Closes an output whose bytes are all written without putting it in place yet, so that a run
+  // that puts many outputs in place together at its end holds no descriptor for each. The
+  // output then waits under the number returned (never 0) for finishWaitingOutput, or for
+  // discardOutputs. 0 when the close reports a failure: the output is dropped at once and its
+  // old file stays as it was.
+  virtual uint64_t closeWaitingOutput(Handle handle) = 0;
+  // Puts a waiting output in place of its name, as commitOutput does, or with `commit` false
+  // removes its temporary file. False when it is not put in place.
+  virtual bool finishWaitingOutput(uint64_t waiting, bool commit) = 0;
   // Removes the temporary file of every output not committed, open or closed. The platform's
   // owner does it as the program ends (the real platform also when a signal ends it), so that a
   // failed run leaves no trace beside the old output.

@@ -8,29 +8,32 @@
 #include <cerrno>
 #include <cstdlib>  // mkostemp
 #include <cstring>
+#include <memory>
 
 #include "platform/posix_errors.h"
 
 namespace irtl::posix {
 
+// A temporary file's name, kept where the signal handler finds it.
+struct TemporaryName {
+  std::string path;
+  TemporaryName* next = nullptr;
+  TemporaryName* previous = nullptr;
+};
+
 namespace {
 
-// The names of the temporary files not yet committed, where a signal handler can reach them
-// without taking a lock or memory.
-struct TemporaryName {
-  volatile sig_atomic_t live = 0;
-  char path[PATH_MAX] = {};
-};
-constexpr int kTemporarySlots = 8;
-TemporaryName temporaries[kTemporarySlots];
+// The names of the temporary files not yet committed, in a list that a signal handler can walk
+// without taking a lock or memory: the list changes only while the ending signals are held.
+TemporaryName* volatile temporaries = nullptr;
 
 // The signals whose default action ends the program and that a user or a limit sends to a
 // running tool: each removes the temporary files before the program ends by it as before.
 constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU, SIGXFSZ};
 
 extern "C" void removeTemporariesAndEnd(int signal) {
-  for (TemporaryName& temporary : temporaries) {
-    if (temporary.live) ::unlink(temporary.path);
+  for (TemporaryName* temporary = temporaries; temporary != nullptr; temporary = temporary->next) {
+    ::unlink(temporary->path.c_str());
   }
   // The handler was reset on entry: once it returns, the signal takes its default action.
   ::raise(signal);
@@ -148,17 +151,13 @@ OpenResult Outputs::create(const std::string& path) {
 
   std::string pattern = output.target.substr(0, baseStart) + ".irtl-XXXXXX";
   if (pattern.size() >= PATH_MAX) return {-1, kAccessDenied};
-  output.slot = 0;
-  while (output.slot < kTemporarySlots && temporaries[output.slot].live) ++output.slot;
-  if (output.slot == kTemporarySlots) return {-1, kNoHandle};
-  TemporaryName& temporary = temporaries[output.slot];
+  auto temporary = std::make_unique<TemporaryName>();
+  temporary->path = std::move(pattern);
 
   SignalsHeld held;
   handleEndingSignals();
-  std::memcpy(temporary.path, pattern.c_str(), pattern.size() + 1);
-  int fd = ::mkostemp(temporary.path, O_CLOEXEC);
+  int fd = ::mkostemp(temporary->path.data(), O_CLOEXEC);
   if (fd < 0) return {-1, openErrorFromErrno(errno)};
-  temporary.live = 1;
   mode_t mode = 0666 & ~currentUmask();
   if (output.replaces) {
     mode = old.st_mode & 07777;
@@ -172,10 +171,14 @@ OpenResult Outputs::create(const std::string& path) {
   if (::fchmod(fd, mode) != 0 || ::fstat(fd, &made) != 0) {
     int error = errno;
     ::close(fd);
-    ::unlink(temporary.path);
-    temporary.live = 0;
+    ::unlink(temporary->path.c_str());
     return {-1, openErrorFromErrno(error)};
   }
+  // Linked in only when whole, so that the handler never follows a half-made entry.
+  temporary->next = temporaries;
+  if (temporaries != nullptr) temporaries->previous = temporary.get();
+  temporaries = temporary.get();
+  output.temporary = temporary.release();
   output.handle = fd;
   output.device = made.st_dev;
   output.inode = made.st_ino;
@@ -183,32 +186,91 @@ OpenResult Outputs::create(const std::string& path) {
   created.identity = identityOf(made);
   created.replacesFile = output.replaces;
   if (output.replaces) created.replaces = identityOf(old);
-  outputs_.push_back(std::move(output));
+  open_.push_back(std::move(output));
   return created;
 }
 
+Outputs::~Outputs() {
+  discardAll();
+}
+
 Outputs::Output* Outputs::find(Handle handle) {
-  for (Output& output : outputs_) {
+  for (Output& output : open_) {
     if (output.handle == handle && handle >= 0) return &output;
   }
   return nullptr;
 }
 
+// Unlinks the temporary file's name from the handler's list; the file itself is already gone
+// or has taken its name's place. Called with the ending signals held.
 void Outputs::forget(Output& output) {
-  temporaries[output.slot].live = 0;
-  outputs_.erase(outputs_.begin() + (&output - outputs_.data()));
+  TemporaryName* temporary = output.temporary;
+  output.temporary = nullptr;
+  if (temporary == nullptr) return;
+  if (temporary->previous != nullptr) {
+    temporary->previous->next = temporary->next;
+  } else {
+    temporaries = temporary->next;
+  }
+  if (temporary->next != nullptr) temporary->next->previous = temporary->previous;
+  delete temporary;
+}
+
+// Removes an open output from the open ones and gives it a number to wait under.
+uint64_t Outputs::park(Output& output) {
+  uint64_t waiting = ++lastWaiting_;
+  output.handle = -1;
+  waiting_.emplace(waiting, std::move(output));
+  open_.erase(open_.begin() + (&output - open_.data()));
+  return waiting;
+}
+
+bool Outputs::putInPlace(Output& output) {
+  bool done = ::rename(output.temporary->path.c_str(), output.target.c_str()) == 0;
+  if (!done) ::unlink(output.temporary->path.c_str());
+  forget(output);
+  return done;
 }
 
 bool Outputs::commit(Handle handle) {
   Output* output = find(handle);
   if (output == nullptr) return ::close(handle) == 0 || errno == EINTR;
   SignalsHeld held;
-  const char* temporary = temporaries[output->slot].path;
   // A file system that writes back late reports its failures at the close.
   bool done = ::close(handle) == 0 || errno == EINTR;
-  done = done && ::rename(temporary, output->target.c_str()) == 0;
-  if (!done) ::unlink(temporary);
+  if (done) {
+    done = putInPlace(*output);
+  } else {
+    ::unlink(output->temporary->path.c_str());
+    forget(*output);
+  }
+  open_.erase(open_.begin() + (output - open_.data()));
+  return done;
+}
+
+uint64_t Outputs::closeWaiting(Handle handle) {
+  Output* output = find(handle);
+  bool closed = ::close(handle) == 0 || errno == EINTR;
+  if (output == nullptr) return closed ? kWrittenDirectly : 0;
+  if (closed) return park(*output);
+  SignalsHeld held;
+  ::unlink(output->temporary->path.c_str());
   forget(*output);
+  open_.erase(open_.begin() + (output - open_.data()));
+  return 0;
+}
+
+bool Outputs::finishWaiting(uint64_t waiting, bool commit) {
+  if (waiting == kWrittenDirectly) return commit;
+  auto found = waiting_.find(waiting);
+  if (found == waiting_.end()) return false;
+  SignalsHeld held;
+  bool done = commit && putInPlace(found->second);
+  if (!commit) {
+    ::unlink(found->second.temporary->path.c_str());
+    forget(found->second);
+  }
+  waiting_.erase(found);
   return done;
 }
 
@@ -216,22 +278,27 @@ bool Outputs::close(Handle handle) {
   Output* output = find(handle);
   if (output == nullptr) return false;
   ::close(handle);
-  output->handle = -1;
+  park(*output);
   return true;
 }
 
 void Outputs::discardAll() {
   SignalsHeld held;
-  while (!outputs_.empty()) {
-    Output& output = outputs_.back();
-    if (output.handle >= 0) ::close(output.handle);
-    ::unlink(temporaries[output.slot].path);
+  for (Output& output : open_) {
+    ::close(output.handle);
+    ::unlink(output.temporary->path.c_str());
     forget(output);
   }
+  open_.clear();
+  for (auto& [waiting, output] : waiting_) {
+    ::unlink(output.temporary->path.c_str());
+    forget(output);
+  }
+  waiting_.clear();
 }
 
 int Outputs::names(Handle handle, const struct stat& named) const {
-  for (const Output& output : outputs_) {
+  for (const Output& output : open_) {
     if (output.handle != handle || handle < 0) continue;
     return sameFile(named, output.device, output.inode) ||
            (output.replaces && sameFile(named, output.oldDevice, output.oldInode));

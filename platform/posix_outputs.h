@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,12 @@
 
 namespace irtl::posix {
 
+struct TemporaryName;
+
 class Outputs {
  public:
   Outputs() = default;
+  ~Outputs();
   Outputs(const Outputs&) = delete;
   Outputs& operator=(const Outputs&) = delete;
 
@@ -24,6 +29,13 @@ class Outputs {
   // Closes the output and renames its temporary file over its name; false when either fails
   // (the temporary file is then removed). A handle written directly is only closed.
   bool commit(Handle handle);
+  // Closes an output, which then waits under the number returned for finishWaiting; 0 when the
+  // close fails (the temporary file is then removed). A handle written directly is only closed,
+  // and its number finishes as done.
+  uint64_t closeWaiting(Handle handle);
+  static constexpr uint64_t kWrittenDirectly = UINT64_MAX;
+  // Renames a waiting output's temporary file over its name, or with `commit` false removes it.
+  bool finishWaiting(uint64_t waiting, bool commit);
   // Closes `handle` when it is an output written to a temporary file, which then stays until
   // discardAll; false for any other handle, which the caller closes.
   bool close(Handle handle);
@@ -34,8 +46,9 @@ class Outputs {
 
  private:
   struct Output {
-    Handle handle = -1;     // -1 once closed
-    int slot = -1;          // where the temporary file's name is kept for the signal handler
+    Handle handle = -1;                  // -1 once closed
+    uint64_t waiting = 0;                // once closed to wait: the number it waits under
+    TemporaryName* temporary = nullptr;  // its name, where the signal handler finds it
     std::string target;     // the name it is to take: the output's name with links followed
     bool replaces = false;  // a file stands at `target`
     dev_t oldDevice = 0;
@@ -45,9 +58,13 @@ class Outputs {
   };
 
   Output* find(Handle handle);
+  uint64_t park(Output& output);
+  bool putInPlace(Output& output);
   void forget(Output& output);
 
-  std::vector<Output> outputs_;
+  std::vector<Output> open_;            // still written; few at a time
+  std::map<uint64_t, Output> waiting_;  // closed, by the number each waits under
+  uint64_t lastWaiting_ = 0;
 };
 
 }  // namespace irtl::posix

@@ -3,6 +3,7 @@
 // nothing is left behind when the run fails, is ended by a signal, or cannot put its output in
 // place.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/posix_platform.h"
 #include "platform/scratch_directory_for_test.h"
@@ -134,6 +136,36 @@ TEST_F(PosixOutputTest, AnOutputNotCommittedLeavesTheOldFile) {
   EXPECT_EQ(names(), (std::set<std::string>{"out.bin"}));
 }
 
+// Many outputs of one run wait closed and take their places together, or are dropped.
+TEST_F(PosixOutputTest, OutputsWaitClosedUntilTheyAreFinished) {
+  makeFile("kept.bin", "old kept");
+  makeFile("page-1.bin", "old 1");
+  std::vector<uint64_t> waiting;
+  for (int page = 1; page <= 40; ++page) {
+    Handle output = create(path("page-" + std::to_string(page) + ".bin"));
+    write(output, "page " + std::to_string(page));
+    waiting.push_back(platform_.closeWaitingOutput(output));
+    ASSERT_NE(waiting.back(), 0u);
+    EXPECT_EQ(fcntl(output, F_GETFD), -1) << "a waiting output holds no descriptor";
+  }
+  Handle dropped = create(path("kept.bin"));
+  write(dropped, "never in place");
+  uint64_t droppedWaiting = platform_.closeWaitingOutput(dropped);
+  EXPECT_EQ(contents("page-1.bin"), "old 1");
+  EXPECT_EQ(names().size(), 2u + 41u) << "each waits in its temporary file";
+
+  EXPECT_FALSE(platform_.finishWaitingOutput(droppedWaiting, false));
+  for (uint64_t output : waiting) EXPECT_TRUE(platform_.finishWaitingOutput(output, true));
+  EXPECT_EQ(contents("kept.bin"), "old kept");
+  EXPECT_EQ(contents("page-1.bin"), "page 1");
+  EXPECT_EQ(contents("page-40.bin"), "page 40");
+  EXPECT_EQ(names().size(), 41u) << "no temporary file is left";
+
+  Handle device = create("/dev/null");
+  uint64_t direct = platform_.closeWaitingOutput(device);
+  EXPECT_TRUE(platform_.finishWaitingOutput(direct, true)) << "written where it stands";
+}
+
 TEST_F(PosixOutputTest, AnOutputThatCannotTakeItsPlaceLeavesNothingBehind) {
   makeFile("out.bin", "old");
   Handle output = create(path("out.bin"));
@@ -197,6 +229,13 @@ TEST_F(PosixOutputTest, ASignalThatEndsTheProgramRemovesTheTemporaryFile) {
       OpenResult created =
           platform.createOutput(reinterpret_cast<const uint8_t*>(name.data()), name.size());
       platform.write(created.handle, reinterpret_cast<const uint8_t*>("new"), 3);
+      // Outputs waiting closed go too, however many there are.
+      for (int page = 2; page <= 20; ++page) {
+        std::string pageName = path("out-" + std::to_string(page) + ".bin");
+        OpenResult made = platform.createOutput(reinterpret_cast<const uint8_t*>(pageName.data()),
+                                                pageName.size());
+        if (!made.ok() || platform.closeWaitingOutput(made.handle) == 0) _exit(1);
+      }
       raise(signal);
       _exit(0);
     }

@@ -78,6 +78,14 @@ bool PosixPlatform::commitOutput(Handle handle) {
   return outputs_.commit(handle);
 }
 
+uint64_t PosixPlatform::closeWaitingOutput(Handle handle) {
+  return outputs_.closeWaiting(handle);
+}
+
+bool PosixPlatform::finishWaitingOutput(uint64_t waiting, bool commit) {
+  return outputs_.finishWaiting(waiting, commit);
+}
+
 void PosixPlatform::discardOutputs() {
   outputs_.discardAll();
 }

@@ -24,6 +24,8 @@ class PosixPlatform final : public Platform {
   OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override;
   OpenResult createOutput(const uint8_t* name, size_t length) override;
   bool commitOutput(Handle handle) override;
+  uint64_t closeWaitingOutput(Handle handle) override;
+  bool finishWaitingOutput(uint64_t waiting, bool commit) override;
   void discardOutputs() override;
   bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) override;
   ReadResult read(Handle handle, uint8_t* buffer, size_t size) override;

@@ -53,12 +53,25 @@ Created createOutput(Platform& platform, std::string_view name, Handle input, Ou
 }
 
 bool finishOutput(Platform& platform, OutputFile& output, bool written) {
+  if (output.waiting != 0) {
+    uint64_t waiting = output.waiting;
+    output.waiting = 0;
+    return platform.finishWaitingOutput(waiting, written) && written;
+  }
   if (isStandardOutput(output) || output.handle < 0) return written;
   Handle handle = output.handle;
   output.handle = -1;
   if (written) return platform.commitOutput(handle);
   platform.close(handle);
   return false;
+}
+
+bool holdOutput(Platform& platform, OutputFile& output) {
+  if (isStandardOutput(output) || output.handle < 0) return true;
+  Handle handle = output.handle;
+  output.handle = -1;
+  output.waiting = platform.closeWaitingOutput(handle);
+  return output.waiting != 0;
 }
 
 }  // namespace irtl::toolkit

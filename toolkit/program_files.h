@@ -24,6 +24,7 @@ struct InputFile {
 struct OutputFile {
   std::string_view name;  // as given; "-" or empty is the standard output
   Handle handle = -1;     // once created; kStdoutHandle for the standard output
+  uint64_t waiting = 0;   // once closed to be put in place later (holdOutput)
   // A named output that is to take the place of a file: which file that is.
   bool replacesFile = false;
   FileIdentity replaces;
@@ -67,5 +68,9 @@ Created createOutput(Platform& platform, std::string_view name, Handle input, Ou
 // was not is closed and never put there, so that the old file stays as it was. True when the
 // output is written and in place (the standard output: when `written`).
 bool finishOutput(Platform& platform, OutputFile& output, bool written);
+// Closes a named output that is written whole but is to be put in place later, by
+// finishOutput, together with others: a run with many outputs then holds no descriptor for
+// each. False when the close fails; the old file then stays as it was.
+bool holdOutput(Platform& platform, OutputFile& output);
 
 }  // namespace irtl::toolkit

@@ -194,7 +194,9 @@ bool putPageFile(ViewerRun& run, const screen::Screen& page, uint32_t number) {
     screen::renderAnsiArt(out, page, settings, counts);
     run.hiddenGlyphs += counts.hiddenGlyphs;
   }
-  if (!toolkit::flushSink(run.output)) {
+  // Written whole, the page waits closed: the pages take their names' places together at the
+  // end, and a file with many pauses holds no descriptor for each.
+  if (!toolkit::flushSink(run.output) || !toolkit::holdOutput(*run.platform, file)) {
     fail(run, kViewerOutputFailed, "write error on", toolkit::labelOf(file));
     return false;
   }

@@ -145,6 +145,19 @@ TEST(ViewerPages, OneFilePerPage) {
   EXPECT_EQ(failing.stderrBytes(), "irtlview: cannot create out-3.ans\n");
   EXPECT_FALSE(failing.hasFile("out.ans"));
   EXPECT_FALSE(failing.hasFile("out-2.ans"));
+  EXPECT_EQ(failing.unfinishedOutputCount(), 0u) << "the pages written are removed";
+
+  // The pages wait closed for the end: a file with many pauses needs no descriptor for each.
+  MemoryPlatform many;
+  std::string pages;
+  for (int page = 1; page <= 300; ++page) pages += "page " + std::to_string(page) + "[pause]";
+  many.addFile("in.bin", compileIrtl(pages));
+  many.limitOpenHandles(8);
+  EXPECT_EQ(run(many, {"in.bin", "--ans", "p.ans"}), kViewed) << many.stderrBytes();
+  ASSERT_TRUE(many.hasFile("p-300.ans"));
+  EXPECT_TRUE(many.file("p-300.ans")->starts_with("\x1b[0mpage 1")) << "one screen";
+  EXPECT_NE(many.file("p-300.ans")->find("page 300"), std::string::npos);
+  EXPECT_FALSE(many.hasFile("p-301.ans"));
 }
 
 TEST(ViewerPages, PicturesWantTheirLibrary) {
