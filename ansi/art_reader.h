@@ -12,21 +12,11 @@
 #include <cstdint>
 
 #include "ansi/ansi_screen.h"
+#include "ansi/art_options.h"
 #include "ansi/sauce.h"
 #include "platform/platform.h"
 
 namespace irtl::ansi {
-
-// Widths past this are drawn this wide.
-inline constexpr uint32_t kMaxWidth = 1024;
-
-enum class InputEncoding : uint8_t { kFound, kPc, kUtf8 };
-
-struct ArtOptions {
-  uint32_t columns = 0;  // the art's width; 0: the record's, or 80
-  uint32_t left = 0;     // the first of the art's columns shown, from 0
-  InputEncoding encoding = InputEncoding::kFound;
-};
 
 enum class ReadOutcome { kRead, kReadError };
 

@@ -25,20 +25,11 @@ bool usageError(CommandLine& line, std::string_view problem, std::string_view ar
 bool takeValue(CommandLine& line, size_t option, std::string_view value) {
   switch (option) {
     case kColumns:
-      if (toolkit::readCount(value, kMaxWidth, &line.art.columns)) return true;
-      return usageError(line, "--columns wants a number of 1 to 1024, not", value);
     case kLeft:
-      if (toolkit::readCount(value, kMaxWidth, &line.art.left)) {
-        --line.art.left;  // counted from 0 in the screen
-        return true;
-      }
-      return usageError(line, "--left wants a column of 1 to 1024, not", value);
-    case kEncoding:
-      if (value == "cp437" || value == "utf8") {
-        line.art.encoding = value == "utf8" ? InputEncoding::kUtf8 : InputEncoding::kPc;
-        return true;
-      }
-      return usageError(line, "--encoding wants cp437 or utf8, not", value);
+    case kEncoding: {
+      std::string_view problem = takeArtOption(kOptions[option].name, value, line.art);
+      return problem.empty() || usageError(line, problem, value);
+    }
     default:  // -o
       if (value.empty()) return usageError(line, "empty directory name after", "-o");
       line.directory = value;

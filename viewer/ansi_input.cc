@@ -10,12 +10,13 @@
 namespace irtl::viewer {
 
 bool readAnsiScreen(Platform& platform, Handle handle, const screen::ViewSettings& settings,
-                    screen::Screen& shown) {
+                    const ansi::ArtOptions& options, screen::Screen& shown) {
   ScopedBlock block(platform);
   auto art = std::unique_ptr<ansi::AnsiScreen>(new (std::nothrow) ansi::AnsiScreen);
   if (block.bytes == nullptr || !art) return false;
   ansi::ArtRead read;
-  if (ansi::readArt(platform, handle, block.bytes, *art, read) != ansi::ReadOutcome::kRead) {
+  if (ansi::readArt(platform, handle, block.bytes, *art, read, options) !=
+      ansi::ReadOutcome::kRead) {
     return false;
   }
   screen::startScreenOfRows(shown, settings, art->rows);

@@ -2,6 +2,7 @@
 // screen (its first 80 columns), to be shown beside the display file made from it.
 #pragma once
 
+#include "ansi/art_options.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
 
@@ -9,6 +10,6 @@ namespace irtl::viewer {
 
 // Reads the art from `handle` onto `screen`; false when a read failed or no memory was had.
 bool readAnsiScreen(Platform& platform, Handle handle, const screen::ViewSettings& settings,
-                    screen::Screen& shown);
+                    const ansi::ArtOptions& options, screen::Screen& shown);
 
 }  // namespace irtl::viewer

@@ -42,6 +42,34 @@ TEST(AnsiIn, ShowsTheSameScreenAsTheCompiledConversion) {
   EXPECT_EQ(fromArt, fromDisplay);
 }
 
+// The art's width and the columns shown, given as to ans2irtl.
+TEST(AnsiIn, TakesTheWidthAndTheColumnsShown) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{}, "0123456789ABCDEFGHIJ\n"},
+      // The last column written, the cursor stands on the next row.
+      {{"--columns", "10"}, "0123456789\nABCDEFGHIJ\n\n"},
+      {{"--columns=10", "--left=3"}, "23456789\nCDEFGHIJ\n\n"},
+  };
+  for (const Case& c : cases) {
+    MemoryPlatform platform;
+    platform.addFile("wide.ans", "0123456789ABCDEFGHIJ");
+    std::vector<std::string> words = {"--text", "--ansi-in", "wide.ans"};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(view(platform, words), kViewed) << platform.stderrBytes();
+    EXPECT_EQ(platform.stdoutBytes(), c.shown);
+  }
+  const std::vector<std::string> wrong[] = {{"a.bin", "--columns", "132"},
+                                            {"--ansi-in", "a.ans", "--left", "0"}};
+  for (const std::vector<std::string>& words : wrong) {
+    MemoryPlatform platform;
+    EXPECT_EQ(view(platform, words), kViewerUsage);
+  }
+}
+
 TEST(AnsiIn, RefusesAPageThatWouldOverwriteTheArt) {
   MemoryPlatform platform;
   platform.addFile("art.ans", "art");

@@ -37,6 +37,8 @@ enum Option : uint8_t {
   kAuthor,
   kGroup,
   kWatch,
+  kColumns,
+  kLeft,
 };
 constexpr toolkit::OptionSpec kOptions[] = {
     {"--text"},          {"--ice"},          {"--show-codes"},  {"--stop-at-pause"},
@@ -44,6 +46,7 @@ constexpr toolkit::OptionSpec kOptions[] = {
     {"--ansi-in", true}, {"--png", true},    {"--ans", true},   {"--format", true},
     {"-o", true},        {"--page", true},   {"--color", true}, {"--encoding", true},
     {"--title", true},   {"--author", true}, {"--group", true}, {"--watch"},
+    {"--columns", true}, {"--left", true},
 };
 
 bool usageError(CommandLine& line, std::string_view problem, std::string_view argument) {
@@ -127,6 +130,13 @@ bool checkTogether(CommandLine& line, const Given& given) {
     for (Option option : {kEncoding, kTitle, kAuthor, kGroup}) {
       if (has(option)) {
         return usageError(line, std::string(kOptions[option].name) + " goes with --ans", {});
+      }
+    }
+  }
+  if (!line.ansi) {
+    for (Option option : {kColumns, kLeft}) {
+      if (has(option)) {
+        return usageError(line, std::string(kOptions[option].name) + " goes with --ansi-in", {});
       }
     }
   }
@@ -243,6 +253,11 @@ bool takeOption(CommandLine& line, Given& given, std::array<bool, 256>& samplesG
     case kWatch:
       line.watch = true;
       break;
+    case kColumns:
+    case kLeft: {
+      std::string_view problem = ansi::takeArtOption(name, value, line.art);
+      return problem.empty() || usageError(line, problem, value);
+    }
     case kRows:
       if (!toolkit::readCount(value, screen::kMaxRows, &line.view.rows)) {
         return usageError(line, "--rows wants a number of 1 to 65536, not", value);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ansi/art_options.h"
 #include "screen/screen.h"
 #include "toolkit/arguments.h"
 
@@ -33,6 +34,7 @@ struct CommandLine {
   std::string_view author;
   std::string_view group;
   bool watch = false;
+  ansi::ArtOptions art;  // --columns, --left: how the --ansi-in art is read
   screen::ViewSettings view;
 };
 

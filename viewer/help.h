@@ -38,6 +38,8 @@ inline constexpr std::string_view kHelp =
     "  --ice             bit 7 of an attribute is a bright background, not blinking\n"
     "  --stop-at-pause   show the screen as it is at the first pause (--page 1)\n"
     "  --ansi-in FILE    show the ANSI art FILE as ans2irtl reads it, for comparison\n"
+    "  --columns N       the --ansi-in art is N columns wide, whatever its SAUCE says\n"
+    "  --left N          of --ansi-in art wider than 80, show the 80 from column N on\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
     "\n"

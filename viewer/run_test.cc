@@ -69,6 +69,9 @@ TEST(ViewerRun, WrongCommandLinesAreUsageErrors) {
       {{"--html=-", "--html=-", "a.bin"}, "given twice: --html"},
       {{"a.bin", "--rows", "3", "--rows=3"}, "given twice: --rows"},
       {{"--set", "user=Ada", "a.bin", "--set", "USER=Bo"}, "a field given twice: USER=Bo"},
+      {{"a.bin", "--columns", "132"}, "--columns goes with --ansi-in"},
+      {{"--ansi-in", "a.ans", "--columns", "0"}, "--columns wants a number of 1 to 1024, not 0"},
+      {{"--ansi-in", "a.ans", "--left=1025"}, "--left wants a column of 1 to 1024, not 1025"},
   };
   for (const Case& c : cases) {
     MemoryPlatform platform;

@@ -138,7 +138,8 @@ void readOntoScreen(ViewerRun& run) {
     return;
   }
   if (run.line.ansi) {
-    if (!viewer::readAnsiScreen(platform, run.input.handle, run.line.view, run.screen)) {
+    if (!viewer::readAnsiScreen(platform, run.input.handle, run.line.view, run.line.art,
+                                run.screen)) {
       viewer::fail(run, kViewerInputFailed, "cannot read", inputLabel(run));
     }
     return;
