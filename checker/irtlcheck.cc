@@ -24,14 +24,15 @@ using toolkit::OutputSink;
 
 constexpr std::string_view kUsage =
     "Usage: irtlcheck [--all] SOURCE\n"
-    "Compiles SOURCE (and the files it includes and copies) in memory, writes nothing, and\n"
-    "reports every finding once as FILE:LINE:COLUMN: SEVERITY: TEXT.\n"
+    "Compiles SOURCE (and the files it includes and copies) in memory, writes\n"
+    "nothing, and reports every finding once as FILE:LINE:COLUMN: SEVERITY: TEXT.\n"
     "  --all      also note labels that are defined and never referenced\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "SOURCE - reads the standard input.\n"
-    "Exit status: 0 nothing at warning level, 1 warnings found, 2 the source cannot be read\n"
-    "(or the command line is wrong, or memory ran out), 3 the report cannot be written.\n";
+    "Exit status: 0 nothing at warning level, 1 warnings found, 2 the source cannot\n"
+    "be read (or the command line is wrong, or memory ran out), 3 the report cannot\n"
+    "be written.\n";
 
 void show(Platform& platform, Handle handle, std::string_view text) {
   toolkit::writeAll(platform, handle, text);

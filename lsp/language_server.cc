@@ -14,14 +14,16 @@ namespace {
 
 constexpr std::string_view kHelp =
     "Usage: irtl-lsp [--all]\n"
-    "A language server for IRTL sources: the editor starts it and speaks the Language Server\n"
-    "Protocol with it over the standard input and output. It publishes irtlcheck's findings as\n"
-    "the source is edited, and answers hover, completion, definition, references and symbols.\n"
+    "A language server for IRTL sources: the editor starts it and speaks the\n"
+    "Language Server Protocol with it over the standard input and output. It\n"
+    "publishes irtlcheck's findings as the source is edited, and answers hover,\n"
+    "completion, definition, references and symbols.\n"
     "  --all      also note labels that are defined and never referenced\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
-    "Exit status: 0 exit after shutdown, 1 exit or the end of the input before shutdown (or a\n"
-    "wrong command line), 2 the replies cannot be written, or memory ran out.\n";
+    "Exit status: 0 exit after shutdown, 1 exit or the end of the input before\n"
+    "shutdown (or a wrong command line), 2 the replies cannot be written, or memory\n"
+    "ran out.\n";
 
 int serve(Platform& platform, const lsp::ServerOptions& options) {
   lsp::Server server;
