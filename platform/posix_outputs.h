@@ -47,7 +47,6 @@ class Outputs {
  private:
   struct Output {
     Handle handle = -1;                  // -1 once closed
-    uint64_t waiting = 0;                // once closed to wait: the number it waits under
     TemporaryName* temporary = nullptr;  // its name, where the signal handler finds it
     std::string target;     // the name it is to take: the output's name with links followed
     bool replaces = false;  // a file stands at `target`
