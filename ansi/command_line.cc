@@ -13,7 +13,7 @@ using toolkit::ArgumentKind;
 
 enum Option : size_t { kInfo, kColumns, kLeft, kEncoding, kDirectory };
 
-constexpr toolkit::OptionSpec kOptions[] = {
+constexpr toolkit::KnownOption kOptions[] = {
     {"--info"}, {"--columns", true}, {"--left", true}, {"--encoding", true}, {"-o", true},
 };
 

@@ -110,7 +110,7 @@ int check(Platform& platform, std::string_view source, bool reportAll) {
 
 int checkCommandLine(Platform& platform, int argc, const char* const* argv,
                      std::string_view* source) {
-  static constexpr toolkit::OptionSpec kOptions[] = {{"--all"}};
+  static constexpr toolkit::KnownOption kOptions[] = {{"--all"}};
   bool reportAll = false;
   bool haveSource = false;
   toolkit::Request request;

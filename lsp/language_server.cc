@@ -46,7 +46,7 @@ int serve(Platform& platform, const lsp::ServerOptions& options) {
 }
 
 int readCommandLine(Platform& platform, int argc, const char* const* argv) {
-  static constexpr toolkit::OptionSpec kOptions[] = {{"--all"}};
+  static constexpr toolkit::KnownOption kOptions[] = {{"--all"}};
   lsp::ServerOptions options;
   toolkit::Request request;
   toolkit::readCommandLine(request, argc, argv, kOptions, [&](const toolkit::Argument& argument) {

@@ -19,7 +19,7 @@ Argument argumentOf(ArgumentKind kind, std::string_view text) {
 }  // namespace
 
 void startArguments(ArgumentReader& reader, int argc, const char* const* argv,
-                    std::span<const OptionSpec> options) {
+                    std::span<const KnownOption> options) {
   reader.argc = argc;
   reader.argv = argv;
   reader.next = 1;
@@ -51,10 +51,10 @@ Argument nextArgument(ArgumentReader& reader) {
       hasValue = true;
     }
     for (size_t i = 0; i < reader.options.size(); ++i) {
-      const OptionSpec& spec = reader.options[i];
-      if (spec.name != name) continue;
-      if (hasValue && !spec.takesValue) break;
-      if (spec.takesValue && !hasValue) {
+      const KnownOption& known = reader.options[i];
+      if (known.name != name) continue;
+      if (hasValue && !known.takesValue) break;
+      if (known.takesValue && !hasValue) {
         if (reader.next >= reader.argc) return argumentOf(ArgumentKind::kMissingValue, text);
         value = argumentAt(reader, reader.next++);
       }

@@ -3,7 +3,7 @@
 // --help and --version. The program decides what each argument means to it and what it says
 // about a wrong one (program_messages.h).
 //
-//   static constexpr OptionSpec kOptions[] = {{"--html", true}, {"--text"}};
+//   static constexpr KnownOption kOptions[] = {{"--html", true}, {"--text"}};
 //   readCommandLine(line.request, argc, argv, kOptions, [&](const Argument& argument) {
 //     ... return true, or refuse(line.request, "PROBLEM", argument.text);
 //   });
@@ -20,7 +20,7 @@ namespace irtl::toolkit {
 // One option of a program: its name as written ("--html", "-o") and whether a value follows it,
 // as the next argument ("--html page.html") or, for a name that starts with "--", after "="
 // ("--html=page.html").
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;
   bool takesValue = false;
 };
@@ -48,11 +48,11 @@ struct ArgumentReader {
   const char* const* argv = nullptr;
   int next = 1;  // argv[0] is the program's own name
   bool optionsEnded = false;
-  std::span<const OptionSpec> options;
+  std::span<const KnownOption> options;
 };
 
 void startArguments(ArgumentReader& reader, int argc, const char* const* argv,
-                    std::span<const OptionSpec> options);
+                    std::span<const KnownOption> options);
 
 // The next argument, from left to right. After "--" (which is not returned) every argument is a
 // name; before it, an argument of two bytes or more that starts with "-" is an option.
@@ -81,7 +81,7 @@ bool refuse(Request& request, std::string_view problem, std::string_view argumen
 // does the first unknown option, missing value or refused argument.
 template <typename Take>
 void readCommandLine(Request& request, int argc, const char* const* argv,
-                     std::span<const OptionSpec> options, Take&& take) {
+                     std::span<const KnownOption> options, Take&& take) {
   ArgumentReader reader;
   startArguments(reader, argc, argv, options);
   for (Argument argument = nextArgument(reader); argument.kind != ArgumentKind::kEnd;

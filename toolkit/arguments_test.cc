@@ -11,7 +11,7 @@
 namespace irtl::toolkit {
 namespace {
 
-constexpr OptionSpec kOptions[] = {{"--text"}, {"--html", true}, {"-o", true}};
+constexpr KnownOption kOptions[] = {{"--text"}, {"--html", true}, {"-o", true}};
 
 // Each argument as KIND:TEXT, an option as its index and value: "name:a", "option1=x".
 std::vector<std::string> read(std::vector<std::string> words) {

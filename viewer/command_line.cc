@@ -40,7 +40,7 @@ enum Option : uint8_t {
   kColumns,
   kLeft,
 };
-constexpr toolkit::OptionSpec kOptions[] = {
+constexpr toolkit::KnownOption kOptions[] = {
     {"--text"},          {"--ice"},          {"--show-codes"},  {"--stop-at-pause"},
     {"--html", true},    {"--rows", true},   {"--set", true},   {"--source", true},
     {"--ansi-in", true}, {"--png", true},    {"--ans", true},   {"--format", true},
