@@ -81,8 +81,7 @@ OpenResult MemoryPlatform::openForReading(const uint8_t* name, size_t length, Op
   if (uint16_t error = lookupError(key)) return {-1, error};
   if (directories_.count(key) != 0) return {-1, kAccessDenied};
   (void)mode;  // every in-memory file is a regular file
-  auto link = links_.find(key);
-  if (link != links_.end()) key = link->second;
+  key = fileNamed(key);
   if (files_.count(key) == 0) return {-1, kFileNotFound};
   if (handles_.size() >= handleLimit_) return {-1, kNoHandle};
   Handle handle = nextHandle_++;
@@ -111,13 +110,17 @@ OpenResult MemoryPlatform::createOutput(const uint8_t* name, size_t length) {
   OpenResult created{handle, kOpenOk};
   created.identity = identityOf(temporary);
   // The file at the name, which may be another name of a file (a link).
-  auto link = links_.find(key);
-  std::string existing = link != links_.end() ? link->second : key;
+  std::string existing = fileNamed(key);
   if (files_.count(existing) != 0) {
     created.replacesFile = true;
     created.replaces = identityOf(existing);
   }
   return created;
+}
+
+std::string MemoryPlatform::fileNamed(const std::string& name) const {
+  auto link = links_.find(name);
+  return link != links_.end() ? link->second : name;
 }
 
 MemoryPlatform::Output* MemoryPlatform::outputFor(Handle handle) {
@@ -178,9 +181,7 @@ void MemoryPlatform::discardOutputs() {
 bool MemoryPlatform::namesOpenFile(Handle handle, const uint8_t* name, size_t length) {
   auto it = handles_.find(handle);
   if (it == handles_.end()) return false;
-  std::string key = toName(name, length);
-  auto link = links_.find(key);
-  if (link != links_.end()) key = link->second;
+  std::string key = fileNamed(toName(name, length));
   Output* output = outputFor(handle);
   return it->second.name == key || (output != nullptr && output->name == key);
 }
@@ -310,11 +311,6 @@ KeyResult MemoryPlatform::readKey() {
   uint8_t key = static_cast<uint8_t>(keys_[0]);
   keys_.erase(0, 1);
   return {true, key};
-}
-
-void* MemoryPlatform::librarySymbol(const char* library, const char* symbol) {
-  auto found = symbols_.find(std::string(library) + ":" + symbol);
-  return found == symbols_.end() ? nullptr : found->second;
 }
 
 bool MemoryPlatform::watchFile(const uint8_t* name, size_t length) {

@@ -64,21 +64,18 @@ class MemoryPlatform final : public Platform {
   // Reads deliver at most this many bytes at a time (short reads are not the end).
   void limitReadSize(size_t bytes) { readLimit_ = bytes; }
 
-  // The terminal, the environment, the keyboard, libraries, watches and the calendar.
+  // The terminal, the environment, the keyboard and watches; there is no library, and the
+  // calendar stands at 2026-12-22.
   void setTerminal(Handle handle, bool terminal);
   void setEnvironment(const std::string& name, std::string value) { environment_[name] = value; }
   // Keys pressed, in order; once they are used up, readKey fails.
   void pressKeys(std::string keys) { keys_.append(keys); }
-  void addLibrarySymbol(const std::string& library, const std::string& symbol, void* address) {
-    symbols_[library + ":" + symbol] = address;
-  }
   // What happens while the program waits for a change: each wait runs the next of these and
   // reports a change; once they are used up, the wait reports the end of the watch.
   void addChange(std::function<void(MemoryPlatform&)> change) {
     changes_.push_back(std::move(change));
   }
   const std::set<std::string>& watchedFiles() const { return watched_; }
-  void setToday(uint32_t date) { today_ = date; }
 
   // Every open for reading, in order, by name (the standard input as kStdinName).
   const std::vector<std::string>& openLog() const { return openLog_; }
@@ -106,10 +103,9 @@ class MemoryPlatform final : public Platform {
   bool isTerminal(Handle handle) override { return terminals_.count(handle) != 0; }
   bool environmentVariable(std::string_view name, std::string& value) override;
   KeyResult readKey() override;
-  void* librarySymbol(const char* library, const char* symbol) override;
   bool watchFile(const uint8_t* name, size_t length) override;
   WatchResult waitForChange() override;
-  uint32_t today() override { return today_; }
+  uint32_t today() override { return 20261222; }
 
  private:
   struct OpenFile {
@@ -132,6 +128,8 @@ class MemoryPlatform final : public Platform {
   };
 
   std::string* streamFor(Handle handle, std::string* name);
+  // The file a name denotes: the name itself, or the file it is another name of.
+  std::string fileNamed(const std::string& name) const;
   Output* outputFor(Handle handle);
   bool putInPlace(Output& output);
   uint16_t lookupError(const std::string& name) const;
@@ -165,10 +163,8 @@ class MemoryPlatform final : public Platform {
   std::set<Handle> terminals_;
   std::map<std::string, std::string> environment_;
   std::string keys_;
-  std::map<std::string, void*> symbols_;
   std::deque<std::function<void(MemoryPlatform&)>> changes_;
   std::set<std::string> watched_;
-  uint32_t today_ = 20261222;
 
   std::vector<std::string> openLog_;
   std::set<uint8_t*> liveBlocks_;

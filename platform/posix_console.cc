@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/posix_files.h"
 #include "platform/posix_platform.h"
 
 namespace irtl {
@@ -60,9 +61,8 @@ void* PosixPlatform::librarySymbol(const char* library, const char* symbol) {
 }
 
 bool PosixPlatform::watchFile(const uint8_t* name, size_t length) {
-  std::string path(reinterpret_cast<const char*>(name), length);
-  if (path.find('\0') != std::string::npos) return false;
-  return watch_.add(path);
+  std::string path;
+  return posix::toPath(name, length, &path) && watch_.add(path);
 }
 
 WatchResult PosixPlatform::waitForChange() {

@@ -7,10 +7,10 @@
 
 #include <cerrno>
 #include <cstdlib>  // mkostemp
-#include <cstring>
 #include <memory>
 
 #include "platform/posix_errors.h"
+#include "platform/posix_files.h"
 
 namespace irtl::posix {
 
@@ -101,10 +101,6 @@ mode_t currentUmask() {
   return mask;
 }
 
-FileIdentity identityOf(const struct stat& info) {
-  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
-}
-
 // A device, a FIFO, or a name the system will refuse anyway: opened as it stands, as always.
 OpenResult openDirectly(const std::string& path) {
   int fd;
@@ -118,8 +114,9 @@ OpenResult openDirectly(const std::string& path) {
   return opened;
 }
 
-bool sameFile(const struct stat& info, dev_t device, ino_t inode) {
-  return info.st_dev == device && info.st_ino == inode;
+// A close that reports no failure; an interrupted close has closed the descriptor all the same.
+bool closedWell(Handle handle) {
+  return ::close(handle) == 0 || errno == EINTR;
 }
 
 }  // namespace
@@ -132,7 +129,7 @@ OpenResult Outputs::create(const std::string& path) {
     // A link the system resolves by itself (/dev/stdout, /proc/self/fd/N) may name no path
     // that could be replaced: such a file is written where it stands.
     if (!S_ISREG(old.st_mode) || ::stat(output.target.c_str(), &target) != 0 ||
-        !sameFile(target, old.st_dev, old.st_ino)) {
+        identityOf(target) != identityOf(old)) {
       return openDirectly(path);
     }
     // Permission to replace the file is permission to write it, as when it was emptied.
@@ -140,8 +137,7 @@ OpenResult Outputs::create(const std::string& path) {
     if (probe < 0) return {-1, openErrorFromErrno(errno)};
     ::close(probe);
     output.replaces = true;
-    output.oldDevice = old.st_dev;
-    output.oldInode = old.st_ino;
+    output.replaced = identityOf(old);
   } else if (errno != ENOENT) {
     return openDirectly(path);
   }
@@ -180,12 +176,10 @@ OpenResult Outputs::create(const std::string& path) {
   temporaries = temporary.get();
   output.temporary = temporary.release();
   output.handle = fd;
-  output.device = made.st_dev;
-  output.inode = made.st_ino;
   OpenResult created{fd, kOpenOk};
   created.identity = identityOf(made);
   created.replacesFile = output.replaces;
-  if (output.replaces) created.replaces = identityOf(old);
+  created.replaces = output.replaced;
   open_.push_back(std::move(output));
   return created;
 }
@@ -225,37 +219,38 @@ uint64_t Outputs::park(Output& output) {
   return waiting;
 }
 
-bool Outputs::putInPlace(Output& output) {
-  bool done = ::rename(output.temporary->path.c_str(), output.target.c_str()) == 0;
-  if (!done) ::unlink(output.temporary->path.c_str());
+// Removes the temporary file of an output that will not take its name's place.
+void Outputs::drop(Output& output) {
+  ::unlink(output.temporary->path.c_str());
   forget(output);
-  return done;
+}
+
+bool Outputs::putInPlace(Output& output) {
+  if (::rename(output.temporary->path.c_str(), output.target.c_str()) != 0) {
+    drop(output);
+    return false;
+  }
+  forget(output);
+  return true;
 }
 
 bool Outputs::commit(Handle handle) {
   Output* output = find(handle);
-  if (output == nullptr) return ::close(handle) == 0 || errno == EINTR;
+  if (output == nullptr) return closedWell(handle);
   SignalsHeld held;
   // A file system that writes back late reports its failures at the close.
-  bool done = ::close(handle) == 0 || errno == EINTR;
-  if (done) {
-    done = putInPlace(*output);
-  } else {
-    ::unlink(output->temporary->path.c_str());
-    forget(*output);
-  }
+  bool done = closedWell(handle) ? putInPlace(*output) : (drop(*output), false);
   open_.erase(open_.begin() + (output - open_.data()));
   return done;
 }
 
 uint64_t Outputs::closeWaiting(Handle handle) {
   Output* output = find(handle);
-  bool closed = ::close(handle) == 0 || errno == EINTR;
+  bool closed = closedWell(handle);
   if (output == nullptr) return closed ? kWrittenDirectly : 0;
   if (closed) return park(*output);
   SignalsHeld held;
-  ::unlink(output->temporary->path.c_str());
-  forget(*output);
+  drop(*output);
   open_.erase(open_.begin() + (output - open_.data()));
   return 0;
 }
@@ -265,11 +260,7 @@ bool Outputs::finishWaiting(uint64_t waiting, bool commit) {
   auto found = waiting_.find(waiting);
   if (found == waiting_.end()) return false;
   SignalsHeld held;
-  bool done = commit && putInPlace(found->second);
-  if (!commit) {
-    ::unlink(found->second.temporary->path.c_str());
-    forget(found->second);
-  }
+  bool done = commit ? putInPlace(found->second) : (drop(found->second), false);
   waiting_.erase(found);
   return done;
 }
@@ -286,24 +277,20 @@ void Outputs::discardAll() {
   SignalsHeld held;
   for (Output& output : open_) {
     ::close(output.handle);
-    ::unlink(output.temporary->path.c_str());
-    forget(output);
+    drop(output);
   }
   open_.clear();
-  for (auto& [waiting, output] : waiting_) {
-    ::unlink(output.temporary->path.c_str());
-    forget(output);
-  }
+  for (auto& [waiting, output] : waiting_) drop(output);
   waiting_.clear();
 }
 
-int Outputs::names(Handle handle, const struct stat& named) const {
+bool Outputs::replaces(Handle handle, const struct stat& named) const {
   for (const Output& output : open_) {
-    if (output.handle != handle || handle < 0) continue;
-    return sameFile(named, output.device, output.inode) ||
-           (output.replaces && sameFile(named, output.oldDevice, output.oldInode));
+    if (output.handle == handle && handle >= 0) {
+      return output.replaces && identityOf(named) == output.replaced;
+    }
   }
-  return -1;
+  return false;
 }
 
 }  // namespace irtl::posix

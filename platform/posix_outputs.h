@@ -40,24 +40,21 @@ class Outputs {
   // discardAll; false for any other handle, which the caller closes.
   bool close(Handle handle);
   void discardAll();
-  // For an output written to a temporary file: whether `named` is that file or the one it is to
-  // replace. -1 for any other handle.
-  int names(Handle handle, const struct stat& named) const;
+  // Whether `handle` is an open output that is to replace the file `named`.
+  bool replaces(Handle handle, const struct stat& named) const;
 
  private:
   struct Output {
     Handle handle = -1;                  // -1 once closed
     TemporaryName* temporary = nullptr;  // its name, where the signal handler finds it
     std::string target;     // the name it is to take: the output's name with links followed
-    bool replaces = false;  // a file stands at `target`
-    dev_t oldDevice = 0;
-    ino_t oldInode = 0;
-    dev_t device = 0;  // of the temporary file
-    ino_t inode = 0;
+    bool replaces = false;  // a file stands at `target`: this one
+    FileIdentity replaced;
   };
 
   Output* find(Handle handle);
   uint64_t park(Output& output);
+  void drop(Output& output);
   bool putInPlace(Output& output);
   void forget(Output& output);
 

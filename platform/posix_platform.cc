@@ -6,26 +6,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <new>
 #include <string>
 
 #include "platform/posix_errors.h"
+#include "platform/posix_files.h"
 
 namespace irtl {
 
+using posix::identityOf;
 using posix::openErrorFromErrno;
+using posix::toPath;
 
-namespace {
-
-// A name as the system wants it: NUL-terminated. A name holding a NUL byte would silently open a
-// shorter name, so it opens nothing.
-bool toPath(const uint8_t* name, size_t length, std::string* path) {
-  path->assign(reinterpret_cast<const char*>(name), length);
-  return length != 0 && std::memchr(name, 0, length) == nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 PosixPlatform::PosixPlatform() {
   ::signal(SIGPIPE, SIG_IGN);
@@ -37,10 +29,6 @@ PosixPlatform::PosixPlatform() {
       ::open("/dev/null", (fd == kStdinHandle ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
     }
   }
-}
-
-PosixPlatform::~PosixPlatform() {
-  outputs_.discardAll();
 }
 
 OpenResult PosixPlatform::openForReading(const uint8_t* name, size_t length, OpenMode mode) {
@@ -63,7 +51,7 @@ OpenResult PosixPlatform::openForReading(const uint8_t* name, size_t length, Ope
     return {-1, kAccessDenied};
   }
   OpenResult opened{fd, kOpenOk};
-  opened.identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  opened.identity = identityOf(info);
   if (S_ISREG(info.st_mode)) opened.size = static_cast<uint64_t>(info.st_size);
   return opened;
 }
@@ -95,10 +83,9 @@ bool PosixPlatform::namesOpenFile(Handle handle, const uint8_t* name, size_t len
   if (!toPath(name, length, &path)) return false;
   struct stat named, open;
   if (::stat(path.c_str(), &named) != 0) return false;
-  int output = outputs_.names(handle, named);
-  if (output >= 0) return output == 1;
-  if (::fstat(handle, &open) != 0) return false;
-  return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+  // An output is also the file it is to replace; its descriptor is its temporary file.
+  if (outputs_.replaces(handle, named)) return true;
+  return ::fstat(handle, &open) == 0 && identityOf(named) == identityOf(open);
 }
 
 ReadResult PosixPlatform::read(Handle handle, uint8_t* buffer, size_t size) {

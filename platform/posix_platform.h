@@ -16,8 +16,6 @@ class PosixPlatform final : public Platform {
   // Ignores SIGPIPE, so that writing to a closed pipe is an error the tools report, and keeps
   // closed standard descriptors from being reused by the files the tools open.
   PosixPlatform();
-  // Discards the outputs not committed: a program whose run failed leaves the old files.
-  ~PosixPlatform() override;
   PosixPlatform(const PosixPlatform&) = delete;
   PosixPlatform& operator=(const PosixPlatform&) = delete;
 
@@ -49,7 +47,7 @@ class PosixPlatform final : public Platform {
     std::string name;
     void* handle = nullptr;  // nullptr: it could not be loaded
   };
-  posix::Outputs outputs_;
+  posix::Outputs outputs_;  // discards what was not committed as the program ends
   posix::Watch watch_;
   std::vector<Library> libraries_;
   posix::Blocks blocks_;
