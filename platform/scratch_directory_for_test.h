@@ -5,7 +5,10 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace irtl::test {
 
@@ -17,12 +20,16 @@ class ScratchDirectory {
     EXPECT_NE(mkdtemp(pattern.data()), nullptr);
     path_ = pattern;
   }
-  ~ScratchDirectory() { (void)!std::system(("rm -rf '" + path_ + "'").c_str()); }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
   const std::string& path() const { return path_; }
   std::string path(const std::string& name) const { return path_ + "/" + name; }
+  std::string operator/(std::string_view name) const { return path(std::string(name)); }
 
  private:
   std::string path_;

@@ -11,20 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scratch_directory_for_test.h"
+
 namespace irtl::viewer {
 
-// A fresh directory under /tmp, removed again at the end of the test.
-struct ScratchDirectory {
-  std::string path;
-  ScratchDirectory() {
-    char name[] = "/tmp/irtlview-test-XXXXXX";
-    if (mkdtemp(name) != nullptr) path = name;
-  }
-  ~ScratchDirectory() {
-    if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
-  }
-  std::string operator/(std::string_view name) const { return path + "/" + std::string(name); }
-};
+using test::ScratchDirectory;
 
 inline std::string readWhole(const std::string& name) {
   std::ifstream in(name, std::ios::binary);

@@ -17,10 +17,8 @@ using testkit::Arguments;
 using testkit::compileIrtl;
 
 int run(MemoryPlatform& platform, std::vector<std::string> args) {
-  Arguments arguments("irtlview", std::move(args));
-  int code = runViewer(platform, arguments.argc(), arguments.argv());
-  EXPECT_EQ(platform.openHandleCount(), 0u) << "a handle was left open";
-  return code;
+  args.insert(args.begin(), "irtlview");
+  return testkit::runWith(platform, runViewer, args);
 }
 
 const std::string kTryHelp = "Try 'irtlview --help' for more information.\n";

@@ -206,7 +206,7 @@ TEST(ViewerTmux, WatchDrawsAgainOnAChange) {
   TmuxPane pane;
   writeWhole(pane.dir / "main.irt", "main [include part.irt]");
   writeWhole(pane.dir / "part.irt", "before");
-  pane.start("cd " + shellQuoted(pane.dir.path) + " && " + shellQuoted(IRTLVIEW_PATH) +
+  pane.start("cd " + shellQuoted(pane.dir.path()) + " && " + shellQuoted(IRTLVIEW_PATH) +
              " --watch --source main.irt");
   pane.waitFor("main before");
   // Replaced as editors save: written beside it, renamed over it.
