@@ -38,10 +38,8 @@ bool Watch::add(const std::string& path) {
   return true;
 }
 
-void Watch::stop() {
+Watch::~Watch() {
   if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  watched_.clear();
 }
 
 bool Watch::readEvents(bool* failed) {

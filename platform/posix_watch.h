@@ -13,13 +13,12 @@ namespace irtl::posix {
 class Watch {
  public:
   Watch() = default;
-  ~Watch() { stop(); }
+  ~Watch();
   Watch(const Watch&) = delete;
   Watch& operator=(const Watch&) = delete;
 
   // `path` need not exist, its directory must.
   bool add(const std::string& path);
-  void stop();
   WatchResult wait();
 
  private:
