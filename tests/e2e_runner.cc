@@ -274,6 +274,15 @@ bool isLocalName(const std::string& name) {
   return true;
 }
 
+// A whole number written in `base`, from `lowest` to `most`; false for anything else.
+bool readNumber(std::string_view text, int base, uint64_t lowest, uint64_t most, uint64_t* number) {
+  std::string digits(text);
+  char* stop = nullptr;
+  errno = 0;
+  *number = std::strtoull(digits.c_str(), &stop, base);
+  return !digits.empty() && *stop == '\0' && errno == 0 && *number >= lowest && *number <= most;
+}
+
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
@@ -350,13 +359,11 @@ std::string parseCase(const Bytes& source, Case& result) {
       }
       result.runs.push_back(std::move(run));
     } else if (key == "memory-limit" && result.memoryLimit == 0) {
-      std::string digits(rest);
-      char* stop = nullptr;
-      unsigned long mib = std::strtoul(digits.c_str(), &stop, 10);
-      if (digits.empty() || *stop != '\0' || mib == 0 || mib > 65536) {
+      uint64_t mib = 0;
+      if (!readNumber(rest, 10, 1, 65536, &mib)) {
         error = "memory-limit: needs a number of MiB, 1 to 65536";
       }
-      result.memoryLimit = uint64_t{mib} << 20;
+      result.memoryLimit = mib << 20;
     } else if (key == "user") {
       if (rest != "nobody") error = "user: only nobody is supported";
       result.asNobody = true;
@@ -396,10 +403,8 @@ std::string parseCase(const Bytes& source, Case& result) {
       continued = &result.setup.back().content;
     } else if (startsWith(key, "mode ")) {
       std::string name = localName(std::string_view(key).substr(5), error);
-      std::string digits(rest);
-      char* stop = nullptr;
-      unsigned long mode = std::strtoul(digits.c_str(), &stop, 8);
-      if (digits.empty() || *stop != '\0' || mode > 07777) error = "mode: needs octal digits";
+      uint64_t mode = 0;
+      if (!readNumber(rest, 8, 0, 07777, &mode)) error = "mode: needs octal digits";
       result.setup.push_back({SetupStep::kMode, name, {}, static_cast<mode_t>(mode)});
     } else if (key == "exit" && !result.exitCode && startsWith(rest, "killed by ")) {
       result.killedBy = signalNamed(rest.substr(10));
@@ -419,20 +424,15 @@ std::string parseCase(const Bytes& source, Case& result) {
       }
       result.meanwhile = std::move(meanwhile);
     } else if (key == "file-size-limit" && result.fileSizeLimit == 0) {
-      std::string digits(rest);
-      char* stop = nullptr;
-      result.fileSizeLimit = std::strtoull(digits.c_str(), &stop, 10);
-      if (digits.empty() || *stop != '\0' || result.fileSizeLimit == 0) {
+      if (!readNumber(rest, 10, 1, UINT64_MAX, &result.fileSizeLimit)) {
         error = "file-size-limit: needs a number of bytes above 0";
       }
     } else if (key == "files" && !result.files) {
       result.files.emplace();
       error = splitArguments(rest, *result.files);
     } else if (key == "exit" && !result.exitCode) {
-      char* stop = nullptr;
-      std::string digits(rest);
-      long code = std::strtol(digits.c_str(), &stop, 10);
-      if (digits.empty() || *stop != '\0' || code < 0 || code > 255) error = "exit: needs 0 to 255";
+      uint64_t code = 0;
+      if (!readNumber(rest, 10, 0, 255, &code)) error = "exit: needs 0 to 255";
       result.exitCode = static_cast<int>(code);
     } else if (startsWith(key, "output ")) {
       result.outputs.emplace_back(localName(std::string_view(key).substr(7), error), Bytes());
@@ -678,32 +678,30 @@ Outcome runProgram(const Command& command, const fs::path& dir, const Bytes& inp
 
   pid_t pid = fork();
   if (pid == 0) {
-    // The child: only async-signal-safe calls from here to exec.
+    // The child: only async-signal-safe calls from here to exec. A step that fails tells the
+    // runner why through the exec pipe.
+    auto cannotStart = [&] {
+      int error = errno;
+      (void)!write(exec[1], &error, sizeof error);
+      _exit(127);
+    };
     if (dup2(in[0], 0) < 0 ||
         (childOut >= 0 ? dup2(childOut, 1) < 0 : close(1) != 0 && errno != EBADF) ||
         dup2(err[1], 2) < 0 || chdir(dir.c_str()) != 0 || (account && !becomeAccount(*account))) {
-      int error = errno;
-      (void)!write(exec[1], &error, sizeof error);
-      _exit(127);
+      cannotStart();
     }
     rlimit memory = {static_cast<rlim_t>(during.memoryLimit),
                      static_cast<rlim_t>(during.memoryLimit)};
-    if (during.memoryLimit != 0 && setrlimit(RLIMIT_AS, &memory) != 0) {
-      int error = errno;
-      (void)!write(exec[1], &error, sizeof error);
-      _exit(127);
-    }
+    if (during.memoryLimit != 0 && setrlimit(RLIMIT_AS, &memory) != 0) cannotStart();
     signal(SIGPIPE, SIG_DFL);
     if (during.fileSizeLimit != 0) {
       struct rlimit limit = {during.fileSizeLimit, during.fileSizeLimit};
       signal(SIGXFSZ, SIG_IGN);
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) cannotStart();
     }
     umask(022);
     execve(command.path.c_str(), args.data(), env);
-    int error = errno;
-    (void)!write(exec[1], &error, sizeof error);
-    _exit(127);
+    cannotStart();
   }
   for (int* fd : {&in[0], &out[1], &err[1], &exec[1]}) {
     if (*fd >= 0) close(*fd);
