@@ -74,13 +74,11 @@ struct Drawing {
   }
 
   // Finishes the art; the UTF-8 reading takes the screen's place when it stands.
-  Encoding finish() {
+  void finish() {
     finishAnsi(screen);
-    if (!utf8) return screen.encoding;
+    if (!utf8) return;
     finishAnsi(*utf8);
-    if (utf8->tallies[kNotUtf8].count != 0) return screen.encoding;
-    std::swap(screen, *utf8);
-    return Encoding::kUtf8;
+    if (utf8->tallies[kNotUtf8].count == 0) std::swap(screen, *utf8);
   }
 };
 
@@ -129,7 +127,7 @@ ReadOutcome readArt(Platform& platform, Handle handle, uint8_t* block, AnsiScree
     // Art with a record is PC characters unless UTF-8 was asked for.
     if (options.encoding == InputEncoding::kFound) drawing.dropUtf8();
   }
-  read.encoding = drawing.finish();
+  drawing.finish();
   return ReadOutcome::kRead;
 }
 

@@ -24,7 +24,6 @@ struct ArtRead {
   Sauce sauce;
   bool widthGiven = false;    // the width came from the options or the record
   bool widthIgnored = false;  // a pipe's record gave a width other than the one drawn
-  Encoding encoding = Encoding::kPc;
 };
 
 // `block` is a buffer of kBlockSize bytes.
