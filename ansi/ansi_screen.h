@@ -105,11 +105,6 @@ void startAnsi(AnsiScreen& screen, uint32_t columns, uint32_t left = 0,
 size_t feedAnsi(AnsiScreen& screen, const uint8_t* bytes, size_t size);
 // The end of the art: a UTF-8 character cut short is drawn as '?'.
 void finishAnsi(AnsiScreen& screen);
-// The attribute that glyphs are written in now.
-inline uint8_t currentAttribute(const AnsiScreen& screen) {
-  return screen.attribute;
-}
-
 inline const screen::Cell& ansiCell(const AnsiScreen& screen, uint32_t row, uint32_t column) {
   return screen::cellAt(screen, row, column);
 }
