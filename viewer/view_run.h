@@ -42,13 +42,12 @@ struct ViewerRun {
   // The pages: the last one found is held until it is known whether another follows.
   screen::Screen held;
   bool holding = false;
-  uint32_t found = 0;         // pages found so far
-  uint64_t clearsAtPage = 0;  // the screen's clears when the held page was found
-  bool taken = false;         // a page has been written
-  bool several = false;       // the pages are marked: more than one is written
-  bool stop = false;          // no more pages: the one asked for is written, q was pressed,
-                              // or an output failed
-  int code = 0;               // kViewed, or the exit code of the first failure
+  uint32_t found = 0;    // pages found so far
+  bool taken = false;    // a page has been written
+  bool several = false;  // the pages are marked: more than one is written
+  bool stop = false;     // no more pages: the one asked for is written, q was pressed,
+                         // or an output failed
+  int code = 0;          // kViewed, or the exit code of the first failure
 
   // The outputs: one document (terminal, text, web page) or one file per page.
   std::string outputName;  // the named output of this input; empty: the standard output

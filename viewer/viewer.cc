@@ -48,7 +48,6 @@ void pausePage(ViewerRun& run) {
   }
   run.held = shown;
   run.holding = true;
-  run.clearsAtPage = shown.clears;
   shown.codes.clear();
   shown.codesDropped = 0;
   screen::resumeScreen(shown);
@@ -61,7 +60,7 @@ void endPages(ViewerRun& run) {
   const screen::Screen& shown = run.screen;
   bool endPage = !run.holding ||
                  (!screen::sameCells(run.held, shown) &&
-                  !(shown.clears != run.clearsAtPage && screen::showsNothing(shown, run.line.ice)));
+                  !(shown.clears != run.held.clears && screen::showsNothing(shown, run.line.ice)));
   if (run.line.page != 0) {
     if (endPage && run.found + 1 == run.line.page) {
       viewer::takePage(run, shown, run.found + 1, false);
