@@ -6,6 +6,7 @@
 #include "ansi/pc_colours.h"
 #include "ansi/pc_glyphs.h"
 #include "ansi/shown_glyph.h"
+#include "screen/palette.h"
 
 namespace irtl::ansi {
 
@@ -114,19 +115,19 @@ uint32_t parameter(const AnsiScreen& screen, size_t index, uint32_t fallback) {
 // One value of "ESC [ ... m" that stands alone; false for a value that means nothing here.
 bool setGraphic(AnsiScreen& screen, uint16_t value) {
   if (value >= 30 && value <= 37) {
-    screen.foreground = kAnsiToPc[value - 30];
+    screen.foreground = screen::kAnsiColourOrder[value - 30];
     return true;
   }
   if (value >= 40 && value <= 47) {
-    screen.background = kAnsiToPc[value - 40];
+    screen.background = screen::kAnsiColourOrder[value - 40];
     return true;
   }
   if (value >= 90 && value <= 97) {
-    screen.foreground = static_cast<uint8_t>(kAnsiToPc[value - 90] + 8);
+    screen.foreground = static_cast<uint8_t>(screen::kAnsiColourOrder[value - 90] + 8);
     return true;
   }
   if (value >= 100 && value <= 107) {
-    screen.background = static_cast<uint8_t>(kAnsiToPc[value - 100] + 8);
+    screen.background = static_cast<uint8_t>(screen::kAnsiColourOrder[value - 100] + 8);
     return true;
   }
   switch (value) {

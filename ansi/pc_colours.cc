@@ -1,22 +1,12 @@
 #include "ansi/pc_colours.h"
 
+#include <cstdint>
+
+#include "screen/palette.h"
+
 namespace irtl::ansi {
 
 namespace {
-
-struct Rgb {
-  int32_t red;
-  int32_t green;
-  int32_t blue;
-};
-
-// The VGA palette, by PC colour number.
-constexpr Rgb kPalette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
 
 // The levels of each axis of the 256-colour cube.
 constexpr uint8_t kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
@@ -27,9 +17,10 @@ uint8_t nearestPcColour(uint8_t red, uint8_t green, uint8_t blue) {
   uint8_t best = 0;
   int32_t bestDistance = INT32_MAX;
   for (uint8_t colour = 0; colour < 16; ++colour) {
-    int32_t dr = red - kPalette[colour].red;
-    int32_t dg = green - kPalette[colour].green;
-    int32_t db = blue - kPalette[colour].blue;
+    uint32_t rgb = screen::kPalette[colour];
+    int32_t dr = red - static_cast<int32_t>(rgb >> 16);
+    int32_t dg = green - static_cast<int32_t>((rgb >> 8) & 0xFF);
+    int32_t db = blue - static_cast<int32_t>(rgb & 0xFF);
     int32_t distance = dr * dr + dg * dg + db * db;
     if (distance < bestDistance) {  // strictly nearer: a tie keeps the lower number
       best = colour;
@@ -40,8 +31,8 @@ uint8_t nearestPcColour(uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 uint8_t pcColourOfIndex(uint8_t index) {
-  if (index < 8) return kAnsiToPc[index];
-  if (index < 16) return static_cast<uint8_t>(kAnsiToPc[index - 8] + 8);
+  if (index < 8) return screen::kAnsiColourOrder[index];
+  if (index < 16) return static_cast<uint8_t>(screen::kAnsiColourOrder[index - 8] + 8);
   if (index < 232) {
     uint8_t cube = static_cast<uint8_t>(index - 16);
     return nearestPcColour(kCubeLevels[cube / 36], kCubeLevels[cube / 6 % 6],

@@ -6,10 +6,6 @@
 
 namespace irtl::ansi {
 
-// The eight colours of the sequences (black, red, green, yellow, blue, magenta, cyan, white)
-// as PC colour numbers.
-inline constexpr uint8_t kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // The PC colour nearest to a 24-bit colour in the VGA palette, by squared distance in RGB; of
 // two as near, the lower number.
 uint8_t nearestPcColour(uint8_t red, uint8_t green, uint8_t blue);

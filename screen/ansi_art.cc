@@ -4,14 +4,13 @@
 #include <string>
 
 #include "screen/cp437.h"
+#include "screen/palette.h"
 #include "screen/sauce_record.h"
 
 namespace irtl::screen {
 
 namespace {
 
-// The PC's colour numbers in the order of the escapes' colours.
-constexpr uint8_t kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr uint8_t kBright = 0x08;
 constexpr uint8_t kBit7 = 0x80;
 constexpr size_t kFewestStepped = 4;
@@ -52,8 +51,8 @@ std::string changeAttribute(uint8_t from, uint8_t to) {
   }
   if ((to & kBright) && !(from & kBright)) putParameter(sgr, 1);
   if ((to & kBit7) && !(from & kBit7)) putParameter(sgr, 5);
-  if ((to & 0x07) != (from & 0x07)) putParameter(sgr, 30u + kAnsiOrder[to & 0x07]);
-  if ((to & 0x70) != (from & 0x70)) putParameter(sgr, 40u + kAnsiOrder[(to >> 4) & 0x07]);
+  if ((to & 0x07) != (from & 0x07)) putParameter(sgr, 30u + kAnsiColourOrder[to & 0x07]);
+  if ((to & 0x70) != (from & 0x70)) putParameter(sgr, 40u + kAnsiColourOrder[(to >> 4) & 0x07]);
   sgr.push_back('m');
   return sgr;
 }

@@ -3,13 +3,11 @@
 #include <string>
 
 #include "screen/cp437.h"
+#include "screen/palette.h"
 
 namespace irtl::screen {
 
 namespace {
-
-// The PC's colour numbers in the order of the terminal's colour escapes.
-constexpr uint8_t kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void appendHex(std::string& out, uint32_t colour) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -41,9 +39,9 @@ std::string terminalLook(const Cell& cell, const RenderSettings& settings) {
     sgr.push_back(';');
     putTrueColour(sgr, 48, kPalette[bg]);
   } else {
-    putNumber(sgr, (fg < 8 ? 30u : 90u) + kAnsiOrder[fg & 7]);
+    putNumber(sgr, (fg < 8 ? 30u : 90u) + kAnsiColourOrder[fg & 7]);
     sgr.push_back(';');
-    putNumber(sgr, (bg < 8 ? 40u : 100u) + kAnsiOrder[bg & 7]);
+    putNumber(sgr, (bg < 8 ? 40u : 100u) + kAnsiColourOrder[bg & 7]);
   }
   if (colours.blink) sgr.append(";5");
   if (cell.style & kSampleValue) sgr.append(";3");
@@ -175,11 +173,6 @@ void putLegend(TextSink& out, const Screen& screen) {
 }
 
 }  // namespace
-
-const uint32_t kPalette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 CellColours coloursOf(uint8_t attribute, bool ice) {
   CellColours colours;

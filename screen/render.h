@@ -30,9 +30,6 @@ struct CellColours {
 };
 CellColours coloursOf(uint8_t attribute, bool ice);
 
-// The 16 PC colours as 0xRRGGBB.
-extern const uint32_t kPalette[16];
-
 // Select Graphic Rendition escapes and UTF-8, each row ending in LF.
 void renderTerminal(TextSink& out, const Screen& screen, const RenderSettings& settings);
 // UTF-8 glyphs only, trailing blanks of each row dropped, each row ending in LF.
