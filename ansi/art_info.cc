@@ -31,7 +31,7 @@ std::string_view dataTypeName(uint8_t type) {
 }
 
 std::string_view fileTypeName(const Sauce& sauce) {
-  if (sauce.dataType != kCharacterData) return {};
+  if (sauce.dataType != screen::sauce_layout::kCharacterData) return {};
   switch (sauce.fileType) {
     case 0:
       return "ASCII";
@@ -69,7 +69,7 @@ void recordLines(std::string& out, const Sauce& sauce) {
   numberLine(out, "File size", sauce.fileSize);
   namedLine(out, "Data type", sauce.dataType, dataTypeName(sauce.dataType));
   namedLine(out, "File type", sauce.fileType, fileTypeName(sauce));
-  if (sauce.dataType != kCharacterData) {
+  if (sauce.dataType != screen::sauce_layout::kCharacterData) {
     std::string info;
     for (uint16_t value : sauce.info)
       info.append(info.empty() ? "" : ", ").append(std::to_string(value));
@@ -104,7 +104,8 @@ std::string artInfo(const AnsiScreen& screen, const ArtRead& read) {
     width.append(" (the SAUCE record gives ").append(std::to_string(sauce.width)).append(")");
   }
   line(out, "Width", width);
-  if (sauce.dataType == kCharacterData) numberLine(out, "Height", sauce.info[1]);
+  if (sauce.dataType == screen::sauce_layout::kCharacterData)
+    numberLine(out, "Height", sauce.info[1]);
   numberLine(out, "Rows", screen.rows);
   return out;
 }

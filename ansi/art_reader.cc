@@ -91,7 +91,7 @@ ReadOutcome readArt(Platform& platform, Handle handle, uint8_t* block, AnsiScree
   uint64_t artSize = UINT64_MAX;
   SeekResult end = platform.seekToEnd(handle);
   bool positioned = end.ok && platform.seekFromStart(handle, 0).ok;
-  if (positioned && end.position >= kSauceSize) {
+  if (positioned && end.position >= screen::sauce_layout::kRecordSize) {
     size_t size = static_cast<size_t>(std::min<uint64_t>(end.position, kMostSauceBytes));
     if (!platform.seekFromStart(handle, end.position - size).ok) return ReadOutcome::kReadError;
     size_t got = 0;

@@ -556,7 +556,7 @@ TEST_P(AnsiDrawnScreens, CompiledConversionShowsTheSameCellsAndIsNoLarger) {
 
   // The art drawn as the program draws it: the width from its record, the art up to 0x1A.
   ansi::Sauce sauce;
-  if (art.size() >= ansi::kSauceSize) {
+  if (art.size() >= screen::sauce_layout::kRecordSize) {
     ansi::readSauce(reinterpret_cast<const uint8_t*>(art.data()) + art.size(), art.size(), sauce);
   }
   auto screen = std::make_unique<ansi::AnsiScreen>();

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "screen/sauce_record.h"
-
 namespace irtl::ansi {
 
 namespace {
@@ -28,11 +26,11 @@ uint16_t twoBytes(const uint8_t* at) {
 
 bool readSauce(const uint8_t* end, size_t size, Sauce& sauce) {
   sauce = Sauce{};
-  if (size < kSauceSize) return false;
-  const uint8_t* record = end - kSauceSize;
-  if (std::memcmp(record, "SAUCE00", 7) != 0) return false;
+  if (size < kRecordSize) return false;
+  const uint8_t* record = end - kRecordSize;
+  if (std::memcmp(record, kId.data(), kId.size()) != 0) return false;
   sauce.present = true;
-  sauce.size = kSauceSize;
+  sauce.size = kRecordSize;
   sauce.title = field(record + kTitleAt, kTitleSize);
   sauce.author = field(record + kAuthorAt, kAuthorSize);
   sauce.group = field(record + kGroupAt, kGroupSize);
@@ -51,7 +49,7 @@ bool readSauce(const uint8_t* end, size_t size, Sauce& sauce) {
               (sauce.flags & kIceFlag) != 0;
 
   size_t block = kCommentId.size() + sauce.commentLines * kCommentLineSize;
-  if (sauce.commentLines > 0 && size >= kSauceSize + block &&
+  if (sauce.commentLines > 0 && size >= kRecordSize + block &&
       std::memcmp(record - block, kCommentId.data(), kCommentId.size()) == 0) {
     const uint8_t* line = record - block + kCommentId.size();
     for (uint8_t i = 0; i < sauce.commentLines; ++i, line += kCommentLineSize) {

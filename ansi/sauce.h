@@ -9,15 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "screen/sauce_record.h"
+
 namespace irtl::ansi {
 
-inline constexpr size_t kSauceSize = 128;
 inline constexpr size_t kCommentLineSize = 64;
 // The record and the largest comment block before it.
-inline constexpr size_t kMostSauceBytes = kSauceSize + 5 + 255 * kCommentLineSize;
-
-inline constexpr uint8_t kCharacterData = 1;
-inline constexpr uint8_t kBinaryTextData = 5;
+inline constexpr size_t kMostSauceBytes =
+    screen::sauce_layout::kRecordSize + 5 + 255 * kCommentLineSize;
 
 struct Sauce {
   bool present = false;
@@ -49,8 +48,8 @@ inline uint8_t aspectRatio(const Sauce& sauce) {
 }
 
 // Reads the record from the last `size` bytes of a file, which end at `end`: the record in the
-// last kSauceSize of them, the comment block before it. False (and `sauce` empty) when they
-// hold no record.
+// last sauce_layout::kRecordSize of them, the comment block before it. False (and `sauce` empty)
+// when they hold no record.
 bool readSauce(const uint8_t* end, size_t size, Sauce& sauce);
 
 }  // namespace irtl::ansi

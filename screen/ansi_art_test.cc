@@ -30,9 +30,9 @@ std::string art(std::string_view source, AnsiArtSettings settings,
 // The art before its 0x1A, for the cases that do not look at the record.
 std::string cellsOf(std::string_view source, AnsiArtSettings settings = {}) {
   std::string whole = art(source, settings);
-  EXPECT_GE(whole.size(), kSauceRecordSize + 1);
-  EXPECT_EQ(whole[whole.size() - kSauceRecordSize - 1], '\x1a');
-  return whole.substr(0, whole.size() - kSauceRecordSize - 1);
+  EXPECT_GE(whole.size(), sauce_layout::kRecordSize + 1);
+  EXPECT_EQ(whole[whole.size() - sauce_layout::kRecordSize - 1], '\x1a');
+  return whole.substr(0, whole.size() - sauce_layout::kRecordSize - 1);
 }
 
 TEST(AnsiArt, RowsAndTheEscapesBetweenAttributes) {
@@ -95,9 +95,9 @@ TEST(AnsiArt, TheSauceRecord) {
   settings.date = 20261222;
   settings.ice = true;
   std::string whole = art("a\r\nb\r\nc", settings);
-  ASSERT_GT(whole.size(), kSauceRecordSize);
-  std::string record = whole.substr(whole.size() - kSauceRecordSize);
-  size_t artSize = whole.size() - kSauceRecordSize - 1;
+  ASSERT_GT(whole.size(), sauce_layout::kRecordSize);
+  std::string record = whole.substr(whole.size() - sauce_layout::kRecordSize);
+  size_t artSize = whole.size() - sauce_layout::kRecordSize - 1;
   EXPECT_EQ(record.substr(0, 7), "SAUCE00");
   EXPECT_EQ(record.substr(7, 35), "Welcome" + std::string(28, ' '));
   EXPECT_EQ(record.substr(42, 20), "Ada" + std::string(17, ' '));
@@ -114,7 +114,7 @@ TEST(AnsiArt, TheSauceRecord) {
 
   settings = {};
   std::string plain = art("a", settings);
-  record = plain.substr(plain.size() - kSauceRecordSize);
+  record = plain.substr(plain.size() - sauce_layout::kRecordSize);
   EXPECT_EQ(record.substr(82, 8), std::string(8, ' ')) << "no date";
   EXPECT_EQ(record[105], 0x02) << "blinking";
 }

@@ -8,7 +8,6 @@ namespace {
 
 using namespace sauce_layout;
 
-constexpr uint8_t kCharacterData = 1;
 constexpr uint8_t kAnsiFile = 1;
 constexpr uint8_t kEightPixelLetters = 0x02;  // letter spacing 01: the 8-pixel font
 
@@ -23,12 +22,12 @@ void putLittleEndian(std::string& record, size_t at, uint32_t value, size_t byte
 }  // namespace
 
 std::string sauceRecord(const SauceRecord& fields) {
-  std::string record(kSauceRecordSize, '\0');
-  record.replace(0, 7, "SAUCE00");
+  std::string record(kRecordSize, '\0');
+  record.replace(0, kId.size(), kId);
   record.replace(kTitleAt, kDateAt + kDateSize - kTitleAt, kDateAt + kDateSize - kTitleAt, ' ');
-  putText(record, kTitleAt, kSauceTitleSize, fields.title);
-  putText(record, kAuthorAt, kSauceAuthorSize, fields.author);
-  putText(record, kGroupAt, kSauceGroupSize, fields.group);
+  putText(record, kTitleAt, kTitleSize, fields.title);
+  putText(record, kAuthorAt, kAuthorSize, fields.author);
+  putText(record, kGroupAt, kGroupSize, fields.group);
   if (fields.date != 0) {
     uint32_t date = fields.date;
     for (size_t i = kDateSize; i-- > 0; date /= 10)

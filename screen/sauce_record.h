@@ -10,23 +10,23 @@
 
 namespace irtl::screen {
 
-inline constexpr size_t kSauceRecordSize = 128;
-inline constexpr size_t kSauceTitleSize = 35;
-inline constexpr size_t kSauceAuthorSize = 20;
-inline constexpr size_t kSauceGroupSize = 20;
-
-// Where the fields stand in the record, for those who write it and those who read it.
+// Where the fields stand in the record and what they hold, for those who write it and those
+// who read it.
 namespace sauce_layout {
+inline constexpr size_t kRecordSize = 128;
+inline constexpr std::string_view kId = "SAUCE00";  // the record's first bytes
 inline constexpr size_t kTitleAt = 7;
-inline constexpr size_t kTitleSize = kSauceTitleSize;
+inline constexpr size_t kTitleSize = 35;
 inline constexpr size_t kAuthorAt = 42;
-inline constexpr size_t kAuthorSize = kSauceAuthorSize;
+inline constexpr size_t kAuthorSize = 20;
 inline constexpr size_t kGroupAt = 62;
-inline constexpr size_t kGroupSize = kSauceGroupSize;
+inline constexpr size_t kGroupSize = 20;
 inline constexpr size_t kDateAt = 82;  // CCYYMMDD
 inline constexpr size_t kDateSize = 8;
 inline constexpr size_t kFileSizeAt = 90;  // 4 bytes, the lowest first
 inline constexpr size_t kDataTypeAt = 94;
+inline constexpr uint8_t kCharacterData = 1;  // data types
+inline constexpr uint8_t kBinaryTextData = 5;
 inline constexpr size_t kFileTypeAt = 95;
 inline constexpr size_t kInfoAt = 96;  // four numbers of 2 bytes: width and height of character art
 inline constexpr size_t kCommentsAt = 104;
@@ -37,7 +37,7 @@ inline constexpr uint8_t kIceFlag = 0x01;  // bit 7 of an attribute is a bright 
 }  // namespace sauce_layout
 
 struct SauceRecord {
-  std::string_view title;  // PC character set text, at most kSauceTitleSize bytes
+  std::string_view title;  // PC character set text, at most sauce_layout::kTitleSize bytes
   std::string_view author;
   std::string_view group;
   uint32_t date = 0;     // YYYYMMDD; 0 leaves the field blank

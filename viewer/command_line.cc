@@ -242,13 +242,16 @@ bool takeOption(CommandLine& line, Given& given, std::array<bool, 256>& samplesG
       line.utf8 = value == "utf8";
       break;
     case kTitle:
-      if (!sauceField(line, name, value, screen::kSauceTitleSize, &line.title)) return false;
+      if (!sauceField(line, name, value, screen::sauce_layout::kTitleSize, &line.title))
+        return false;
       break;
     case kAuthor:
-      if (!sauceField(line, name, value, screen::kSauceAuthorSize, &line.author)) return false;
+      if (!sauceField(line, name, value, screen::sauce_layout::kAuthorSize, &line.author))
+        return false;
       break;
     case kGroup:
-      if (!sauceField(line, name, value, screen::kSauceGroupSize, &line.group)) return false;
+      if (!sauceField(line, name, value, screen::sauce_layout::kGroupSize, &line.group))
+        return false;
       break;
     case kWatch:
       line.watch = true;
