@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "toolkit/arguments.h"
+#include "toolkit/file_names.h"
 
 namespace irtl::ansi {
 
@@ -95,13 +96,7 @@ void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
 }
 
 std::string sourceInDirectory(std::string_view directory, std::string_view input) {
-  std::string_view name = input.substr(input.find_last_of('/') + 1);
-  // The last extension goes; a name that starts with its only dot keeps it.
-  size_t dot = name.find_last_of('.');
-  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
-  std::string source(directory);
-  if (!source.ends_with('/')) source.push_back('/');
-  return source.append(name).append(".irt");
+  return toolkit::fileInDirectory(directory, input, ".irt");
 }
 
 }  // namespace irtl::ansi

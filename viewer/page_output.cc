@@ -6,6 +6,7 @@
 #include "picture/png.h"
 #include "screen/ansi_art.h"
 #include "screen/render.h"
+#include "toolkit/file_names.h"
 #include "toolkit/program_messages.h"
 #include "viewer/help.h"
 #include "viewer/irtlview.h"
@@ -28,28 +29,6 @@ class SinkText final : public screen::TextSink {
 // Keys that stop the paging: q, Ctrl-C, Ctrl-D.
 bool stopsPaging(uint8_t key) {
   return key == 'q' || key == 'Q' || key == 0x03 || key == 0x04;
-}
-
-size_t extensionAt(std::string_view name) {
-  size_t last = name.rfind('/');
-  size_t start = last == std::string_view::npos ? 0 : last + 1;
-  size_t dot = name.rfind('.');
-  return dot == std::string_view::npos || dot <= start ? name.size() : dot;
-}
-
-std::string_view extensionOf(Format format) {
-  switch (format) {
-    case Format::kPng:
-      return ".png";
-    case Format::kAns:
-      return ".ans";
-    case Format::kHtml:
-      return ".html";
-    case Format::kText:
-    case Format::kTerminal:
-      break;
-  }
-  return ".txt";
 }
 
 // The input whose file an output must not replace: the display file or the art, never the
@@ -270,25 +249,26 @@ void finishOutputs(ViewerRun& run) {
   run.pageNames.clear();
 }
 
+std::string_view extensionOf(Format format) {
+  switch (format) {
+    case Format::kPng:
+      return ".png";
+    case Format::kAns:
+      return ".ans";
+    case Format::kHtml:
+      return ".html";
+    case Format::kText:
+    case Format::kTerminal:
+      break;
+  }
+  return ".txt";
+}
+
 std::string pageFileName(std::string_view name, uint32_t number) {
   if (number == 1) return std::string(name);
-  size_t at = extensionAt(name);
+  size_t at = toolkit::extensionAt(name);
   return std::string(name.substr(0, at)) + "-" + std::to_string(number) +
          std::string(name.substr(at));
-}
-
-std::string directoryFileName(std::string_view directory, std::string_view input,
-                              std::string_view extension) {
-  size_t last = input.rfind('/');
-  std::string_view part = last == std::string_view::npos ? input : input.substr(last + 1);
-  part = part.substr(0, extensionAt(part));
-  std::string name(directory);
-  if (!name.ends_with('/')) name.push_back('/');
-  return name + std::string(part) + std::string(extension);
-}
-
-std::string_view outputExtension(Format format) {
-  return extensionOf(format);
 }
 
 }  // namespace irtl::viewer

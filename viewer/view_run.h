@@ -82,9 +82,6 @@ void finishOutputs(ViewerRun& run);
 // before the extension of its last part (page.png, page-2.png, page-3.png).
 std::string pageFileName(std::string_view name, uint32_t number);
 // ".png", ".ans", ".html", ".txt".
-std::string_view outputExtension(Format format);
-// DIR/NAME.EXT for the input `input`: its last part without its extension.
-std::string directoryFileName(std::string_view directory, std::string_view input,
-                              std::string_view extension);
+std::string_view extensionOf(Format format);
 
 }  // namespace irtl::viewer

@@ -7,6 +7,7 @@
 #include "display/byte_source.h"
 #include "display/decoder.h"
 #include "screen/screen.h"
+#include "toolkit/file_names.h"
 #include "toolkit/memory_guard.h"
 #include "toolkit/program_messages.h"
 #include "toolkit/shown_text.h"
@@ -211,8 +212,8 @@ int viewBatch(ViewerRun& run) {
       run.progressShown = true;
     }
     int done = viewInput(run, inputs[i],
-                         viewer::directoryFileName(run.line.directory, inputs[i],
-                                                   viewer::outputExtension(run.line.format)));
+                         toolkit::fileInDirectory(run.line.directory, inputs[i],
+                                                  viewer::extensionOf(run.line.format)));
     if (code == kViewed) code = done;
   }
   if (run.progressShown) toolkit::writeAll(platform, kStderrHandle, "\r\x1b[K");
