@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "ansi/pc_colours.h"
-#include "ansi/pc_glyphs.h"
 #include "ansi/shown_glyph.h"
+#include "screen/cp437.h"
 #include "screen/palette.h"
 
 namespace irtl::ansi {
@@ -427,7 +427,7 @@ void takeCharacter(AnsiScreen& screen) {
   // A byte order mark at the start of the file is no character of the art.
   if (point == 0xFEFF && at == 0) return;
   uint8_t glyph;
-  if (!pcGlyphFor(point, &glyph)) {
+  if (!screen::pcGlyphFor(point, &glyph)) {
     count(screen.tallies[kUnmappedCharacters], placeOf(screen, at));
     glyph = '?';
   }

@@ -1,44 +1,15 @@
 #include "lsp/pc_text.h"
 
-#include <algorithm>
-#include <array>
-#include <utility>
-
 #include "screen/cp437.h"
 
 namespace irtl::lsp {
 
 namespace {
 
-struct GlyphByte {
-  uint32_t point;
-  uint8_t byte;
-};
-
-// The glyphs of the bytes that are not ASCII characters themselves, by code point.
-using GlyphTable = std::array<GlyphByte, 31 + 1 + 128>;
-
-const GlyphTable& glyphTable() {
-  static const GlyphTable table = [] {
-    GlyphTable built{};
-    size_t n = 0;
-    for (unsigned byte = 1; byte < 256; ++byte) {
-      if (byte >= 0x20 && byte < 0x7F) continue;
-      built[n++] = {screen::glyphCodePoint(static_cast<uint8_t>(byte)), static_cast<uint8_t>(byte)};
-    }
-    std::sort(built.begin(), built.end(),
-              [](const GlyphByte& a, const GlyphByte& b) { return a.point < b.point; });
-    return built;
-  }();
-  return table;
-}
-
 uint8_t byteOfCharacter(uint32_t point) {
   if (point < 0x80) return static_cast<uint8_t>(point);
-  const GlyphTable& table = glyphTable();
-  auto found = std::lower_bound(table.begin(), table.end(), point,
-                                [](const GlyphByte& entry, uint32_t p) { return entry.point < p; });
-  return found != table.end() && found->point == point ? found->byte : '?';
+  uint8_t glyph;
+  return screen::pcGlyphFor(point, &glyph) ? glyph : '?';
 }
 
 // The character at text[i] and its length in bytes; a malformed sequence is one byte long and

@@ -1,5 +1,8 @@
 #include "screen/cp437.h"
 
+#include <algorithm>
+#include <array>
+
 namespace irtl::screen {
 
 namespace {
@@ -31,6 +34,26 @@ constexpr uint16_t kHigh[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+struct Pair {
+  uint32_t codePoint;
+  uint8_t glyph;
+};
+
+// The PC character set read the other way, by code point; ASCII is left out (it is read as
+// bytes), and so is 0x00, which shows as a blank.
+struct Inverse {
+  std::array<Pair, 256> pairs{};
+  size_t size = 0;
+  Inverse() {
+    for (uint32_t byte = 1; byte < 256; ++byte) {
+      uint32_t point = glyphCodePoint(static_cast<uint8_t>(byte));
+      if (point >= 0x80) pairs[size++] = {point, static_cast<uint8_t>(byte)};
+    }
+    std::sort(pairs.begin(), pairs.begin() + size,
+              [](const Pair& a, const Pair& b) { return a.codePoint < b.codePoint; });
+  }
+};
+
 }  // namespace
 
 uint32_t glyphCodePoint(uint8_t byte) {
@@ -38,6 +61,17 @@ uint32_t glyphCodePoint(uint8_t byte) {
   if (byte == 0x7F) return 0x2302;
   if (byte < 0x80) return byte;
   return kHigh[byte - 0x80];
+}
+
+bool pcGlyphFor(uint32_t codePoint, uint8_t* glyph) {
+  static const Inverse inverse;
+  const Pair* end = inverse.pairs.data() + inverse.size;
+  const Pair* at =
+      std::lower_bound(inverse.pairs.data(), end, codePoint,
+                       [](const Pair& pair, uint32_t point) { return pair.codePoint < point; });
+  if (at == end || at->codePoint != codePoint) return false;
+  *glyph = at->glyph;
+  return true;
 }
 
 void appendGlyph(std::string& out, uint8_t byte) {
