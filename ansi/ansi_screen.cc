@@ -18,12 +18,6 @@ constexpr uint8_t kEndOfArt = 0x1A;
 // Where the reading of escape sequences stands.
 enum State : uint8_t { kPlain, kAfterEscape, kInSequence };
 
-screen::Cell blankCell(uint8_t attribute) {
-  screen::Cell cell;
-  cell.attribute = attribute;
-  return cell;
-}
-
 // Which glyphs a display file cannot show, looked up once for every glyph the art puts.
 struct HiddenGlyphs {
   bool hidden[256];
@@ -34,10 +28,6 @@ struct HiddenGlyphs {
   }
 };
 const HiddenGlyphs kHiddenGlyphs;
-
-bool isBlank(uint8_t glyph, uint8_t attribute) {
-  return glyph == ' ' && attribute == screen::kStartAttribute;
-}
 
 void count(Tally& tally, const Place& place, uint64_t times = 1) {
   if (tally.count == 0) tally.first = place;
@@ -69,7 +59,7 @@ void skipSequence(AnsiScreen& screen) {
 }
 
 void reachRow(AnsiScreen& screen, uint32_t row) {
-  screen::reachRow(screen, row, blankCell(screen::kStartAttribute));
+  screen::reachRow(screen, row, screen::blankCell(screen::kStartAttribute));
 }
 
 void lineFeed(AnsiScreen& screen) {
@@ -78,7 +68,7 @@ void lineFeed(AnsiScreen& screen) {
     return;
   }
   countAt(screen, kRowsScrolledOff);
-  screen::scrollRows(screen, blankCell(screen::kStartAttribute));
+  screen::scrollRows(screen, screen::blankCell(screen::kStartAttribute));
 }
 
 // The held column of the art's `column`, or false when the screen does not hold it (a column
@@ -96,8 +86,8 @@ void putGlyph(AnsiScreen& screen, uint8_t glyph) {
     cell.glyph = glyph;
     cell.attribute = attribute;
     if (kHiddenGlyphs.hidden[glyph]) countAt(screen, kControlGlyphs);
-    if (!isBlank(glyph, attribute)) screen.drawn = true;
-  } else if (!isBlank(glyph, attribute)) {
+    if (!screen::isStartBlank(cell)) screen.drawn = true;
+  } else if (!screen::isStartBlank(screen::Cell{glyph, attribute})) {
     countAt(screen, kCellsOutside);
   }
   if (++screen.column == screen.columns) {
@@ -228,7 +218,7 @@ void clearScreen(AnsiScreen& screen) {
   if (screen.drawn) count(screen.tallies[kRowsCleared], screen.sequenceAt, screen.rows);
   screen.drawn = false;
   screen.row = screen.column = 0;
-  screen::clearRows(screen, 1, blankCell(screen::kStartAttribute));
+  screen::clearRows(screen, 1, screen::blankCell(screen::kStartAttribute));
 }
 
 void clearToEndOfLine(AnsiScreen& screen) {
@@ -237,7 +227,8 @@ void clearToEndOfLine(AnsiScreen& screen) {
   uint32_t to = std::clamp(screen.columns, screen.left, screen.left + screen.width);
   if (from < to) {
     screen::Cell* cells = screen::writableRow(screen, screen.row);
-    std::fill(cells + (from - screen.left), cells + (to - screen.left), blankCell(attribute));
+    std::fill(cells + (from - screen.left), cells + (to - screen.left),
+              screen::blankCell(attribute));
     if (attribute != screen::kStartAttribute) screen.drawn = true;
   }
   uint32_t outside = screen.columns - screen.column - (to - from);

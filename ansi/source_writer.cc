@@ -18,10 +18,6 @@ constexpr std::string_view kColourNames[16] = {
 // [right] costs two bytes of the display file a cell; two colour changes cost six to eight.
 constexpr uint32_t kMostCellsToStepOver = 3;
 
-bool isBlank(const screen::Cell& cell) {
-  return cell.glyph == ' ' && cell.attribute == screen::kStartAttribute;
-}
-
 void putColour(uint8_t attribute, RowWriter& writer, std::string& out) {
   writer.attribute = attribute;
   writer.afterPercent = false;
@@ -81,7 +77,7 @@ std::string sourceHeader(std::string_view name, const Sauce& sauce) {
 
 void writeRow(const AnsiScreen& screen, uint32_t row, RowWriter& writer, std::string& out) {
   uint32_t used = screen.width;
-  while (used > 0 && isBlank(ansiCell(screen, row, used - 1))) --used;
+  while (used > 0 && screen::isStartBlank(ansiCell(screen, row, used - 1))) --used;
   // A glyph in the last column of the last row would move the cursor to a row of its own: a
   // blank there (ESC [ K draws one) is [cleol]'s.
   bool clearToEnd = row + 1 == screen.rows && used == kShownColumns &&
@@ -89,9 +85,9 @@ void writeRow(const AnsiScreen& screen, uint32_t row, RowWriter& writer, std::st
   if (clearToEnd) --used;
   for (uint32_t column = 0; column < used;) {
     const screen::Cell& cell = ansiCell(screen, row, column);
-    if (isBlank(cell) && writer.attribute != screen::kStartAttribute) {
+    if (screen::isStartBlank(cell) && writer.attribute != screen::kStartAttribute) {
       uint32_t end = column;
-      while (isBlank(ansiCell(screen, row, end))) ++end;  // a written cell follows
+      while (screen::isStartBlank(ansiCell(screen, row, end))) ++end;  // a written cell follows
       if (end - column <= kMostCellsToStepOver) {
         for (; column < end; ++column) out.append("[right]");
         writer.afterPercent = false;

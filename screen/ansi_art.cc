@@ -15,10 +15,6 @@ constexpr uint8_t kBright = 0x08;
 constexpr uint8_t kBit7 = 0x80;
 constexpr size_t kFewestStepped = 4;
 
-bool isUnwritten(const Cell& cell) {
-  return cell.glyph == ' ' && cell.attribute == kStartAttribute;
-}
-
 // Counts what goes through, for the record's size of the art.
 class CountingSink final : public TextSink {
  public:
@@ -82,7 +78,7 @@ struct Writer {
   void putCells(const Screen& screen, uint32_t row, uint32_t from, uint32_t end) {
     for (uint32_t column = from; column < end;) {
       uint32_t run = column;
-      while (run < end && isUnwritten(cellAt(screen, row, run))) ++run;
+      while (run < end && isStartBlank(cellAt(screen, row, run))) ++run;
       if (run - column >= kFewestStepped) {
         line.append("\x1b[").append(std::to_string(run - column)).push_back('C');
         column = run;
@@ -107,7 +103,7 @@ void renderAnsiArt(TextSink& out, const Screen& screen, const AnsiArtSettings& s
   for (uint32_t row = 0; row < screen.rows; ++row) {
     bool last = row + 1 == screen.rows;
     uint32_t end = kColumns;
-    while (end > 0 && isUnwritten(cellAt(screen, row, end - 1))) --end;
+    while (end > 0 && isStartBlank(cellAt(screen, row, end - 1))) --end;
     if (settings.utf8) {
       writer.putCells(screen, row, 0, end);
       writer.line.append("\x1b[0m\r\n");

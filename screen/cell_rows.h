@@ -25,6 +25,18 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// A blank in `attribute`, without a style.
+inline Cell blankCell(uint8_t attribute) {
+  Cell blank;
+  blank.attribute = attribute;
+  return blank;
+}
+
+// A blank in the start attribute, as a cell nothing was written to shows (its style aside).
+inline bool isStartBlank(const Cell& cell) {
+  return cell.glyph == ' ' && cell.attribute == kStartAttribute;
+}
+
 struct CellRows {
   uint32_t width = 0;  // cells in a row
   uint32_t rows = 0;   // rows of the screen; row r is held row (top + r) modulo rows

@@ -40,15 +40,9 @@ uint32_t rowLimit(const Screen& screen) {
   return fixedHeight(screen) ? screen.settings->rows : kMaxRows;
 }
 
-Cell blankIn(uint8_t attribute) {
-  Cell blank;
-  blank.attribute = attribute;
-  return blank;
-}
-
 // Makes row `row` exist (the screen grows to it).
 void growTo(Screen& screen, uint32_t row) {
-  reachRow(screen, row, blankIn(screen.blankAttribute));
+  reachRow(screen, row, blankCell(screen.blankAttribute));
 }
 
 void lineFeed(Screen& screen) {
@@ -56,7 +50,7 @@ void lineFeed(Screen& screen) {
     ++screen.row;
     growTo(screen, screen.row);
   } else {
-    scrollRows(screen, blankIn(screen.blankAttribute));
+    scrollRows(screen, blankCell(screen.blankAttribute));
   }
 }
 
@@ -82,12 +76,12 @@ void clearScreen(Screen& screen) {
   screen.attribute = kClearAttribute;
   screen.row = 0;
   screen.column = 0;
-  clearRows(screen, fixedHeight(screen) ? screen.rows : 1, blankIn(kClearAttribute));
+  clearRows(screen, fixedHeight(screen) ? screen.rows : 1, blankCell(kClearAttribute));
 }
 
 void clearToEndOfLine(Screen& screen) {
   Cell* cells = writableRow(screen, screen.row);
-  std::fill(cells + screen.column, cells + kColumns, blankIn(screen.attribute));
+  std::fill(cells + screen.column, cells + kColumns, blankCell(screen.attribute));
 }
 
 void locate(Screen& screen, uint8_t row, uint8_t column) {
