@@ -110,11 +110,7 @@ int convertFile(Platform& platform, const ansi::CommandLine& line, std::string_v
   }
   bool fromStdin = toolkit::isStandardInput(input);
   // Closes the ANSI file however the conversion ends, memory running out included.
-  struct InputCloser {
-    Platform& platform;
-    toolkit::InputFile& input;
-    ~InputCloser() { toolkit::closeInput(platform, input); }
-  } closer{platform, input};
+  toolkit::InputCloser closer{platform, input};
   ansi::ArtRead read;
   ansi::ReadOutcome outcome =
       ansi::readArt(platform, input.handle, in.bytes, *screen, read, line.art);

@@ -50,6 +50,19 @@ bool openInput(Platform& platform, std::string_view name, OpenMode mode, InputFi
 // Closes a named input; the standard input stays open.
 void closeInput(Platform& platform, InputFile& input);
 
+// Closes `input` when it goes out of scope, however the run ends (memory running out included).
+class InputCloser {
+ public:
+  InputCloser(Platform& platform, InputFile& input) : platform_(platform), input_(input) {}
+  InputCloser(const InputCloser&) = delete;
+  InputCloser& operator=(const InputCloser&) = delete;
+  ~InputCloser() { closeInput(platform_, input_); }
+
+ private:
+  Platform& platform_;
+  InputFile& input_;
+};
+
 // True when `name` denotes the very file that `handle` has open (no handle: -1 never does).
 bool namesOpenFile(Platform& platform, Handle handle, std::string_view name);
 

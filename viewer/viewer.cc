@@ -255,12 +255,9 @@ int outOfMemory(Platform& platform) {
 int view(Platform& platform, int argc, const char* const* argv) {
   auto run = std::unique_ptr<ViewerRun>(new (std::nothrow) ViewerRun);
   if (!run) return outOfMemory(platform);
-  // Memory that runs out later ends the run the same way, with the input closed.
-  struct InputCloser {
-    ViewerRun& run;
-    ~InputCloser() { toolkit::closeInput(*run.platform, run.input); }
-  } closer{*run};
   run->platform = &platform;
+  // Memory that runs out later ends the run the same way, with the input closed.
+  toolkit::InputCloser closer{platform, run->input};
   viewer::parseCommandLine(argc, argv, run->line);
   if (run->line.request.asked != toolkit::Asked::kRun) {
     return toolkit::answerRequest(platform, viewer::kProgram, viewer::kHelp, run->line.request,
