@@ -10,6 +10,7 @@
 #include "lsp/features.h"
 #include "screen/render.h"
 #include "screen/screen.h"
+#include "screen/text_sink.h"
 
 namespace irtl::lsp {
 
@@ -49,15 +50,6 @@ class ScreenListener final : public DisplayListener {
   screen::Screen screen_;
 };
 
-class StringText final : public screen::TextSink {
- public:
-  void put(std::string_view text) override { text_.append(text); }
-  std::string& text() { return text_; }
-
- private:
-  std::string text_;
-};
-
 // The document a command's first argument names: its URI, or an object with one.
 bool commandDocument(const Json& params, std::string* uri) {
   const Json* arguments = member(params, "arguments");
@@ -87,12 +79,12 @@ Reply executeCommand(Server& server, const Json& params) {
                             &listener);
   const std::string& name = document->name;
   runCompiler(platform, reinterpret_cast<const uint8_t*>(name.data()), name.size());
-  StringText text;
+  screen::StringSink text;
   screen::renderText(text, listener.finish(), screen::RenderSettings{});
   Reply reply;
   reply.result = Json::object();
   reply.result["size"] = platform.displayBytes();
-  reply.result["text"] = std::move(text.text());
+  reply.result["text"] = std::move(text.text);
   return reply;
 }
 

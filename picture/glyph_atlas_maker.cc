@@ -8,14 +8,9 @@
 #include "picture/ansilove_library.h"
 #include "picture/png.h"
 #include "platform/posix_platform.h"
+#include "screen/text_sink.h"
 
 namespace {
-
-class Collected final : public irtl::screen::TextSink {
- public:
-  void put(std::string_view text) override { bytes.append(text); }
-  std::string bytes;
-};
 
 std::string base64(std::string_view bytes) {
   static constexpr char kDigits[] =
@@ -46,14 +41,14 @@ bool make(irtl::Platform& platform, std::string_view name) {
     return fail(platform, std::string("cannot load ") + irtl::picture::kAnsiloveFile +
                               " (Debian's libansilove1)");
   }
-  Collected png;
+  irtl::screen::StringSink png;
   if (irtl::picture::drawGlyphs(library, png) != irtl::picture::Drawn::kDrawn) {
     return fail(platform, "libansilove could not draw the glyphs");
   }
   std::string file =
       "// Made by glyph_atlas_maker when the tools are built: the PNG of the 256 glyphs.\n"
       "inline constexpr char kGlyphAtlasBase64[] =\n    \"" +
-      base64(png.bytes) + "\";\n";
+      base64(png.text) + "\";\n";
   irtl::OpenResult created =
       platform.createOutput(reinterpret_cast<const uint8_t*>(name.data()), name.size());
   if (!created.ok()) return fail(platform, "cannot create " + std::string(name));

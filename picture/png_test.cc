@@ -8,6 +8,7 @@
 
 #include "platform/memory_platform.h"
 #include "platform/posix_platform.h"
+#include "screen/text_sink.h"
 #include "testkit/checks.h"
 #ifdef IRTL_HAVE_ZLIB
 #include "testkit/png_reader.h"
@@ -15,12 +16,6 @@
 
 namespace irtl::picture {
 namespace {
-
-class Collected final : public screen::TextSink {
- public:
-  void put(std::string_view text) override { bytes.append(text); }
-  std::string bytes;
-};
 
 TEST(Picture, WithoutTheLibraryNothingIsLoaded) {
   MemoryPlatform platform;
@@ -39,11 +34,11 @@ class RealLibrary : public ::testing::Test {
     screen::ViewSettings settings;
     screen::Screen shown;
     testkit::showIrtl(shown, settings, source);
-    Collected png;
+    screen::StringSink png;
     EXPECT_EQ(drawScreen(library_, shown, ice, png), Drawn::kDrawn);
     testkit::Image image;
     std::string why;
-    EXPECT_TRUE(testkit::readPng(png.bytes, image, why)) << why;
+    EXPECT_TRUE(testkit::readPng(png.text, image, why)) << why;
     return image;
   }
   PosixPlatform platform_;
@@ -79,11 +74,11 @@ TEST_F(RealLibrary, CellsInTheirColoursAndBit7WithAndWithoutIce) {
 }
 
 TEST_F(RealLibrary, TheGlyphsOfTheWebPage) {
-  Collected png;
+  screen::StringSink png;
   ASSERT_EQ(drawGlyphs(library_, png), Drawn::kDrawn);
   testkit::Image image;
   std::string why;
-  ASSERT_TRUE(testkit::readPng(png.bytes, image, why)) << why;
+  ASSERT_TRUE(testkit::readPng(png.text, image, why)) << why;
   ASSERT_EQ(image.width, 256u * kGlyphWidth);
   ASSERT_EQ(image.height, kGlyphHeight);
   for (uint32_t y = 0; y < kGlyphHeight; ++y) {

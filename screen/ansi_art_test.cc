@@ -11,11 +11,6 @@
 namespace irtl::screen {
 namespace {
 
-struct StringSink final : TextSink {
-  std::string text;
-  void put(std::string_view piece) override { text.append(piece); }
-};
-
 std::string art(std::string_view source, AnsiArtSettings settings,
                 AnsiArtCounts* counts = nullptr) {
   ViewSettings view;

@@ -13,11 +13,6 @@ namespace {
 
 using testkit::showIrtl;
 
-struct StringSink final : TextSink {
-  std::string text;
-  void put(std::string_view piece) override { text.append(piece); }
-};
-
 enum class Kind { kTerminal, kText, kHtml };
 
 std::string render(Kind kind, std::string_view source, bool ice = false, bool showCodes = false) {

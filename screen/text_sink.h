@@ -2,6 +2,7 @@
 // time). The caller decides where they go: a block of output in front of a handle, a string.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace irtl::screen {
@@ -12,6 +13,13 @@ class TextSink {
 
  protected:
   ~TextSink() = default;
+};
+
+// Keeps all it is given in one string.
+class StringSink final : public TextSink {
+ public:
+  void put(std::string_view piece) override { text.append(piece); }
+  std::string text;
 };
 
 }  // namespace irtl::screen
