@@ -134,7 +134,6 @@ bool compileSource(Platform& platform, std::string_view name, DisplaySink& sink,
   CapturingPlatform capturing(platform, name == "-", sink, compiled);
   compiled.exitCode =
       runCompiler(capturing, reinterpret_cast<const uint8_t*>(tail.data()), tail.size(), warnings);
-  capturing.closeLeftOpen();
   if (compiled.exitCode != kExitCompleted && compiled.failure.empty()) {
     compiled.failure = "the compiler stopped";
   }
