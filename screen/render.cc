@@ -186,13 +186,15 @@ void renderTerminal(TextSink& out, const Screen& screen, const RenderSettings& s
   std::string line;
   for (uint32_t row = 0; row < screen.rows; ++row) {
     line.clear();
+    const Cell* previous = nullptr;  // a row starts with its look
     for (uint32_t column = 0; column < kColumns; ++column) {
       const Cell& cell = cellAt(screen, row, column);
-      if (column == 0 || !(cell.attribute == cellAt(screen, row, column - 1).attribute &&
-                           cell.style == cellAt(screen, row, column - 1).style)) {
+      if (previous == nullptr ||
+          !(cell.attribute == previous->attribute && cell.style == previous->style)) {
         line.append(terminalLook(cell, settings));
       }
       appendGlyph(line, cell.glyph);
+      previous = &cell;
     }
     line.append("\x1b[0m\n");
     out.put(line);
