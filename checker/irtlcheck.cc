@@ -87,7 +87,7 @@ bool writeReport(OutputSink& sink, checker::FindingCollector& collector, uint64_
 }
 
 int check(Platform& platform, std::string_view source, bool reportAll) {
-  std::string tail = source == "-" ? std::string("con") : std::string(source);
+  std::string_view tail = inputWord(source);
   ScopedBlock block(platform);
   if (block.bytes == nullptr) return outOfMemory(platform, source);
   checker::QuietPlatform quiet(platform);
@@ -144,12 +144,10 @@ int checkCommandLine(Platform& platform, int argc, const char* const* argv,
     return kCheckUsage;
   }
   // The compiler takes its names from a command tail, where every byte up to a blank separates.
-  for (char c : *source) {
-    if (static_cast<unsigned char>(c) <= 0x20) {
-      show(platform, kStderrHandle,
-           "irtlcheck: " + std::string(*source) + ": a source name cannot hold blanks\n");
-      return kCheckUsage;
-    }
+  if (!fitsCommandTail(*source)) {
+    show(platform, kStderrHandle,
+         "irtlcheck: " + std::string(*source) + ": a source name cannot hold blanks\n");
+    return kCheckUsage;
   }
   return check(platform, *source, reportAll);
 }

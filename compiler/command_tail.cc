@@ -85,3 +85,22 @@ std::string commandTail(int argc, const char* const* argv) {
 }
 
 }  // namespace irtl::compiler
+
+namespace irtl {
+
+bool namesConsole(std::string_view name) {
+  return compiler::namesConsole({reinterpret_cast<const uint8_t*>(name.data()), name.size()});
+}
+
+bool fitsCommandTail(std::string_view name) {
+  for (char c : name) {
+    if (compiler::isSeparator(static_cast<uint8_t>(c))) return false;
+  }
+  return true;
+}
+
+std::string_view inputWord(std::string_view name) {
+  return name == "-" ? std::string_view("con") : name;
+}
+
+}  // namespace irtl

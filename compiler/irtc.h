@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "compiler/compile_events.h"
 #include "platform/platform.h"
@@ -34,6 +35,14 @@ int runCompiler(Platform& platform, const uint8_t* tail, size_t length, CompileO
 // anything is opened; and --help or --version as the only argument, when no file has that name,
 // writes the usage text (standard error) or the version line (standard output), exit code 0.
 int runCompiler(Platform& platform, int argc, const char* const* argv);
+
+// What the command tail makes of a file name. It names the console when, without a drive prefix
+// (one byte and ':') and without everything from its first '.', it is "con" in any mix of case.
+// It fits the tail as one word when it holds no byte of 0x20 or below, which separates words.
+// A program's "-" (the standard input) is the word "con".
+bool namesConsole(std::string_view name);
+bool fitsCommandTail(std::string_view name);
+std::string_view inputWord(std::string_view name);
 
 // Writes the fatal message of memory that cannot be had, "Not enough memory", and returns its
 // exit code: for memory that runs out where the standard library reports it (std::bad_alloc).

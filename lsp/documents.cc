@@ -2,30 +2,14 @@
 
 #include <algorithm>
 
+#include "compiler/irtc.h"
 #include "lsp/file_uri.h"
 #include "lsp/pc_text.h"
 
 namespace irtl::lsp {
 
-namespace {
-
-// The compiler takes "con" (in any case, before any extension, after any drive) for the
-// console, which is read once, and never a file.
-bool namesConsole(std::string_view name) {
-  if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
-  name = name.substr(0, name.find('.'));
-  if (name.size() != 3) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return lower(name[0]) == 'c' && lower(name[1]) == 'o' && lower(name[2]) == 'n';
-}
-
-}  // namespace
-
 std::string compileName(std::string_view baseName) {
-  bool usable = !baseName.empty() && !namesConsole(baseName);
-  for (char c : baseName) {
-    if (static_cast<unsigned char>(c) <= 0x20) usable = false;
-  }
+  bool usable = !baseName.empty() && !namesConsole(baseName) && fitsCommandTail(baseName);
   return usable ? std::string(baseName) : std::string("source.irt");
 }
 

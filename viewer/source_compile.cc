@@ -125,11 +125,8 @@ OpenedOutput openedBy(const Compiled& compiled, const FileIdentity& identity) {
 
 bool compileSource(Platform& platform, std::string_view name, DisplaySink& sink,
                    Compiled& compiled) {
-  for (char c : name) {
-    if (static_cast<uint8_t>(c) <= 0x20) return false;
-  }
-  // irtc reads the console when its input is named con.
-  std::string_view tail = name == "-" ? std::string_view("con") : name;
+  if (!fitsCommandTail(name)) return false;
+  std::string_view tail = inputWord(name);
   Warnings warnings(platform, compiled);
   CapturingPlatform capturing(platform, name == "-", sink, compiled);
   compiled.exitCode =
