@@ -101,7 +101,7 @@ int check(Platform& platform, std::string_view source, bool reportAll) {
   OutputSink sink;
   toolkit::startSink(sink, platform, kStdoutHandle, block.bytes, kBlockSize);
   bool anyWarning = false;
-  if (!writeReport(sink, collector, quiet.outputBytes(), &anyWarning)) {
+  if (!writeReport(sink, collector, quiet.displayBytes(), &anyWarning)) {
     show(platform, kStderrHandle, "irtlcheck: write error on standard output\n");
     return kCheckNotWritten;
   }

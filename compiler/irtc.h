@@ -11,6 +11,13 @@
 
 namespace irtl {
 
+// Takes the display file's bytes as the compiler writes them to the standard output.
+class DisplaySink {
+ public:
+  virtual ~DisplaySink() = default;
+  virtual void take(const uint8_t* bytes, size_t size) = 0;
+};
+
 // Exit codes of a compiler run.
 enum CompilerExit : int {
   kExitCompleted = 0,

@@ -25,7 +25,7 @@ OpenResult DocumentPlatform::openForReading(const uint8_t* name, size_t length, 
   std::string_view asked(reinterpret_cast<const char*>(name), length);
   std::string path = diskName(directory_, asked);
   if (sourceOpened_ || asked != mainName_) {
-    return real().openForReading(bytesOf(path), path.size(), mode);
+    return QuietPlatform::openForReading(bytesOf(path), path.size(), mode);
   }
   // The compile's first open is the source itself. It is the file on the disk as far as an
   // include of it by another name goes: a directive that reaches that file is refused as one
@@ -58,14 +58,6 @@ ReadResult DocumentPlatform::read(Handle handle, uint8_t* buffer, size_t size) {
   return {count, false};
 }
 
-WriteResult DocumentPlatform::write(Handle handle, const uint8_t* data, size_t size) {
-  if (handle == kStdoutHandle) {
-    displayBytes_ += size;
-    if (listener_ != nullptr) listener_->take(data, size);
-  }
-  return {size, false};
-}
-
 SeekResult DocumentPlatform::seekFromStart(Handle handle, uint64_t offset) {
   if (handle != kSourceHandle) return real().seekFromStart(handle, offset);
   position_ = std::min<uint64_t>(offset, source_.size());
@@ -79,7 +71,7 @@ SeekResult DocumentPlatform::seekToEnd(Handle handle) {
 }
 
 void DocumentPlatform::close(Handle handle) {
-  if (handle > kStderrHandle && handle != kSourceHandle) real().close(handle);
+  if (handle != kSourceHandle) QuietPlatform::close(handle);
 }
 
 }  // namespace irtl::lsp

@@ -1,50 +1,37 @@
 // The platform a document is compiled over: the source is the editor's text, held in memory,
 // while the files it includes and copies are read from the disk through the real platform,
 // their names taken relative to the source's directory (as irtc reads them when it runs there).
-// Nothing is written: the display file is counted, and handed to a listener if there is one.
+// Nothing is written, as in a check.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "platform/forwarding_platform.h"
+#include "checker/quiet_platform.h"
 
 namespace irtl::lsp {
 
-// Takes the display file's bytes as the compiler writes them.
-class DisplayListener {
- public:
-  virtual void take(const uint8_t* bytes, size_t size) = 0;
-
- protected:
-  ~DisplayListener() = default;
-};
+// What takes a document's display file: the compiler's display sink.
+using DisplayListener = DisplaySink;
 
 // The name a file of a compile goes by on the disk: relative names below `directory`.
 std::string diskName(std::string_view directory, std::string_view name);
 
-class DocumentPlatform final : public ForwardingPlatform {
+class DocumentPlatform final : public checker::QuietPlatform {
  public:
   // `mainName` is the name the compile opens the source by; `directory` may be empty (the
   // current directory).
   DocumentPlatform(Platform& real, std::string_view mainName, std::string_view directory,
-                   std::string_view source, DisplayListener* listener)
-      : ForwardingPlatform(real),
+                   std::string_view source, DisplaySink* listener)
+      : QuietPlatform(real, listener),
         mainName_(mainName),
         directory_(directory),
-        source_(source),
-        listener_(listener) {}
-
-  uint64_t displayBytes() const { return displayBytes_; }
+        source_(source) {}
 
   OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override;
-  OpenResult createOutput(const uint8_t*, size_t) override { return {-1, kAccessDenied}; }
-  bool commitOutput(Handle) override { return false; }
-  void discardOutputs() override {}
   bool namesOpenFile(Handle handle, const uint8_t* name, size_t length) override;
   ReadResult read(Handle handle, uint8_t* buffer, size_t size) override;
-  WriteResult write(Handle handle, const uint8_t* data, size_t size) override;
   SeekResult seekFromStart(Handle handle, uint64_t offset) override;
   SeekResult seekToEnd(Handle handle) override;
   void close(Handle handle) override;
@@ -56,10 +43,8 @@ class DocumentPlatform final : public ForwardingPlatform {
   std::string_view mainName_;
   std::string_view directory_;
   std::string_view source_;
-  DisplayListener* listener_;
   bool sourceOpened_ = false;
   uint64_t position_ = 0;
-  uint64_t displayBytes_ = 0;
 };
 
 }  // namespace irtl::lsp

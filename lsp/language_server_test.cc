@@ -2,9 +2,11 @@
 // comes, the command line, and the faults of its streams.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "lsp/irtl-lsp.h"
+#include "platform/forwarding_platform.h"
 #include "testkit/checks.h"
 
 namespace irtl {
@@ -131,6 +133,33 @@ TEST(LanguageServer, LabelMemoryThatRunsOutIsAnError) {
             R"({"line":0,"character":2},"end":{"line":0,"character":6}},"severity":1,)"
             R"("source":"irtlcheck","message":"not enough memory to process all labels"}]}})");
   EXPECT_TRUE(platform.stdoutBytes().ends_with(published)) << platform.stdoutBytes();
+}
+
+// Memory that runs out while an include is read ends the compile where it stands, with the
+// include open; the server, which goes on, closes it.
+TEST(LanguageServer, ClosesTheFilesACompileLeftOpenWhenMemoryRanOut) {
+  class ExhaustedInFiles final : public ForwardingPlatform {
+   public:
+    using ForwardingPlatform::ForwardingPlatform;
+    ReadResult read(Handle handle, uint8_t* buffer, size_t size) override {
+      if (handle > kStderrHandle) throw std::bad_alloc();
+      return ForwardingPlatform::read(handle, buffer, size);
+    }
+  };
+  MemoryPlatform platform;
+  platform.addDirectory("/w");
+  platform.addFile("/w/inc.irt", "x");
+  platform.setStdin(
+      kInitialize +
+      frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+            R"({"uri":"file:///w/a.irt","languageId":"irtl","version":1,)"
+            R"("text":"[include inc.irt]"}}})"));
+  ExhaustedInFiles exhausted(platform);
+  const char* argv[] = {"irtl-lsp", nullptr};
+  runLanguageServer(exhausted, 1, argv);
+  EXPECT_NE(platform.stdoutBytes().find("not enough memory for a message"), std::string::npos)
+      << platform.stdoutBytes();
+  EXPECT_EQ(platform.openHandleCount(), 0u);
 }
 
 TEST(LanguageServer, CommandLine) {

@@ -10,16 +10,12 @@
 #include <string_view>
 #include <utility>
 
+#include "compiler/irtc.h"
 #include "platform/platform.h"
 
 namespace irtl::viewer {
 
-// Takes the display file's bytes as the compiler writes them.
-class DisplaySink {
- public:
-  virtual ~DisplaySink() = default;
-  virtual void take(const uint8_t* bytes, size_t size) = 0;
-};
+using irtl::DisplaySink;
 
 // Which of the files a compile opened a file is.
 enum class OpenedOutput { kNone, kSource, kIncludedOrCopied };
