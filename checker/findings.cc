@@ -57,11 +57,15 @@ std::string_view nearKeyword(std::string_view word) {
   return {};
 }
 
-size_t FindingCollector::EventKeyHash::operator()(const EventKey& key) const {
-  uint64_t h = key.offset * 0x9E3779B97F4A7C15ull;
-  h ^= (uint64_t{key.file} << 32 | key.subject) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-  h ^= key.event + (h << 6) + (h >> 2);
+size_t hashWords(uint64_t first, uint64_t second, uint64_t third) {
+  uint64_t h = first * 0x9E3779B97F4A7C15ull;
+  h ^= second + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+  h ^= third + (h << 6) + (h >> 2);
   return static_cast<size_t>(h);
+}
+
+size_t FindingCollector::EventKeyHash::operator()(const EventKey& key) const {
+  return hashWords(key.offset, uint64_t{key.file} << 32 | key.subject, key.event);
 }
 
 void FindingCollector::passStarted(int pass, int passes) {

@@ -6,6 +6,7 @@
 // is held once) and with the findings, never with how often a place is compiled.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -123,6 +124,9 @@ class FindingCollector final : public CompileObserver {
   std::vector<Finding> findings_;
   std::vector<std::string> texts_;
 };
+
+// A hash of three words, for keys that tell the events of a place apart.
+size_t hashWords(uint64_t first, uint64_t second, uint64_t third);
 
 // The keyword one edit away from `word` (a letter changed, added or dropped), or empty.
 std::string_view nearKeyword(std::string_view word);

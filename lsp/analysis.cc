@@ -68,10 +68,8 @@ class Recorder final : public CompileObserver {
   };
   struct MeetingHash {
     size_t operator()(const Meeting& m) const {
-      uint64_t h = reinterpret_cast<uintptr_t>(m.label) * 0x9E3779B97F4A7C15ull;
-      h ^= (m.offset << 1 | m.definition) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-      h ^= m.file + (h << 6) + (h >> 2);
-      return static_cast<size_t>(h);
+      return checker::hashWords(reinterpret_cast<uintptr_t>(m.label), m.offset << 1 | m.definition,
+                                m.file);
     }
   };
 
