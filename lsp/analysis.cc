@@ -43,10 +43,9 @@ class Recorder final : public CompileObserver {
     if (!listening_) return;
     LabelFacts& facts = analysis_.labels[std::string(name)];
     CompilePlace place = placeOf(at);
-    if (firstMeeting(facts, place, true)) facts.definitions.push_back(place);
-    if (facts.defined) return;
-    facts.defined = true;
-    facts.definition = place;
+    if (!firstMeeting(facts, place, true)) return;
+    facts.definitions.push_back(place);
+    if (facts.definitions.size() > 1) return;
     facts.value = position;
     facts.fits = fits;
   }

@@ -25,11 +25,9 @@ struct CompilePlace {
 };
 
 struct LabelFacts {
-  bool defined = false;
-  CompilePlace definition;  // the first, which wins
-  uint64_t value = 0;       // the position it marks
-  bool fits = true;         // five digits hold it
-  // Every place, once, in the order the compile first met them.
+  uint64_t value = 0;  // the position the first definition marks
+  bool fits = true;    // five digits hold it
+  // Every place, once, in the order the compile first met them: the first definition wins.
   std::vector<CompilePlace> definitions;
   std::vector<CompilePlace> references;
 };

@@ -70,7 +70,7 @@ void addBackgrounds(Items& items, bool withOn) {
 
 void addLabels(Items& items, const Document& document) {
   for (const auto& [name, facts] : document.analysis.labels) {
-    if (facts.defined) add(items, textOfBytes(name), kReferenceItem, "label");
+    if (!facts.definitions.empty()) add(items, textOfBytes(name), kReferenceItem, "label");
   }
 }
 

@@ -59,15 +59,15 @@ std::string placeText(const Document& document, const CompilePlace& place) {
 std::string labelText(const Document& document, const std::string& name) {
   std::string text = "label " + textOfBytes(name);
   auto found = document.analysis.labels.find(name);
-  if (found == document.analysis.labels.end() || !found->second.defined) {
+  if (found == document.analysis.labels.end() || found->second.definitions.empty()) {
     return text + "\nnever defined: its references write ?????";
   }
   const LabelFacts& facts = found->second;
   if (facts.fits) {
     text += "\nvalue " + fiveDigits(facts.value) + ", defined at " +
-            placeText(document, facts.definition);
+            placeText(document, facts.definitions.front());
   } else {
-    text += "\ndefined at " + placeText(document, facts.definition) + ", position " +
+    text += "\ndefined at " + placeText(document, facts.definitions.front()) + ", position " +
             std::to_string(facts.value) +
             ", which five digits cannot hold: its references write ?????";
   }

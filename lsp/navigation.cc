@@ -57,10 +57,10 @@ Reply definition(Server& server, const Json& params) {
   const Document* document = place.document;
   if (const SourceWord* word = labelWord(place)) {
     const LabelFacts* facts = factsOf(*document, word->name);
-    if (facts == nullptr || !facts->defined) return reply;
+    if (facts == nullptr || facts->definitions.empty()) return reply;
     CompileFiles files(*server.platform, *document);
     Json locations = Json::array();
-    addWordLocations(files, facts->definition, word->name, true, locations);
+    addWordLocations(files, facts->definitions.front(), word->name, true, locations);
     if (!locations.empty()) reply.result = std::move(locations);
     return reply;
   }
@@ -118,8 +118,8 @@ Reply documentSymbols(Server& server, const Json& params) {
       if (word.kind != WordKind::kLabel || !word.definition) continue;
       const LabelFacts* facts = factsOf(*document, word.name);
       std::string detail = "defined again: the first definition wins";
-      if (facts != nullptr && facts->definition.file == 0 &&
-          facts->definition.offset == token.start) {
+      if (facts != nullptr && !facts->definitions.empty() && facts->definitions.front().file == 0 &&
+          facts->definitions.front().offset == token.start) {
         detail = facts->fits ? fiveDigits(facts->value) : "beyond 99999: ?????";
       }
       Json symbol = Json::object();
