@@ -1,6 +1,7 @@
 #include "lsp/documents.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "compiler/irtc.h"
 #include "lsp/file_uri.h"
@@ -26,9 +27,9 @@ void startDocument(Document& document, std::string_view uri, int64_t version,
 
 void replaceAll(Document& document, std::string_view text) {
   document.bytes.clear();
-  document.wide.clear();
-  appendSourceBytes(document.bytes, text, document.wide);
-  document.lines.build(document.bytes, &document.wide);
+  std::vector<uint64_t> wide;
+  appendSourceBytes(document.bytes, text, wide);
+  document.lines.build(document.bytes, std::move(wide));
 }
 
 void replaceText(Document& document, uint64_t from, uint64_t to, std::string_view text) {
@@ -39,15 +40,14 @@ void replaceText(Document& document, uint64_t from, uint64_t to, std::string_vie
   std::vector<uint64_t> insertedWide;
   appendSourceBytes(inserted, text, insertedWide);
   // The wide characters before the change stay, those replaced go, those after it move.
-  std::vector<uint64_t>& wide = document.wide;
-  auto first = std::lower_bound(wide.begin(), wide.end(), from);
-  auto last = std::lower_bound(first, wide.end(), to);
-  std::vector<uint64_t> after(last, wide.end());
-  wide.erase(first, wide.end());
+  const std::vector<uint64_t>& old = document.lines.wide();
+  auto first = std::lower_bound(old.begin(), old.end(), from);
+  auto last = std::lower_bound(first, old.end(), to);
+  std::vector<uint64_t> wide(old.begin(), first);
   for (uint64_t offset : insertedWide) wide.push_back(offset + from);
-  for (uint64_t offset : after) wide.push_back(offset - (to - from) + inserted.size());
+  for (auto at = last; at != old.end(); ++at) wide.push_back(*at - (to - from) + inserted.size());
   document.bytes.replace(from, to - from, inserted);
-  document.lines.build(document.bytes, &document.wide);
+  document.lines.build(document.bytes, std::move(wide));
 }
 
 }  // namespace irtl::lsp

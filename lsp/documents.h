@@ -21,7 +21,6 @@ struct Document {
   std::string name;       // that the compile opens the source by
   int64_t version = 0;
   std::string bytes;
-  std::vector<uint64_t> wide;  // offsets of the bytes the editor sees as two UTF-16 units
   LineMap lines;
   Analysis analysis;
   // The URIs that the last publication gave diagnostics, so that the next can clear them.

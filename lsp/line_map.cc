@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace irtl::lsp {
 
@@ -13,7 +14,7 @@ uint32_t clamped(uint64_t value) {
 
 }  // namespace
 
-void LineMap::build(std::string_view bytes, const std::vector<uint64_t>* wide) {
+void LineMap::build(std::string_view bytes, std::vector<uint64_t> wide) {
   starts_.assign(1, 0);
   breaks_.clear();
   size_ = bytes.size();
@@ -25,11 +26,7 @@ void LineMap::build(std::string_view bytes, const std::vector<uint64_t>* wide) {
     starts_.push_back(i + 1);
   }
   breaks_.push_back(bytes.size());
-  if (wide != nullptr) {
-    wide_ = *wide;
-  } else {
-    wide_.clear();
-  }
+  wide_ = std::move(wide);
 }
 
 uint64_t LineMap::lineEnd(size_t line) const {

@@ -17,8 +17,9 @@ struct TextPosition {
 
 class LineMap {
  public:
-  // `wide`: the offsets of the bytes that stand for two units, ascending.
-  void build(std::string_view bytes, const std::vector<uint64_t>* wide = nullptr);
+  // `wide`: the offsets of the bytes that stand for two units, ascending; the map keeps them.
+  void build(std::string_view bytes, std::vector<uint64_t> wide = {});
+  const std::vector<uint64_t>& wide() const { return wide_; }
 
   TextPosition positionOf(uint64_t offset) const;
   // The offset of a position; a character past the line's end is the line's end, a line past

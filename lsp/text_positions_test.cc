@@ -79,7 +79,7 @@ TEST(LineMap, WideCharactersTakeTwoUnits) {
   std::string text = sourceBytes("x\U0001F600y\n\U0001F600\U0001F600z", &wide);
   ASSERT_EQ(text, "x?y\n??z");
   LineMap lines;
-  lines.build(text, &wide);
+  lines.build(text, wide);
   EXPECT_EQ(lines.positionOf(2), (TextPosition{0, 3}));
   EXPECT_EQ(lines.positionOf(6), (TextPosition{1, 4}));
   EXPECT_EQ(lines.offsetOf({0, 3}), 2u);
