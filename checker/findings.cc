@@ -69,11 +69,11 @@ size_t FindingCollector::EventKeyHash::operator()(const EventKey& key) const {
 }
 
 void FindingCollector::passStarted(int pass, int passes) {
-  singlePass_ = passes == 1;
+  bool singlePass = passes == 1;
   listening_ = pass == 1;
   // With two passes every definition is known when the second starts: only then do the
   // references tell which labels are never defined, and nothing need be kept for the others.
-  referencing_ = singlePass_ || pass == 2;
+  referencing_ = singlePass || pass == 2;
 }
 
 uint32_t FindingCollector::fileIndex(std::string_view name) {

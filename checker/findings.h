@@ -110,7 +110,6 @@ class FindingCollector final : public CompileObserver {
   bool reportAll_;
   bool listening_ = false;    // definitions, tokens, files: the first pass
   bool referencing_ = false;  // references: the pass that knows every definition
-  bool singlePass_ = false;
   bool memoryReported_ = false;
   std::unordered_map<std::string, uint32_t> files_;
   std::vector<const std::string*> fileNames_;

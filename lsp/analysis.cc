@@ -1,8 +1,10 @@
 #include "lsp/analysis.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "compiler/irtc.h"
+#include "lsp/document_platform.h"
 
 namespace irtl::lsp {
 
@@ -107,16 +109,14 @@ std::string fiveDigits(uint64_t value) {
   return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
 }
 
-Analysis analyse(Platform& real, const SourceText& source, bool reportAll,
-                 DisplayListener* listener) {
+Analysis analyse(Platform& real, const SourceText& source, bool reportAll) {
   Analysis analysis;
   checker::FindingCollector collector(reportAll);
   Recorder recorder(analysis, collector);
   recorder.fileIndex(source.name);
-  DocumentPlatform platform(real, source.name, source.directory, source.bytes, listener);
+  DocumentPlatform platform(real, source.name, source.directory, source.bytes, nullptr);
   runCompiler(platform, reinterpret_cast<const uint8_t*>(source.name.data()), source.name.size(),
               recorder);
-  analysis.displaySize = platform.displayBytes();
   for (const checker::Finding& finding : collector.finish()) {
     const checker::Place& at = collector.places()[finding.place];
     Finding& found = analysis.findings.emplace_back();

@@ -7,11 +7,9 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "checker/findings.h"
-#include "lsp/document_platform.h"
 #include "platform/platform.h"
 
 namespace irtl::lsp {
@@ -48,7 +46,6 @@ struct Analysis {
   std::vector<std::string> files;
   std::map<std::string, LabelFacts> labels;  // by name, lower-cased as the compiler takes it
   std::vector<Finding> findings;             // sorted by file and position
-  uint64_t displaySize = 0;
 };
 
 // A label's value as a reference writes it: five digits.
@@ -63,8 +60,7 @@ struct SourceText {
 };
 
 // Compiles `source` over `real` (which reads the other files). `reportAll` adds the notes on
-// labels never referenced; `listener`, when given, gets the display file.
-Analysis analyse(Platform& real, const SourceText& source, bool reportAll,
-                 DisplayListener* listener = nullptr);
+// labels never referenced.
+Analysis analyse(Platform& real, const SourceText& source, bool reportAll);
 
 }  // namespace irtl::lsp

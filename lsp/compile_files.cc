@@ -65,12 +65,6 @@ bool CompileFiles::tokenAtPlace(uint32_t file, uint64_t offset, SourceToken& tok
   return reader.next(token) && token.start == offset;
 }
 
-FileRange CompileFiles::tokenRange(uint32_t file, uint64_t offset) {
-  SourceToken token;
-  if (!tokenAtPlace(file, offset, token)) return {offset, offset + 1};
-  return {token.start, token.end};
-}
-
 Json CompileFiles::rangeOf(uint32_t file, FileRange range, const CompilePlace& place) {
   const LineMap* lines = nullptr;
   if (file == 0) {

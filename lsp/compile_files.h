@@ -35,8 +35,6 @@ class CompileFiles {
   std::string uriOf(uint32_t file) const;
   // The bytes of a file, or nullptr when they cannot be read.
   const std::string* bytesOf(uint32_t file);
-  // The range of the token whose "[" a place names, and of one of its words.
-  FileRange tokenRange(uint32_t file, uint64_t offset);
   // The protocol's range of `range` in `file`; `place` gives the line and column to fall back on
   // when the file cannot be read.
   Json rangeOf(uint32_t file, FileRange range, const CompilePlace& place);

@@ -1,5 +1,4 @@
 // Publishing the checker's findings as the editor's diagnostics.
-#include <algorithm>
 #include <map>
 
 #include "lsp/compile_files.h"

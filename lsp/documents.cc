@@ -17,10 +17,10 @@ std::string compileName(std::string_view baseName) {
 void startDocument(Document& document, std::string_view uri, int64_t version,
                    std::string_view text) {
   document.uri = uri;
-  document.path = pathOfUri(uri);
-  if (!document.path.empty()) document.path = normalPath(document.path);
-  document.directory = directoryOf(document.path);
-  document.name = compileName(baseNameOf(document.path));
+  std::string path = pathOfUri(uri);  // on the disk; empty when the URI names no local file
+  if (!path.empty()) path = normalPath(path);
+  document.directory = directoryOf(path);
+  document.name = compileName(baseNameOf(path));
   document.version = version;
   replaceAll(document, text);
 }

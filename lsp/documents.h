@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +14,6 @@ namespace irtl::lsp {
 
 struct Document {
   std::string uri;
-  std::string path;       // on the disk; empty when the URI names no local file
   std::string directory;  // that includes and copies are taken from (empty: the current one)
   std::string name;       // that the compile opens the source by
   int64_t version = 0;

@@ -25,7 +25,6 @@ class LineMap {
   // The offset of a position; a character past the line's end is the line's end, a line past
   // the last is the end of the text.
   uint64_t offsetOf(TextPosition position) const;
-  uint64_t size() const { return size_; }
 
  private:
   uint64_t lineEnd(size_t line) const;  // where its line break starts

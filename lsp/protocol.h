@@ -20,7 +20,6 @@ enum ErrorCode : int {
   kInvalidParams = -32602,
   kInternalError = -32603,
   kServerNotInitialized = -32002,
-  kRequestFailed = -32803,
 };
 
 // The answer to a request: a result, or an error with its code and message.
