@@ -102,7 +102,6 @@ bool TokenReader::next(SourceToken& token) {
     uint64_t start = static_cast<uint64_t>(static_cast<const char*>(found) - bytes_.data());
     token = SourceToken{};
     token.start = start;
-    token.words.clear();
     uint64_t i = start + 1;
     auto skipLineFeeds = [&] {
       while (i < size && bytes_[i] == '\n') ++i;
