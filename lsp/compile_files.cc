@@ -12,10 +12,22 @@ std::string pathOfCompileFile(const Document& document, std::string_view name) {
   return normalPath(path);
 }
 
+namespace {
+
+// A file beyond this size is not read for its places (its places are then the compiler's
+// lines and columns).
+constexpr uint64_t kMaxReadFile = 16ull << 20;
+
+OpenResult openRegular(Platform& platform, const std::string& path) {
+  return platform.openForReading(reinterpret_cast<const uint8_t*>(path.data()), path.size(),
+                                 OpenMode::kRegularOnly);
+}
+
+// Reads a whole regular file through the platform; false when it cannot be opened or read, or
+// is larger than `limit`.
 bool readWholeFile(Platform& platform, const std::string& path, uint64_t limit,
                    std::string& bytes) {
-  OpenResult opened = platform.openForReading(reinterpret_cast<const uint8_t*>(path.data()),
-                                              path.size(), OpenMode::kRegularOnly);
+  OpenResult opened = openRegular(platform, path);
   if (!opened.ok()) return false;
   bool whole = opened.size <= limit;
   bytes.clear();
@@ -29,6 +41,15 @@ bool readWholeFile(Platform& platform, const std::string& path, uint64_t limit,
   }
   platform.close(opened.handle);
   return whole;
+}
+
+}  // namespace
+
+std::optional<uint64_t> fileSize(Platform& platform, const std::string& path) {
+  OpenResult opened = openRegular(platform, path);
+  if (!opened.ok()) return std::nullopt;
+  platform.close(opened.handle);
+  return opened.size;
 }
 
 std::string CompileFiles::uriOf(uint32_t file) const {

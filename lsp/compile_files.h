@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lsp/documents.h"
@@ -15,10 +16,6 @@
 #include "platform/platform.h"
 
 namespace irtl::lsp {
-
-// A file beyond this size is not read for its places (its places are then the compiler's
-// lines and columns).
-inline constexpr uint64_t kMaxReadFile = 16ull << 20;
 
 struct FileRange {
   uint64_t start = 0;
@@ -61,8 +58,8 @@ class CompileFiles {
 // none.
 std::string pathOfCompileFile(const Document& document, std::string_view name);
 
-// Reads a whole regular file through the platform; false when it cannot be opened or read, or
-// is larger than `limit`.
-bool readWholeFile(Platform& platform, const std::string& path, uint64_t limit, std::string& bytes);
+// The size of the regular file at `path`, opened through the platform; none when it cannot be
+// opened.
+std::optional<uint64_t> fileSize(Platform& platform, const std::string& path);
 
 }  // namespace irtl::lsp

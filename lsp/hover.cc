@@ -1,5 +1,6 @@
 // What the editor shows over a token: a keyword's group, bytes and meaning; a colour phrase's
 // attribute; a label's definition and value; an include's or copy's file and size.
+#include <optional>
 #include <string>
 
 #include "language/display_format.h"
@@ -85,11 +86,9 @@ std::string fileText(Server& server, const Document& document, const SourceToken
   std::string path = pathOfCompileFile(document, name.name);
   if (path.empty()) return text + "\nrelative to the current directory";
   text += "\n" + toolkit::shownName(path);
-  OpenResult opened = server.platform->openForReading(reinterpret_cast<const uint8_t*>(path.data()),
-                                                      path.size(), OpenMode::kRegularOnly);
-  if (!opened.ok()) return text + ": cannot be opened";
-  server.platform->close(opened.handle);
-  return text + ": " + std::to_string(opened.size) + (opened.size == 1 ? " byte" : " bytes");
+  std::optional<uint64_t> size = fileSize(*server.platform, path);
+  if (!size) return text + ": cannot be opened";
+  return text + ": " + std::to_string(*size) + (*size == 1 ? " byte" : " bytes");
 }
 
 std::string numberText(const SourceToken& token, const SourceWord& word) {

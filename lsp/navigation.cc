@@ -68,10 +68,7 @@ Reply definition(Server& server, const Json& params) {
   if (file == nullptr) return reply;
   std::string path = pathOfCompileFile(*document, file->name);
   if (path.empty()) return reply;
-  OpenResult opened = server.platform->openForReading(reinterpret_cast<const uint8_t*>(path.data()),
-                                                      path.size(), OpenMode::kRegularOnly);
-  if (!opened.ok()) return reply;
-  server.platform->close(opened.handle);
+  if (!fileSize(*server.platform, path)) return reply;
   reply.result = Json::array({fileLocation(path)});
   return reply;
 }
