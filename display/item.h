@@ -26,11 +26,12 @@ enum class ItemKind : uint8_t {
   kAttribute,
   // A command, with or without a keyword: its group's lead bytes and a code (see leadBytes in
   // language/keyword_codes.h), or for the plain codes (format::isPlainCommand: 0x01 to 0x05,
-  // 0x07 to 0x0D) the code byte alone, and 0x19 when fewer than two bytes follow it. `group` and `value` (the code) say which; `keyword` is its
-  // entry in the keyword table, or nullptr for a code the table names no keyword for (so
-  // 0x06 0x41 is a command of the 0x06 group without a keyword). The percent group (0x25) is
-  // the exception: a "%" before any other code is text. Locate (0x16 0x08) takes the row and
-  // the column after it as its operands: `bytes[2]` and `bytes[3]`.
+  // 0x07 to 0x0D) the code byte alone, and 0x19 when fewer than two bytes follow it. `group`
+  // and `value` (the code) say which; `keyword` is its entry in the keyword table, or nullptr
+  // for a code the table names no keyword for (so 0x06 0x41 is a command of the 0x06 group
+  // without a keyword). The percent group (0x25) is the exception: a "%" before any other
+  // code is text. Locate (0x16 0x08) takes the row and the column after it as its operands:
+  // `bytes[2]` and `bytes[3]`.
   kCommand,
   // Any other byte on its own: a control byte without a keyword (0x00, 0x0E, 0x11 to 0x18,
   // 0x1A to 0x1F, 0x7F), or a lead byte whose form the end of the file cuts short.
