@@ -21,14 +21,6 @@ struct TextOutput {
   explicit TextOutput(CompilerState& s)
       : state(s), fill(s.outputFill), counted(s.outputByteCounter) {}
 
-  void put(uint8_t byte) {
-    ++counted;
-    if constexpr (!kSizing) {
-      state.outputBuffer[fill++] = byte;
-      if (fill == kOutputBufferSize) spill();
-    }
-  }
-
   // `count` bytes of the input buffer (whose slack may be read past them).
   void putText(const uint8_t* bytes, size_t count) {
     if constexpr (!kSizing) {
@@ -116,11 +108,6 @@ struct TextOutput {
   void reload() {
     fill = state.outputFill;
     counted = state.outputByteCounter;
-  }
-  void spill() {
-    sync();
-    flushOutput(state, kOutputBufferSize);
-    reload();
   }
 
   CompilerState& state;
