@@ -253,12 +253,15 @@ void consumeInput(CompilerState& state, size_t position) {
   if (position >= state.inputCount) state.inputCount = 0;
 }
 
+// A lookup reads kCachedTokenLimit bytes from `at`, which may stand at the very end of the
+// buffer: the slack after it takes them.
+static_assert(kBufferSlack >= kCachedTokenLimit);
+
 // The remembered token whose text follows the "[" at buffer index `at`, when the buffer holds
 // it whole.
 RememberedToken rememberedTokenAt(const CompilerState& state, size_t at) {
   if (!state.rememberTokens || state.tokenCache == nullptr) return RememberedToken{};
-  return findRememberedToken(*state.tokenCache, state.inputBuffer + at, state.inputCount - at,
-                             kInputBufferSize + kBufferSlack - at);
+  return findRememberedToken(*state.tokenCache, state.inputBuffer + at, state.inputCount - at);
 }
 
 // Whether the sizing pass may stop counting plain text. Its count serves only the label

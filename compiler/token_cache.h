@@ -120,21 +120,14 @@ inline bool sameText(const uint8_t* a, const uint8_t* b, size_t length) {
 }  // namespace token_cache_detail
 
 // The remembered token whose text stands at `input` (right after its "["), if any. At most
-// `available` bytes belong to the input, and `readable` bytes may be read at `input`.
-// Remembered texts hold no LF and no CR (a token stores neither), so a match is a text that the
-// token scanner would collect unchanged.
+// `available` bytes belong to the input, and kCachedTokenLimit bytes may be read at `input`
+// (the input buffer's slack covers them at its very end). Remembered texts hold no LF and no CR
+// (a token stores neither), so a match is a text that the token scanner would collect unchanged.
 inline RememberedToken findRememberedToken(const TokenCache& cache, const uint8_t* input,
-                                           size_t available, size_t readable) {
+                                           size_t available) {
   using namespace token_cache_detail;
   RememberedToken found;
   if (available > kCachedTokenLimit) available = kCachedTokenLimit;
-  uint8_t copy[kCachedTokenLimit];
-  if (readable < kCachedTokenLimit) {
-    // Near the end of the buffer: the text is looked at in a copy that may be read whole.
-    std::memset(copy, 0, sizeof copy);
-    std::memcpy(copy, input, available);
-    input = copy;
-  }
   size_t length = closerAt(input, available);
   if (length == 0) return found;
   uint64_t hash = hashOf(input, length);
