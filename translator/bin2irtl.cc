@@ -152,10 +152,7 @@ int runTranslator(Platform& platform, int argc, const char* const* argv) {
 
   auto run = std::unique_ptr<TranslatorRun>(new (std::nothrow) TranslatorRun);
   // Without memory for its blocks the input cannot be read, and nothing has been opened yet.
-  if (!run) {
-    translator::writeCantOpen(platform, argv[1]);
-    return kTranslatorInputNotOpened;
-  }
+  if (!run) return reportTranslatorOutOfMemory(platform, argc, argv);
   run->platform = &platform;
   run->inputName = argv[1];
   run->hasOutput = argc >= 3;
