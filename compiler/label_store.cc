@@ -458,7 +458,7 @@ void useLabel(CompilerState& state) {
   } else {
     // A reference is five bytes whatever it holds, so both passes stay the same length.
     const uint8_t* value = slot != nullptr ? slot + kValueOffset : kUnknownValue;
-    for (size_t i = 0; i < 5; ++i) emitRun(state, value[i], 1);
+    emitBytes(state, value, 5);
   }
   // Started now, the load of a label met soon is on its way while this token is finished.
   if (const uint8_t* bucket = bucketToPrefetch(state)) __builtin_prefetch(bucket);

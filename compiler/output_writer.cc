@@ -34,8 +34,7 @@ void emitBytes(CompilerState& state, const uint8_t* bytes, size_t count) {
 
 void emitRun(CompilerState& state, uint8_t byte, unsigned count) {
   uint8_t bytes[format::kLongestRunBytes];
-  size_t size = format::runBytes(byte, count, bytes);
-  for (size_t i = 0; i < size; ++i) emitByte(state, bytes[i]);
+  emitBytes(state, bytes, format::runBytes(byte, count, bytes));
 }
 
 }  // namespace irtl::compiler

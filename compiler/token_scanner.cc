@@ -108,7 +108,7 @@ void echoUnrecognised(CompilerState& state, size_t count) {
         state.tokenPosition, state.tokenProblem,
         std::string_view(reinterpret_cast<const char*>(state.tokenText), count));
   }
-  for (size_t i = 0; i < count; ++i) emitRun(state, state.tokenText[i], 1);
+  emitBytes(state, state.tokenText, count);
 }
 
 ScanResult scanToken(CompilerState& state) {
