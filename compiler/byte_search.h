@@ -1,7 +1,9 @@
 // Searches over the input buffer that the scan loop uses to move through plain text many bytes
-// at a time. Each gives the same answer as the byte-by-byte loop it replaces.
+// at a time. Each gives the same answer as the byte-by-byte loop it replaces. Also the word
+// loads that the token and label lookups build their keys from.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +13,25 @@
 #endif
 
 namespace irtl::compiler {
+
+// The eight bytes at `bytes` as one word, in memory order.
+inline uint64_t load8(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The same word with the bytes from byte `n` on taken as zero (none when `n` is 8 or more):
+// the first `n` bytes of a text, whatever stands past them, without a store of single bytes.
+// Without a branch on `n`: the lengths of the texts that follow one another vary at random.
+inline uint64_t loadFirst(const uint8_t* bytes, size_t n) {
+  if (n > 8) n = 8;
+  const uint64_t all = ~uint64_t{0};
+  const uint64_t first = n == 0                                       ? 0
+                         : std::endian::native == std::endian::little ? all >> (64 - 8 * n)
+                                                                      : all << (64 - 8 * n);
+  return load8(bytes) & first;
+}
 
 // The first position from `at` on that holds a byte other than `byte`, or `end`. The buffer
 // may be read in whole 32-byte blocks up to 31 bytes past `end`: most runs end within the

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "compiler/byte_search.h"
 #include "compiler/messages.h"
 #include "compiler/output_writer.h"
 
@@ -84,12 +85,6 @@ struct LabelKey {
   uint64_t identity[2];  // bytes 0 to 7 and 6 to 13
 };
 
-uint64_t load8(const uint8_t* bytes) {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
 // The key of a name in a buffer that may be read up to kSlotName bytes from its start (the word
 // buffer), whatever stands past the name.
 LabelKey keyOf(const uint8_t* name, size_t length) {
@@ -98,12 +93,9 @@ LabelKey keyOf(const uint8_t* name, size_t length) {
   if constexpr (std::endian::native == std::endian::little) {
     // From two loads, the bytes past the name masked off: no store of single bytes that the
     // loads would have to wait for.
-    auto keep = [](size_t bytes) {
-      return bytes >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
-    };
-    key.identity[0] = (length | load8(name) << 8) & keep(length + 1);
+    key.identity[0] = length | loadFirst(name, length) << 8;
     key.identity[1] = length > kIdentity - 8 - 1
-                          ? load8(name + kIdentity - 8 - 1) & keep(length - (kIdentity - 8 - 1))
+                          ? loadFirst(name + kIdentity - 8 - 1, length - (kIdentity - 8 - 1))
                           : 0;
   } else {
     uint8_t identity[kIdentity] = {static_cast<uint8_t>(length)};

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "compiler/byte_search.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -46,18 +48,9 @@ struct TokenCache {
 
 namespace token_cache_detail {
 
-inline uint64_t load8(const uint8_t* bytes) {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
 // Eight bytes of a token text from byte `from` on, those past its `length` taken as zero.
 inline uint64_t chunkOf(const uint8_t* text, size_t length, size_t from) {
-  size_t have = length > from ? length - from : 0;
-  if (have > 8) have = 8;
-  uint64_t keep = have == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * have);
-  return load8(text + from) & keep;
+  return loadFirst(text + from, length > from ? length - from : 0);
 }
 
 // The hash of a token text of `length` (1 to 32) bytes at `text`, of which 32 may be read: of
