@@ -462,8 +462,6 @@ void releaseLabels(CompilerState& state) {
     for (uint8_t* block : *blocks) state.platform.releaseBlock(block);
     blocks->clear();
   }
-  store.level = 0;
-  store.split = 0;
 }
 
 }  // namespace irtl::compiler
