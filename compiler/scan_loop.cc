@@ -194,16 +194,17 @@ constexpr size_t kWindowsReach = kTextWindow + kTextWindowReads;
 template <bool kSizing>
 size_t encodeWindows(TextOutput<kSizing>& textOutput, const uint8_t* buffer, size_t at,
                      size_t end) {
+  if (end - at < kWindowsReach + kTextWindow) return at;
+  const uint8_t* text = buffer + at;
+  TextWindow window = textWindowAt(text);
   // Text that a "[" ends within a window (between tokens that follow closely) takes the
-  // shorter way.
-  if (end - at < kWindowsReach + kTextWindow ||
-      findBracket(buffer, at, at + kTextWindow) != at + kTextWindow) {
+  // shorter way. Marked as the rare case, the window loop below stays the straight path: it
+  // runs slower without.
+  if (window.brackets != 0) [[unlikely]] {
     return at;
   }
   WindowOutput<kSizing> out(textOutput);
-  const uint8_t* text = buffer + at;
   const size_t lastWindow = end - at - kWindowsReach;
-  TextWindow window = textWindowAt(text);
   uint64_t before = 0;  // the window before: none, since a stretch starts at `at`
   size_t done = 0;      // bytes put out
   for (size_t base = 0; base <= lastWindow; base += kTextWindow) {
