@@ -13,6 +13,7 @@
 
 #include "compiler/irtc.h"
 #include "platform/memory_platform.h"
+#include "testkit/arguments.h"
 #include "testkit/bytes.h"
 
 namespace irtl::compiler::test {
@@ -101,9 +102,8 @@ inline Outcome runTail(MemoryPlatform& platform, std::string_view tail,
 // Runs the irtc program with the arguments `arguments` after its name.
 inline Outcome runArguments(MemoryPlatform& platform, const std::vector<std::string>& arguments,
                             const std::string& outputName = std::string()) {
-  std::vector<const char*> argv = {"irtc"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  int code = runCompiler(platform, static_cast<int>(argv.size()), argv.data());
+  testkit::Arguments argv("irtc", arguments);
+  int code = runCompiler(platform, argv.argc(), argv.argv());
   return outcomeOf(platform, code, outputName);
 }
 

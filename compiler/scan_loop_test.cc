@@ -6,9 +6,12 @@
 #include <string>
 
 #include "compiler/compile_for_test.h"
+#include "testkit/stored_text.h"
 
 namespace irtl::compiler::test {
 namespace {
+
+using testkit::storedText;
 
 struct Case {
   const char* name;
@@ -93,32 +96,6 @@ TEST(ScanLoopTest, RunsAtTheEndAndAroundTokens) {
     EXPECT_EQ(run.exitCode, kExitCompleted);
     EXPECT_EQ(run.output, c.output);
   }
-}
-
-// Plain text as the run encoding stores it, worked out a byte at a time: up to three equal
-// bytes as they stand, a run closed at every 127th byte, 26 as the byte and a run of 25.
-std::string storedText(const std::string& text) {
-  std::string out;
-  auto put = [&out](char byte, size_t count) {
-    if (count < 4) {
-      out.append(count, byte);
-      return;
-    }
-    if (count == 26) {
-      out += byte;
-      count = 25;
-    }
-    out += bytes({0x19, static_cast<uint8_t>(byte), static_cast<int>(count)});
-  };
-  size_t count = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    ++count;
-    if (count == 127 || i + 1 == text.size() || text[i + 1] != text[i]) {
-      put(text[i], count);
-      count = 0;
-    }
-  }
-  return out;
 }
 
 TEST(ScanLoopTest, RunsAndTokensAtEveryPlaceInLongText) {

@@ -5,48 +5,12 @@
 #include <cstdlib>
 
 #include "fuzz/compile_watch.h"
-
-namespace {
-
-// Plain text as the run encoding defines it, one byte at a time.
-std::string encodeRuns(const std::string& text) {
-  std::string out;
-  auto emit = [&out](char byte, unsigned count) {
-    if (count <= 3) {
-      out.append(count, byte);
-      return;
-    }
-    if (count == 26) {
-      out += byte;
-      count = 25;
-    }
-    out += '\x19';
-    out += byte;
-    out += static_cast<char>(count);
-  };
-  char runByte = 0;
-  unsigned runCount = 0;
-  for (char byte : text) {
-    if (runCount != 0 && byte == runByte) {
-      if (++runCount == 127) {
-        emit(runByte, runCount);
-        runCount = 0;
-      }
-      continue;
-    }
-    if (runCount != 0) emit(runByte, runCount);
-    runByte = byte;
-    runCount = 1;
-  }
-  if (runCount != 0) emit(runByte, runCount);
-  return out;
-}
-
-}  // namespace
+#include "testkit/stored_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace irtl;
   using namespace irtl::compiler;
+  using testkit::storedText;
   std::string source(reinterpret_cast<const char*>(data), size);
 
   // Short reads put buffer ends anywhere in the text: runs and tokens must reach across them.
@@ -57,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fromFile.addFile("main", source);
   WatchedRun fileRun = compileWatched(fromFile, "main out");
   if (fileRun.exitCode != 0) std::abort();
-  if (source.find('[') == std::string::npos && *fromFile.file("out") != encodeRuns(source)) {
+  if (source.find('[') == std::string::npos && *fromFile.file("out") != storedText(source)) {
     std::abort();
   }
   // Each "[" made an empty token, which gives nothing and only ends the text around it: the
@@ -68,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t bracket; (bracket = source.find('[', from)) != std::string::npos;
        from = bracket + 1) {
     split += source.substr(from, bracket - from) + "[]";
-    expected += encodeRuns(source.substr(from, bracket - from));
+    expected += storedText(source.substr(from, bracket - from));
   }
   split += source.substr(from);
-  expected += encodeRuns(source.substr(from));
+  expected += storedText(source.substr(from));
   MemoryPlatform withTokens;
   withTokens.limitReadSize(readSize);
   withTokens.addFile("main", split);
