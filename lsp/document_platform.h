@@ -12,9 +12,6 @@
 
 namespace irtl::lsp {
 
-// What takes a document's display file: the compiler's display sink.
-using DisplayListener = DisplaySink;
-
 // The name a file of a compile goes by on the disk: relative names below `directory`.
 std::string diskName(std::string_view directory, std::string_view name);
 

@@ -17,7 +17,7 @@ namespace irtl::lsp {
 namespace {
 
 // The display file goes onto the screen as the compiler writes it.
-class ScreenListener final : public DisplayListener {
+class ScreenListener final : public DisplaySink {
  public:
   ScreenListener() : source_(std::make_unique<display::ByteSource>()) {
     display::startFedSource(*source_);

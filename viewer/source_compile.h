@@ -15,8 +15,6 @@
 
 namespace irtl::viewer {
 
-using irtl::DisplaySink;
-
 // Which of the files a compile opened a file is.
 enum class OpenedOutput { kNone, kSource, kIncludedOrCopied };
 

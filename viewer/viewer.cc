@@ -91,7 +91,7 @@ display::DecodeResult applyItems(ViewerRun& run) {
 }
 
 // A compiled display file goes onto the screen as the compiler writes it.
-class ScreenSink final : public viewer::DisplaySink {
+class ScreenSink final : public DisplaySink {
  public:
   explicit ScreenSink(ViewerRun& run) : run_(run) {}
   void take(const uint8_t* bytes, size_t size) override {
