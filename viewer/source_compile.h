@@ -45,10 +45,10 @@ struct Compiled {
   // With `regularOnly` set before the compile, the source too is opened only when it is a
   // regular file, without waiting (a FIFO would wait for a writer).
   bool regularOnly = false;
-  // The SAUCE record that the source's own comment tokens keep (those of the files it includes
-  // are theirs), read in the first pass as the tokens come; `sauceChanged` is set whenever a
-  // token changes it. A token that cannot be read, or is cut, is warned of as a compiler
-  // warning is, with its place.
+  // The SAUCE record that the comment tokens at the start of the source keep (before the first
+  // token or text that gives a display byte; those of the files it includes are theirs), read in
+  // the first pass as the tokens come; `sauceChanged` is set whenever a token changes it. A
+  // token that cannot be read, or is cut, is warned of as a compiler warning is, with its place.
   ansi::SauceReader sauce;
   bool sauceChanged = false;
   // The source could not be opened for the kind of file its name denotes.
