@@ -18,6 +18,9 @@ rm -f "$build"/irtl-tools_*.deb
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/irtl-tools_*.deb)
 dpkg-deb --info "$deb"
+# The libraries that irtlview loads when it first wants them, which no library check finds.
+dpkg-deb --field "$deb" Recommends | grep -q 'libgif7' ||
+  { echo "package_test: the package does not recommend libgif7" >&2; exit 1; }
 
 work=$(mktemp -d)
 cleanup() {
@@ -45,6 +48,8 @@ cmp menu.bin menu_copy.bin || fail "bin2irtl round trip differs"
 cmp menu.bin menu_dec.bin || fail "irtldec round trip differs"
 /usr/bin/irtlview --text menu.bin >view.txt || fail "irtlview failed"
 grep -q 'Main menu' view.txt || fail "irtlview does not show the menu"
+/usr/bin/irtlview --gif menu.gif menu.ans || fail "irtlview --gif failed"
+[ "$(head -c 6 menu.gif)" = GIF89a ] || fail "irtlview --gif wrote no GIF"
 /usr/bin/irtlcheck welcome.irt >check.txt || fail "irtlcheck failed: $(cat check.txt)"
 /usr/bin/ans2irtl menu.ans menu_ans.irt 2>ans.log || fail "ans2irtl failed: $(cat ans.log)"
 /usr/bin/irtc menu_ans.irt menu_ans.bin 2>/dev/null || fail "irtc failed on ans2irtl output"

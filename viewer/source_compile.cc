@@ -109,6 +109,7 @@ class CompileEvents final : public CompileObserver {
 
  private:
   void passOn(std::string_view line) {
+    if (compiled_.quiet) return;
     std::string shown = toolkit::shownText(line);
     shown.push_back('\n');
     platform_.write(kStderrHandle, reinterpret_cast<const uint8_t*>(shown.data()), shown.size());

@@ -42,6 +42,9 @@ struct Compiled {
   // Where the platform takes names from, as the person gave it (-C DIR; "." the current
   // directory): the findings name it where the source's folder has another include file.
   std::string_view shownBase = ".";
+  // With `quiet` set before the compile, its warnings are not passed on: a reading that only
+  // measures the screen, followed by one that tells them.
+  bool quiet = false;
   // With `regularOnly` set before the compile, the source too is opened only when it is a
   // regular file, without waiting (a FIFO would wait for a writer).
   bool regularOnly = false;
