@@ -1,6 +1,7 @@
 #include "picture/gif_library.h"
 
 #include "picture/ansilove_library.h"
+#include "platform/library_symbol.h"
 
 namespace irtl::picture {
 
@@ -8,8 +9,7 @@ namespace {
 
 template <typename Function>
 bool find(Platform& platform, const char* name, Function*& function) {
-  function = reinterpret_cast<Function*>(platform.librarySymbol(kGifFile, name));
-  return function != nullptr;
+  return findLibraryFunction(platform, kGifFile, name, function);
 }
 
 }  // namespace
