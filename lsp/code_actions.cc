@@ -47,12 +47,9 @@ Json textEdit(const Document& document, const FileEdit& edit) {
 
 Reply codeActions(Server& server, const Json& params) {
   Reply reply;
-  Document* document = requestDocument(server, params, &reply);
-  if (document == nullptr) return reply;
   FileRange asked;
-  if (!requestRange(params, "range", *document, &asked)) {
-    return failure(kInvalidParams, "textDocument.uri and range are needed");
-  }
+  Document* document = requestDocumentRange(server, params, &asked, &reply);
+  if (document == nullptr) return reply;
   reply.result = Json::array();
   if (!takesQuickFixes(params)) return reply;
   const Analysis& analysis = document->analysis;

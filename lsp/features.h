@@ -66,6 +66,9 @@ Document* requestDocument(Server& server, const Json& params, Reply* error);
 // The stretch of `document` that the member `key` ({start, end}) of `params` names, or false.
 bool requestRange(const Json& params, std::string_view key, const Document& document,
                   FileRange* range);
+// The open document and the stretch of it that a request's textDocument and range name, or
+// nullptr with the error reply.
+Document* requestDocumentRange(Server& server, const Json& params, FileRange* range, Reply* error);
 
 // A word of `bytes` (the file it stands in) as the compiler takes it: LFs dropped, A to Z
 // lower-cased.

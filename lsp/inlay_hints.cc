@@ -33,12 +33,9 @@ Json hint(const Document& document, uint64_t at, std::string label, std::string 
 
 Reply inlayHints(Server& server, const Json& params) {
   Reply reply;
-  Document* document = requestDocument(server, params, &reply);
-  if (document == nullptr) return reply;
   FileRange range;
-  if (!requestRange(params, "range", *document, &range)) {
-    return failure(kInvalidParams, "textDocument.uri and range are needed");
-  }
+  Document* document = requestDocumentRange(server, params, &range, &reply);
+  if (document == nullptr) return reply;
   reply.result = Json::array();
   const Analysis& analysis = document->analysis;
   if (analysis.tokens.empty()) return reply;

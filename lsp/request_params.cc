@@ -33,4 +33,11 @@ bool requestRange(const Json& params, std::string_view key, const Document& docu
   return true;
 }
 
+Document* requestDocumentRange(Server& server, const Json& params, FileRange* range, Reply* error) {
+  Document* document = requestDocument(server, params, error);
+  if (document == nullptr || requestRange(params, "range", *document, range)) return document;
+  *error = failure(kInvalidParams, "textDocument.uri and range are needed");
+  return nullptr;
+}
+
 }  // namespace irtl::lsp

@@ -159,12 +159,9 @@ Reply semanticTokens(Server& server, const Json& params) {
 
 Reply semanticTokensInRange(Server& server, const Json& params) {
   Reply reply;
-  Document* document = requestDocument(server, params, &reply);
-  if (document == nullptr) return reply;
   FileRange range;
-  if (!requestRange(params, "range", *document, &range)) {
-    return failure(kInvalidParams, "textDocument.uri and range are needed");
-  }
+  Document* document = requestDocumentRange(server, params, &range, &reply);
+  if (document == nullptr) return reply;
   return encode(*document, range.start, range.end);
 }
 
