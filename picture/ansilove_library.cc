@@ -4,20 +4,11 @@
 
 namespace irtl::picture {
 
-namespace {
-
-template <typename Function>
-bool find(Platform& platform, const char* name, Function*& function) {
-  return findLibraryFunction(platform, kAnsiloveFile, name, function);
-}
-
-}  // namespace
-
 bool loadAnsilove(Platform& platform, AnsiloveLibrary& library) {
-  return kPicturesBuilt && find(platform, "ansilove_init", library.init) &&
-         find(platform, "ansilove_ansi", library.ansi) &&
-         find(platform, "ansilove_binary", library.binary) &&
-         find(platform, "ansilove_clean", library.clean);
+  const LibraryFunctions find{platform, kAnsiloveFile};
+  return kPicturesBuilt && find("ansilove_init", library.init) &&
+         find("ansilove_ansi", library.ansi) && find("ansilove_binary", library.binary) &&
+         find("ansilove_clean", library.clean);
 }
 
 }  // namespace irtl::picture

@@ -5,29 +5,19 @@
 
 namespace irtl::picture {
 
-namespace {
-
-template <typename Function>
-bool find(Platform& platform, const char* name, Function*& function) {
-  return findLibraryFunction(platform, kGifFile, name, function);
-}
-
-}  // namespace
-
 bool loadGiflib(Platform& platform, GifLibrary& library) {
-  return kPicturesBuilt && find(platform, "EGifOpen", library.open) &&
-         find(platform, "EGifSetGifVersion", library.setVersion) &&
-         find(platform, "EGifPutScreenDesc", library.putScreen) &&
-         find(platform, "EGifPutExtensionLeader", library.putExtensionLeader) &&
-         find(platform, "EGifPutExtensionBlock", library.putExtensionBlock) &&
-         find(platform, "EGifPutExtensionTrailer", library.putExtensionTrailer) &&
-         find(platform, "EGifGCBToExtension", library.controlToExtension) &&
-         find(platform, "EGifPutExtension", library.putExtension) &&
-         find(platform, "EGifPutImageDesc", library.putImage) &&
-         find(platform, "EGifPutLine", library.putLine) &&
-         find(platform, "EGifCloseFile", library.close) &&
-         find(platform, "GifMakeMapObject", library.makeColours) &&
-         find(platform, "GifFreeMapObject", library.freeColours);
+  const LibraryFunctions find{platform, kGifFile};
+  return kPicturesBuilt && find("EGifOpen", library.open) &&
+         find("EGifSetGifVersion", library.setVersion) &&
+         find("EGifPutScreenDesc", library.putScreen) &&
+         find("EGifPutExtensionLeader", library.putExtensionLeader) &&
+         find("EGifPutExtensionBlock", library.putExtensionBlock) &&
+         find("EGifPutExtensionTrailer", library.putExtensionTrailer) &&
+         find("EGifGCBToExtension", library.controlToExtension) &&
+         find("EGifPutExtension", library.putExtension) &&
+         find("EGifPutImageDesc", library.putImage) && find("EGifPutLine", library.putLine) &&
+         find("EGifCloseFile", library.close) && find("GifMakeMapObject", library.makeColours) &&
+         find("GifFreeMapObject", library.freeColours);
 }
 
 }  // namespace irtl::picture

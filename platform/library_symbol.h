@@ -1,4 +1,4 @@
-// A function of a shared library loaded at run time, taken into a pointer of its own type.
+// The functions of a shared library loaded at run time, each taken into a pointer of its own type.
 #pragma once
 
 #include "platform/platform.h"
@@ -12,5 +12,16 @@ bool findLibraryFunction(Platform& platform, const char* library, const char* na
   function = reinterpret_cast<Function*>(platform.librarySymbol(library, name));
   return function != nullptr;
 }
+
+// The functions of one library: `find("name", pointer)` for each.
+struct LibraryFunctions {
+  Platform& platform;
+  const char* library;
+
+  template <typename Function>
+  bool operator()(const char* name, Function*& function) const {
+    return findLibraryFunction(platform, library, name, function);
+  }
+};
 
 }  // namespace irtl
