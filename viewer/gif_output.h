@@ -1,10 +1,13 @@
-// --gif: an animated picture of the screen as the terminal view draws it at the --baud speed.
-// The stream is what the terminal view writes to a terminal in 16 colours, a person pressing a
-// key at each pause: each page on a cleared screen, row by row. Each cell shows from the byte
-// that completes its glyph, at ten bits a byte; a frame is made at most each thirtieth of a
-// second of the stream, and only where the picture changed, as the rectangle that changed;
-// each page's last frame is held for --pause-hold. The frames are drawn as --png draws a
-// picture and written as they are made: only the last frame's pixels are kept.
+// --gif: an animated picture of the screen as it arrives at the --baud speed, ten bits a byte.
+// For a display file or a source the stream is what the terminal view writes to a terminal in
+// 16 colours, a person pressing a key at each pause: each page on a cleared screen, row by row,
+// each cell shown from the byte that completes its glyph. Art that draws as a stream (ANSI,
+// PCBoard) is its own bytes: its reader tells how its screen stands at each thirtieth of a
+// second of them (GifArtWatcher), cursor moves, overdrawing and clears as the art does them.
+// A frame is made at most each thirtieth of a second of the stream, and only where the picture
+// changed, as the rectangle that changed; each page's last frame is held for --pause-hold. The
+// frames are drawn as --png draws a picture and written as they are made: only the last
+// frame's pixels are kept.
 #pragma once
 
 #include <cstdint>
