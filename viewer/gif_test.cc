@@ -154,7 +154,8 @@ TEST_F(GifPictures, TheFramesTimesWorkedOutFromTheBytes) {
 // ANSI art is drawn as its own bytes draw it: ESC[25;1H (bytes 1 to 7), "Bottom" (8 to 13),
 // ESC[1;1H (14 to 19), "Top" (20 to 22). At 300 bits a second the n-th byte has come at n/30 s:
 // the B at 0.267 s, the m at 0.433 s, the T at 0.667 s, the p and the end at 0.733 s, held 2 s.
-// The art ends at its 0x1A: what follows is not sent.
+// The art ends at its 0x1A: what follows is not sent. Art read as UTF-8 is drawn so from its
+// first byte.
 TEST_F(GifPictures, AnsiArtIsDrawnAsItsOwnBytesDrawIt) {
   struct Case {
     const char* name;
@@ -169,6 +170,8 @@ TEST_F(GifPictures, AnsiArtIsDrawnAsItsOwnBytesDrawIt) {
        {24, 24, 24, 24, 24, 24, 0, 0, 0}},
       // The B with byte 8 (0.267 s), the end with the 0x1A, byte 9 (0.3 s).
       {"the end at 0x1A", "\x1b[25;1HB\x1aLEFT OUT", {27, 230 - 27}, {24}},
+      // UTF-8: the corner U+250C (bytes 8 to 10) comes whole with byte 10 (0.333 s), drawn once.
+      {"UTF-8", "\x1b[25;1H\xe2\x94\x8c", {33, 200}, {24}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
