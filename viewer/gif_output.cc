@@ -196,8 +196,9 @@ bool followArt(ViewerRun& run, const ansi::AnsiScreen& art) {
   screen::Cell cells[screen::kColumns];
   for (uint32_t row = 0; row < rows; ++row) {
     uint32_t count = row < art.rows ? columns : 0;
-    for (uint32_t column = 0; column < count; ++column)
+    for (uint32_t column = 0; column < count; ++column) {
       cells[column] = ansi::ansiCell(art, row, column);
+    }
     takeRow(gif, row, cells, count);
   }
   return true;
