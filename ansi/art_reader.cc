@@ -95,7 +95,7 @@ struct Drawing {
 // from a pipe, whose first `prefixSize` bytes are read already.
 ReadOutcome readAnsiArt(Platform& platform, Handle handle, uint8_t* block, AnsiScreen& screen,
                         ArtRead& read, const ArtOptions& options, bool positioned, uint64_t artSize,
-                        const uint8_t* prefix, size_t prefixSize) {
+                        const uint8_t* prefix, size_t prefixSize, ArtWatcher* watcher) {
   uint32_t columns = options.columns != 0 ? options.columns : widthOf(read.sauce);
   read.widthGiven = columns != 0;
   bool pc = options.encoding == InputEncoding::kPc ||
@@ -103,6 +103,7 @@ ReadOutcome readAnsiArt(Platform& platform, Handle handle, uint8_t* block, AnsiS
   startAnsi(screen, columns != 0 ? columns : kDefaultWidth, options.left,
             options.encoding == InputEncoding::kUtf8 ? Encoding::kUtf8 : Encoding::kPc);
   Drawing drawing{screen, nullptr, !pc && options.encoding == InputEncoding::kFound};
+  WatchedStretches stretches{watcher};
 
   auto tail = positioned ? nullptr : std::make_unique<Tail>();
   uint64_t taken = 0;
@@ -110,7 +111,14 @@ ReadOutcome readAnsiArt(Platform& platform, Handle handle, uint8_t* block, AnsiS
   auto take = [&](const uint8_t* bytes, size_t count) {
     if (tail) tail->add(bytes, count);
     if (!screen.ended && taken < artSize) {
-      drawing.feed(bytes, static_cast<size_t>(std::min<uint64_t>(count, artSize - taken)));
+      size_t left = static_cast<size_t>(std::min<uint64_t>(count, artSize - taken));
+      const uint8_t* at = bytes;
+      while (size_t part = stretches.next(screen, left)) {
+        drawing.feed(at, part);
+        at += part;
+        left -= part;
+        if (left == 0) break;
+      }
     }
     taken += count;
     // A positioned file's record is known: nothing after the art is needed.
@@ -136,19 +144,21 @@ ReadOutcome readAnsiArt(Platform& platform, Handle handle, uint8_t* block, AnsiS
     if (options.encoding == InputEncoding::kFound) drawing.dropUtf8();
   }
   drawing.finish();
+  read.utf8 = screen.encoding == Encoding::kUtf8;
+  if (watcher != nullptr) watcher->ended(screen);
   return ReadOutcome::kRead;
 }
 
 // The art of a format besides ANSI, in `bytes`.
 ReadOutcome readOtherArt(ArtType type, ArtBytes& bytes, AnsiScreen& screen, ArtRead& read,
-                         const ArtOptions& options) {
+                         const ArtOptions& options, ArtWatcher* watcher) {
   switch (type) {
     case ArtType::kBin:
       return readBinArt(bytes, screen, read, options);
     case ArtType::kXBin:
       return readXBinArt(bytes, screen, read, options);
     case ArtType::kPcBoard:
-      return readPcBoardArt(bytes, screen, read, options);
+      return readPcBoardArt(bytes, screen, read, options, watcher);
     case ArtType::kTundra:
       return readTundraArt(bytes, screen, read, options);
     case ArtType::kArtWorx:
@@ -175,7 +185,7 @@ bool seekTo(Platform& platform, Handle handle, uint64_t offset, ArtRead& read) {
 // file that can be positioned.
 ReadOutcome readHeldPipe(Platform& platform, Handle handle, uint8_t* block, AnsiScreen& screen,
                          ArtRead& read, const ArtOptions& options, std::string_view name,
-                         const uint8_t* head, size_t headSize) {
+                         const uint8_t* head, size_t headSize, ArtWatcher* watcher) {
   std::vector<uint8_t> bytes(head, head + headSize);
   for (;;) {
     ReadResult result = platform.read(handle, block, kBlockSize);
@@ -193,13 +203,14 @@ ReadOutcome readHeldPipe(Platform& platform, Handle handle, uint8_t* block, Ansi
   HeldFilePlatform held(platform, bytes);
   ArtOptions asFile = options;
   asFile.type = read.type;
-  return readArt(held, HeldFilePlatform::kHeldHandle, block, screen, read, asFile, name);
+  return readArt(held, HeldFilePlatform::kHeldHandle, block, screen, read, asFile, name, watcher);
 }
 
 }  // namespace
 
 ReadOutcome readArt(Platform& platform, Handle handle, uint8_t* block, AnsiScreen& screen,
-                    ArtRead& read, const ArtOptions& options, std::string_view name) {
+                    ArtRead& read, const ArtOptions& options, std::string_view name,
+                    ArtWatcher* watcher) {
   read = ArtRead{};
   read.nameWidth = widthInName(name);
   uint8_t head[kSignatureBytes];
@@ -213,10 +224,11 @@ ReadOutcome readArt(Platform& platform, Handle handle, uint8_t* block, AnsiScree
     }
     read.type = decideArtType(options.type, head, headSize, name, Sauce{});
     if (read.type != ArtType::kAnsi) {
-      return readHeldPipe(platform, handle, block, screen, read, options, name, head, headSize);
+      return readHeldPipe(platform, handle, block, screen, read, options, name, head, headSize,
+                          watcher);
     }
     return readAnsiArt(platform, handle, block, screen, read, options, false, UINT64_MAX, head,
-                       headSize);
+                       headSize, watcher);
   }
   // A file that can be positioned: the record first, and the art stops where it starts.
   uint64_t artSize = end.position;
@@ -237,7 +249,7 @@ ReadOutcome readArt(Platform& platform, Handle handle, uint8_t* block, AnsiScree
   read.type = decideArtType(options.type, head, headSize, name, read.sauce);
   if (read.type == ArtType::kAnsi) {
     return readAnsiArt(platform, handle, block, screen, read, options, true,
-                       read.sauce.present ? artSize : UINT64_MAX, nullptr, 0);
+                       read.sauce.present ? artSize : UINT64_MAX, nullptr, 0, watcher);
   }
   ArtBytes bytes{platform, handle, block, artSize};
   // The 0x1A that ends the art before its record is no part of it.
@@ -250,7 +262,7 @@ ReadOutcome readArt(Platform& platform, Handle handle, uint8_t* block, AnsiScree
     }
     if (got == 1 && last == 0x1A) --bytes.size;
   }
-  ReadOutcome outcome = readOtherArt(read.type, bytes, screen, read, options);
+  ReadOutcome outcome = readOtherArt(read.type, bytes, screen, read, options, watcher);
   if (outcome == ReadOutcome::kReadError) read.reason = bytes.reason;
   return outcome;
 }

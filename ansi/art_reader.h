@@ -40,12 +40,33 @@ struct ArtRead {
   bool ownFont = false;           // the art carries a font of its own that is not the PC font
   bool font512 = false;           // of 512 characters
   uint32_t nameWidth = 0;         // the width a number in the file's name gives (wider_art.h)
+  bool utf8 = false;              // ANSI art read as UTF-8
   std::string problem;            // kFormatError: what is wrong
   Reason reason = kNoReason;      // kReadError: why the read or positioning failed
 };
 
+// Told how the screen stands as the bytes of art that draws as a stream (ANSI, PCBoard) are read,
+// for a caller that shows the art being drawn; the formats that give every cell its place tell
+// nothing. While ANSI art may still turn out to be UTF-8 the screen told is its PC reading: a
+// caller that watches asks for the encoding a first reading found.
+class ArtWatcher {
+ public:
+  // `reached` is told once the art's bytes read come to this many (the first time before any
+  // is read); it must move `next` past them.
+  uint64_t next = 0;
+  // The art's first `bytes` bytes are read and drawn on `screen`.
+  virtual void reached(const AnsiScreen& screen, uint64_t bytes) = 0;
+  // The art has ended: `screen` is drawn as the reader leaves it, from the screen.offset bytes
+  // the art took (up to the 0x1A that ends it, or the SAUCE record).
+  virtual void ended(const AnsiScreen& screen) = 0;
+
+ protected:
+  ~ArtWatcher() = default;
+};
+
 // `block` is a buffer of kBlockSize bytes; `name` is the file's name, for its extension.
 ReadOutcome readArt(Platform& platform, Handle handle, uint8_t* block, AnsiScreen& screen,
-                    ArtRead& read, const ArtOptions& options = {}, std::string_view name = {});
+                    ArtRead& read, const ArtOptions& options = {}, std::string_view name = {},
+                    ArtWatcher* watcher = nullptr);
 
 }  // namespace irtl::ansi

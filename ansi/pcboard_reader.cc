@@ -151,15 +151,22 @@ uint32_t textWidth(const Sauce& sauce, const ArtOptions& options) {
 }  // namespace
 
 ReadOutcome readPcBoardArt(ArtBytes& bytes, AnsiScreen& screen, ArtRead& read,
-                           const ArtOptions& options) {
+                           const ArtOptions& options, ArtWatcher* watcher) {
   read.widthGiven = options.columns != 0 || read.sauce.width != 0;
   startAnsi(screen, textWidth(read.sauce, options), options.left);
   Reader reader{screen, {}, 0};
+  WatchedStretches stretches{watcher};
   bool streamed = streamArtBytes(bytes, 0, [&](const uint8_t* data, size_t count) {
-    if (!screen.ended) reader.feed(data, count);
+    while (size_t part = stretches.next(screen, count)) {
+      reader.feed(data, part);
+      data += part;
+      count -= part;
+      if (count == 0) break;
+    }
   });
   if (!streamed) return ReadOutcome::kReadError;
   reader.finish();
+  if (watcher != nullptr) watcher->ended(screen);
   return ReadOutcome::kRead;
 }
 

@@ -16,7 +16,8 @@ namespace irtl::viewer {
 
 bool readAnsiScreen(Platform& platform, Handle handle, std::string_view name,
                     const screen::ViewSettings& settings, const ansi::ArtOptions& options,
-                    screen::Screen& shown, ansi::ArtRead& read, std::string& problem) {
+                    screen::Screen& shown, ansi::ArtRead& read, std::string& problem,
+                    ansi::ArtWatcher* watcher) {
   ScopedBlock block(platform);
   auto art = std::unique_ptr<ansi::AnsiScreen>(new (std::nothrow) ansi::AnsiScreen);
   if (block.bytes == nullptr || !art) {
@@ -24,7 +25,7 @@ bool readAnsiScreen(Platform& platform, Handle handle, std::string_view name,
     return false;
   }
   ansi::ReadOutcome outcome =
-      ansi::readArt(platform, handle, block.bytes, *art, read, options, name);
+      ansi::readArt(platform, handle, block.bytes, *art, read, options, name, watcher);
   if (outcome != ansi::ReadOutcome::kRead) {
     problem =
         outcome == ansi::ReadOutcome::kReadError ? platform.reasonText(read.reason) : read.problem;
@@ -44,12 +45,41 @@ bool readAnsiScreen(Platform& platform, Handle handle, std::string_view name,
   return true;
 }
 
+namespace {
+
+// --gif: the first reading tells whether the art draws as a stream, and how; the second reads
+// it so, from the record and in the encoding found (the frames come as it is read), and
+// returns the watcher to tell.
+ansi::ArtWatcher* followedArt(ViewerRun& run, ansi::ArtOptions& options) {
+  GifPlayback& gif = run.gif;
+  if (run.line.format != Format::kGif || run.measuring || !gif.followsArt) return nullptr;
+  takeSauce(run, gif.artSauce, gif.artIce);
+  options.encoding = gif.artUtf8 ? ansi::InputEncoding::kUtf8 : ansi::InputEncoding::kPc;
+  gif.watcher.run = &run;
+  gif.watcher.next = 0;
+  return &gif.watcher;
+}
+
+// What the first reading of --gif found of the art.
+void noteArt(ViewerRun& run, const ansi::ArtRead& read) {
+  if (run.line.format != Format::kGif || !run.measuring) return;
+  GifPlayback& gif = run.gif;
+  gif.followsArt = read.type == ansi::ArtType::kAnsi || read.type == ansi::ArtType::kPcBoard;
+  gif.artSauce = read.sauce;
+  gif.artIce = read.ice;
+  gif.artUtf8 = read.utf8;
+}
+
+}  // namespace
+
 void readArtInput(ViewerRun& run) {
   Platform& platform = *run.platform;
   std::string_view name = run.input.name;
   std::string_view path;  // of PACK:PATH
   std::string problem;
   ansi::ArtRead read;
+  ansi::ArtOptions options = run.line.art;
+  ansi::ArtWatcher* watcher = followedArt(run, options);
   // --gif reads the art twice: a FIFO would wait for another writer.
   OpenMode mode = run.line.format == Format::kGif ? OpenMode::kRegularOnly : OpenMode::kAnyReadable;
   if (!toolkit::openInput(platform, name, mode, run.input)) {
@@ -66,24 +96,26 @@ void readArtInput(ViewerRun& run) {
            "it is an art pack: name one of its files as PACK:PATH");
       return;
     }
-    if (!readAnsiScreen(platform, run.input.handle, name, run.line.view, run.line.art, run.screen,
-                        read, problem)) {
+    if (!readAnsiScreen(platform, run.input.handle, name, run.line.view, options, run.screen, read,
+                        problem, watcher)) {
       fail(run, kViewerInputFailed, "cannot read", toolkit::labelOf(run.input), problem);
       return;
     }
     takeSauce(run, read.sauce, read.ice);
+    noteArt(run, read);
     return;
   }
   std::vector<uint8_t> bytes;
   switch (ansi::holdPackEntry(platform, run.input.handle, path, bytes, problem)) {
     case ansi::HeldEntry::kHeld: {
       ansi::HeldFilePlatform held(platform, bytes);
-      if (!readAnsiScreen(held, ansi::HeldFilePlatform::kHeldHandle, path, run.line.view,
-                          run.line.art, run.screen, read, problem)) {
+      if (!readAnsiScreen(held, ansi::HeldFilePlatform::kHeldHandle, path, run.line.view, options,
+                          run.screen, read, problem, watcher)) {
         fail(run, kViewerInputFailed, "cannot read", name, problem);
         return;
       }
       takeSauce(run, read.sauce, read.ice);
+      noteArt(run, read);
       return;
     }
     case ansi::HeldEntry::kPackUnreadable:

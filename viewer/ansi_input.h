@@ -17,13 +17,15 @@ namespace irtl::viewer {
 // Reads the art from `handle` onto `screen` (`name` tells its extension), what the reader
 // found of it (its SAUCE record, its format's iCE colours) into `read`; false when a read
 // failed, no memory was had, or the art is not of its format, with `problem` saying why (the
-// system's reason for a failed read).
+// system's reason for a failed read). `watcher` (if any) is told as the art is drawn.
 bool readAnsiScreen(Platform& platform, Handle handle, std::string_view name,
                     const screen::ViewSettings& settings, const ansi::ArtOptions& options,
-                    screen::Screen& shown, ansi::ArtRead& read, std::string& problem);
+                    screen::Screen& shown, ansi::ArtRead& read, std::string& problem,
+                    ansi::ArtWatcher* watcher = nullptr);
 
 // Opens the art that run.input names (run.input then holds the file open, the pack of
-// PACK:PATH) and reads it onto run.screen; a failure is the run's (fail()).
+// PACK:PATH) and reads it onto run.screen; a failure is the run's (fail()). For --gif, the
+// first reading notes what the animation follows, the second is followed as it is drawn.
 void readArtInput(ViewerRun& run);
 
 }  // namespace irtl::viewer

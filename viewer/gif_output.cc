@@ -166,6 +166,44 @@ void markDirty(GifPlayback& gif, uint32_t from, uint32_t to) {
   gif.dirtyTo = std::max(gif.dirtyTo, to);
 }
 
+// Row `row` of the terminal takes `count` cells (the rest of the row blank).
+void takeRow(GifPlayback& gif, uint32_t row, const screen::Cell* cells, uint32_t count) {
+  screen::Cell* shown = gif.terminal.data() + size_t{row} * screen::kColumns;
+  bool changed = false;
+  for (uint32_t column = 0; column < screen::kColumns; ++column) {
+    screen::Cell cell = column < count ? cells[column] : screen::Cell{};
+    if (shown[column] == cell) continue;
+    shown[column] = cell;
+    changed = true;
+  }
+  if (changed) markDirty(gif, row, row + 1);
+}
+
+// The bytes of the art that have come by the `tick`-th thirtieth of a second.
+uint64_t bytesBy(uint64_t tick, uint64_t baud) {
+  return tick * baud / unitsOfBytes(1);
+}
+
+// The terminal shows the art's screen as it stands (the rows the picture holds); the animation
+// is started at the art's first byte. False once the run has stopped.
+bool followArt(ViewerRun& run, const ansi::AnsiScreen& art) {
+  if (run.stop || (!run.documentStarted && !startDocument(run))) return false;
+  GifPlayback& gif = run.gif;
+  // Rows the art no longer has (it was cleared) are blank again.
+  uint32_t rows = std::min(gif.rows, std::max(art.rows, gif.artRows));
+  gif.artRows = art.rows;
+  uint32_t columns = std::min(art.width, screen::kColumns);
+  screen::Cell cells[screen::kColumns];
+  for (uint32_t row = 0; row < rows; ++row) {
+    uint32_t count = row < art.rows ? columns : 0;
+    for (uint32_t column = 0; column < count; ++column) {
+      cells[column] = ansi::ansiCell(art, row, column);
+    }
+    takeRow(gif, row, cells, count);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool prepareGifPlayback(ViewerRun& run) {
@@ -214,6 +252,7 @@ bool startGifPlayback(ViewerRun& run) {
   gif.dirtyFrom = gif.rows;
   gif.dirtyTo = 0;
   gif.sent = gif.held = gif.tick = 0;
+  gif.artRows = 0;
   gif.sink.sink = &run.output;
   if (!picture::startGif(gif.writer, gif.giflib, gif.sink, gif.canvas.width, gif.canvas.height)) {
     picture::endGif(gif.writer);
@@ -227,8 +266,39 @@ bool startGifPlayback(ViewerRun& run) {
   return true;
 }
 
+void GifArtWatcher::reached(const ansi::AnsiScreen& art, uint64_t bytes) {
+  next = UINT64_MAX;
+  if (!followArt(*run, art)) return;
+  GifPlayback& gif = run->gif;
+  uint64_t baud = run->line.baud;
+  if (!framePoint(*run, gif.tick * baud)) return;
+  // The next thirtieth of a second by which more of the art has come.
+  do {
+    ++gif.tick;
+  } while (bytesBy(gif.tick, baud) <= bytes);
+  next = bytesBy(gif.tick, baud);
+}
+
+void GifArtWatcher::ended(const ansi::AnsiScreen& art) {
+  next = UINT64_MAX;
+  if (followArt(*run, art)) run->gif.sent = art.offset;
+}
+
 bool putGifPage(ViewerRun& run, const screen::Screen& page) {
   GifPlayback& gif = run.gif;
+  if (gif.followsArt) {
+    // The art as its reader finished it, once its last byte has come, held.
+    screen::Cell cells[screen::kColumns];
+    for (uint32_t row = 0; row < std::min(gif.rows, page.rows); ++row) {
+      for (uint32_t column = 0; column < screen::kColumns; ++column) {
+        cells[column] = screen::cellAt(page, row, column);
+      }
+      takeRow(gif, row, cells, screen::kColumns);
+    }
+    if (!framePoint(run, unitsOfBytes(gif.sent))) return false;
+    gif.held += run.line.pauseHoldCentiseconds;
+    return true;
+  }
   // The cleared screen, once the clear's last byte has come.
   gif.sent += kClearTerminal.size();
   if (!framesBefore(run, gif.sent)) return false;

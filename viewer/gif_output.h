@@ -1,15 +1,20 @@
-// --gif: an animated picture of the screen as the terminal view draws it at the --baud speed.
-// The stream is what the terminal view writes to a terminal in 16 colours, a person pressing a
-// key at each pause: each page on a cleared screen, row by row. Each cell shows from the byte
-// that completes its glyph, at ten bits a byte; a frame is made at most each thirtieth of a
-// second of the stream, and only where the picture changed, as the rectangle that changed;
-// each page's last frame is held for --pause-hold. The frames are drawn as --png draws a
-// picture and written as they are made: only the last frame's pixels are kept.
+// --gif: an animated picture of the screen as it arrives at the --baud speed, ten bits a byte.
+// For a display file or a source the stream is what the terminal view writes to a terminal in
+// 16 colours, a person pressing a key at each pause: each page on a cleared screen, row by row,
+// each cell shown from the byte that completes its glyph. Art that draws as a stream (ANSI,
+// PCBoard) is its own bytes: its reader tells how its screen stands at each thirtieth of a
+// second of them (GifArtWatcher), cursor moves, overdrawing and clears as the art does them.
+// A frame is made at most each thirtieth of a second of the stream, and only where the picture
+// changed, as the rectangle that changed; each page's last frame is held for --pause-hold. The
+// frames are drawn as --png draws a picture and written as they are made: only the last
+// frame's pixels are kept.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "ansi/art_reader.h"
+#include "ansi/sauce.h"
 #include "picture/gif_library.h"
 #include "picture/gif_writer.h"
 #include "picture/png_pixels.h"
@@ -27,6 +32,15 @@ class GifSink final : public screen::TextSink {
  public:
   void put(std::string_view text) override { toolkit::putText(*sink, text); }
   toolkit::OutputSink* sink = nullptr;
+};
+
+// Art that draws as a stream, told as its reader draws it: the terminal takes the art's screen
+// at each thirtieth of a second of its bytes.
+class GifArtWatcher final : public ansi::ArtWatcher {
+ public:
+  void reached(const ansi::AnsiScreen& screen, uint64_t bytes) override;
+  void ended(const ansi::AnsiScreen& screen) override;
+  ViewerRun* run = nullptr;
 };
 
 struct GifPlayback {
@@ -48,6 +62,15 @@ struct GifPlayback {
   uint64_t sent = 0;  // bytes of the stream so far
   uint64_t held = 0;  // hundredths of a second of the holds so far
   uint64_t tick = 0;  // the next thirtieth of a second of the stream a frame may come at
+  // Art that draws as a stream (ANSI, PCBoard): the frames follow its own bytes as its reader
+  // draws them. The first reading tells the record and the encoding, so that the art is drawn
+  // the same from its first byte.
+  bool followsArt = false;
+  ansi::Sauce artSauce;
+  bool artIce = false;   // the format's own iCE colours
+  bool artUtf8 = false;  // read as UTF-8
+  uint32_t artRows = 0;  // the rows of the art's screen when last told
+  GifArtWatcher watcher;
   // The last frame made, written once it is known how long it shows.
   bool pending = false;
   picture::GifRect pendingRect;
@@ -59,7 +82,8 @@ struct GifPlayback {
 bool prepareGifPlayback(ViewerRun& run);
 // Starts the GIF of the input in the run's output sink, once it is made.
 bool startGifPlayback(ViewerRun& run);
-// The frames of one page, drawn from a cleared screen, then its hold.
+// The frames of one page, drawn from a cleared screen, then its hold; for art followed as it is
+// read, its end, then the hold.
 bool putGifPage(ViewerRun& run, const screen::Screen& page);
 // The last frame, held, and the GIF's end.
 bool finishGifPlayback(ViewerRun& run);

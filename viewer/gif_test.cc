@@ -151,26 +151,77 @@ TEST_F(GifPictures, TheFramesTimesWorkedOutFromTheBytes) {
   }
 }
 
+// ANSI art is drawn as its own bytes draw it: ESC[25;1H (bytes 1 to 7), "Bottom" (8 to 13),
+// ESC[1;1H (14 to 19), "Top" (20 to 22). At 300 bits a second the n-th byte has come at n/30 s:
+// the B at 0.267 s, the m at 0.433 s, the T at 0.667 s, the p and the end at 0.733 s, held 2 s.
+// The art ends at its 0x1A: what follows is not sent. Art read as UTF-8 is drawn so from its
+// first byte.
+TEST_F(GifPictures, AnsiArtIsDrawnAsItsOwnBytesDrawIt) {
+  struct Case {
+    const char* name;
+    std::string art;
+    std::vector<uint32_t> delays;
+    std::vector<uint32_t> rows;  // the row each frame after the first changes
+  };
+  const Case cases[] = {
+      {"the bottom row first",
+       "\x1b[25;1HBottom\x1b[1;1HTop",
+       {27, 30 - 27, 33 - 30, 37 - 33, 40 - 37, 43 - 40, 67 - 43, 70 - 67, 73 - 70, 200},
+       {24, 24, 24, 24, 24, 24, 0, 0, 0}},
+      // The B with byte 8 (0.267 s), the end with the 0x1A, byte 9 (0.3 s).
+      {"the end at 0x1A", "\x1b[25;1HB\x1aLEFT OUT", {27, 230 - 27}, {24}},
+      // UTF-8: the corner U+250C (bytes 8 to 10) comes whole with byte 10 (0.333 s), drawn once.
+      {"UTF-8", "\x1b[25;1H\xe2\x94\x8c", {33, 200}, {24}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeWhole(dir_ / "art.ans", c.art);
+    view("--baud 300 --gif " + shellQuoted(dir_ / "out.gif") + " " + shellQuoted(dir_ / "art.ans"));
+    Animation animation;
+    readGif(dir_ / "out.gif", animation);
+    EXPECT_EQ(animation.width, 640u);
+    EXPECT_EQ(animation.height, 25u * 16);
+    ASSERT_EQ(animation.frames.size(), c.delays.size());
+    EXPECT_EQ(animation.frames[0].height, 25u * 16) << "the first frame is the whole picture";
+    for (size_t i = 0; i < c.delays.size(); ++i) {
+      EXPECT_EQ(animation.frames[i].delay, c.delays[i]) << "frame " << i;
+    }
+    // Each frame after the first is of one glyph, on the row it is drawn on.
+    for (size_t i = 1; i < animation.frames.size(); ++i) {
+      const Frame& frame = animation.frames[i];
+      EXPECT_EQ(frame.top / 16, c.rows[i - 1]) << "frame " << i;
+      EXPECT_LE(frame.top % 16 + frame.height, 16u) << "frame " << i;
+      EXPECT_LE(frame.left % 8 + frame.width, 8u) << "frame " << i;
+    }
+  }
+}
+
 #ifdef IRTL_HAVE_ZLIB
 
 // The last frame is the --png picture; the frames are the rows that change, at most about 30 a
-// second, and take as long as the terminal view's bytes at that speed, plus the hold.
-TEST_F(GifPictures, TheLastFrameIsThePngPictureAndTheTimeIsTheTerminalViews) {
+// second, and take as long as the stream's bytes at that speed, plus the hold: the art's own
+// (the menu has no 0x1A and no record: all its 659 bytes), else the terminal view's.
+TEST_F(GifPictures, TheLastFrameIsThePngPictureAndTheTimeIsTheStreams) {
   struct Case {
     const char* name;
     std::string input;
     uint32_t baud;       // 0: the default, 9600
     std::string look;    // the options of the picture
     uint32_t rowHeight;  // pixels
+    uint64_t artBytes;   // ANSI art: the bytes the frames follow; 0: the terminal view's
   };
   const std::string menu = shellQuoted(IRTL_EXAMPLES_DIR "/menu.ans");
   const std::string welcome =
       "--set user=Ada --source " + shellQuoted(IRTL_EXAMPLES_DIR "/welcome.irt");
+  // The bottom row first; at 2400 bits a second each thirtieth of a second carries 8 bytes.
+  writeWhole(dir_ / "order.ans", "\x1b[25;1HBottom\x1b[1;1HTop");
+  const std::string order = shellQuoted(dir_ / "order.ans");
   const Case cases[] = {
-      {"menu at 9600", menu, 0, "", 16},
-      {"menu at 2400", menu, 2400, "", 16},
-      {"menu, 9 bits and twice the size", menu, 56000, "--bits 9 --scale 2", 32},
-      {"welcome in topaz", welcome, 14400, "--font topaz", 16},
+      {"menu at 9600", menu, 0, "", 16, 659},
+      {"menu at 2400", menu, 2400, "", 16, 659},
+      {"menu, 9 bits and twice the size", menu, 56000, "--bits 9 --scale 2", 32, 659},
+      {"the bottom row first", order, 2400, "", 16, 22},
+      {"welcome in topaz", welcome, 14400, "--font topaz", 16, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,8 +243,9 @@ TEST_F(GifPictures, TheLastFrameIsThePngPictureAndTheTimeIsTheTerminalViews) {
             << "pixel " << x << "," << y;
       }
     }
-    // One page: the clear, then the terminal view's bytes, ten bits each, then the hold.
-    uint64_t bytes = 7 + readWhole(dir_ / "out.txt").size();
+    // One page: the art, or the clear and the terminal view's bytes, ten bits each, then the
+    // hold.
+    uint64_t bytes = c.artBytes != 0 ? c.artBytes : 7 + readWhole(dir_ / "out.txt").size();
     uint32_t expected = static_cast<uint32_t>((bytes * 2000 + baud) / (2 * baud)) + 200;
     EXPECT_EQ(animation.time(), expected);
     EXPECT_LE(animation.frames.size(), (animation.time() - 200) * 30 / 100 + 3);

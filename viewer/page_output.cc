@@ -73,26 +73,6 @@ screen::RenderSettings renderSettings(const ViewerRun& run) {
   return settings;
 }
 
-bool startDocument(ViewerRun& run) {
-  if (run.line.format == Format::kGif && !prepareGifPlayback(run)) return false;
-  if (!createOutput(run, run.outputName, run.document)) return false;
-  run.documentStarted = true;
-  // --baud paces the terminal view through a platform in front of the real one.
-  Platform* writer = run.platform;
-  if (run.line.format == Format::kTerminal && run.line.baud != 0) {
-    if (!run.paced) run.paced.emplace(*run.platform, run.line.baud, run.keysWhilePaced);
-    writer = &*run.paced;
-  }
-  toolkit::startSink(run.output, *writer, run.document.handle, run.outputBlock,
-                     sizeof run.outputBlock);
-  if (run.line.format == Format::kGif) return startGifPlayback(run);
-  if (run.line.format == Format::kHtml) {
-    SinkText out(run.output);
-    screen::renderHtmlHead(out, renderSettings(run));
-  }
-  return true;
-}
-
 // q pressed while the terminal view was paced stops the view as it does at a pause.
 bool pacingStopped(ViewerRun& run) {
   if (run.paced && run.paced->stopped()) run.stop = true;
@@ -279,6 +259,26 @@ void noteInGallery(ViewerRun& run) {
 }
 
 }  // namespace
+
+bool startDocument(ViewerRun& run) {
+  if (run.line.format == Format::kGif && !prepareGifPlayback(run)) return false;
+  if (!createOutput(run, run.outputName, run.document)) return false;
+  run.documentStarted = true;
+  // --baud paces the terminal view through a platform in front of the real one.
+  Platform* writer = run.platform;
+  if (run.line.format == Format::kTerminal && run.line.baud != 0) {
+    if (!run.paced) run.paced.emplace(*run.platform, run.line.baud, run.keysWhilePaced);
+    writer = &*run.paced;
+  }
+  toolkit::startSink(run.output, *writer, run.document.handle, run.outputBlock,
+                     sizeof run.outputBlock);
+  if (run.line.format == Format::kGif) return startGifPlayback(run);
+  if (run.line.format == Format::kHtml) {
+    SinkText out(run.output);
+    screen::renderHtmlHead(out, renderSettings(run));
+  }
+  return true;
+}
 
 bool loadAnsilove(ViewerRun& run) {
   if (!run.ansiloveTried) {

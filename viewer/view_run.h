@@ -135,6 +135,11 @@ int finishGallery(ViewerRun& run);
 // Loads libansilove for the run's pictures, once; false (the run's failure) when it cannot be.
 bool loadAnsilove(ViewerRun& run);
 
+// Makes the document's output (terminal, web page, animated picture) and starts it: before its
+// first page, or for --gif of art drawn as it is read, before the art's first byte. False (the
+// run's failure) when it cannot be.
+bool startDocument(ViewerRun& run);
+
 // Ends the outputs of a view: put in place when the view succeeded, else left out.
 void finishOutputs(ViewerRun& run);
 

@@ -202,9 +202,12 @@ int viewInput(ViewerRun& run, std::string_view input, std::string outputName) {
   if (run.line.format == Format::kGif) {
     run.measuring = true;
     run.gifRows = 0;
+    run.gif.followsArt = false;
     showInput(run, input);
     toolkit::closeInput(*run.platform, run.input);
     run.measuring = false;
+    // Art is followed as it is drawn only where the whole view is known to succeed.
+    if (run.code != kViewed || run.stop) run.gif.followsArt = false;
   }
   showInput(run, input);
   viewer::finishOutputs(run);
