@@ -449,6 +449,8 @@ void FindingCollector::wait(const SourcePosition& at, std::string_view name, boo
   event.column = at.column;
   event.position = position;
   event.hash = hashLabelName(name);
+  // The slot's load starts now, the batch's events later: it has come by then.
+  labels_.prefetchSlot(event.hash);
   event.nameAt = static_cast<uint32_t>(batchNames_.size());
   event.nameLength = static_cast<uint32_t>(name.size());
   event.file = static_cast<uint32_t>(batchFileStarts_.size() - 1);
@@ -464,9 +466,8 @@ std::string_view FindingCollector::lastBatchFile() const {
 }
 
 void FindingCollector::takeBatch() {
-  // The loads of every label of the batch are started together, and then each event is
-  // taken in its turn, as if it had been taken when it came.
-  for (const LabelEvent& event : batch_) labels_.prefetchSlot(event.hash);
+  // The loads of the records the batch's slots point at are started together, and then each
+  // event is taken in its turn, as if it had been taken when it came.
   for (const LabelEvent& event : batch_) labels_.prefetchRecord(event.hash);
   std::string_view files = batchFiles_;
   for (const LabelEvent& event : batch_) {

@@ -55,7 +55,16 @@ class NumberSlots {
     mask_ = size - 1;
     // Numbers up to size / 2, and the slot's 0: as many bits as the positions take.
     numberMask_ = static_cast<uint32_t>(mask_);
-    for (uint32_t number = 0; number < taken; ++number) put(hashOf(number), number);
+    // A large table lies outside the caches: each slot's load starts a few numbers ahead.
+    constexpr uint32_t kAhead = 16;
+    uint32_t hashes[kAhead];
+    for (uint32_t number = 0; number < taken + kAhead; ++number) {
+      if (number >= kAhead) put(hashes[number % kAhead], number - kAhead);
+      if (number < taken) {
+        hashes[number % kAhead] = hashOf(number);
+        prefetch(hashes[number % kAhead]);
+      }
+    }
   }
 
   // Adds `number` (not added before) with `hash`; room must have been made for it.
