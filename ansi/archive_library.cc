@@ -1,14 +1,15 @@
 #include "ansi/archive_library.h"
 
+#include "platform/library_symbol.h"
+
 #if IRTL_PACKS
 namespace irtl::ansi {
 
 namespace {
 
 template <typename Function>
-bool find(Platform& platform, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(platform.librarySymbol(kArchiveFile, name));
-  return function != nullptr;
+bool find(Platform& platform, const char* name, Function*& function) {
+  return findLibraryFunction(platform, kArchiveFile, name, function);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "picture/ansilove_library.h"
+#include "picture/build_tool.h"
 #include "platform/posix_platform.h"
 
 namespace {
@@ -14,9 +15,7 @@ constexpr const char* kFontSymbol = "font_pc_80x25";
 constexpr size_t kFontBytes = 256 * 16;
 
 bool fail(irtl::Platform& platform, std::string_view message) {
-  std::string line = "pc_font_maker: " + std::string(message) + "\n";
-  platform.write(irtl::kStderrHandle, reinterpret_cast<const uint8_t*>(line.data()), line.size());
-  return false;
+  return irtl::picture::buildToolFails(platform, "pc_font_maker", message);
 }
 
 bool make(irtl::Platform& platform, std::string_view name) {
@@ -35,15 +34,7 @@ bool make(irtl::Platform& platform, std::string_view name) {
     file += std::to_string(font[i]) + ",";
   }
   file += "\n};\n";
-  irtl::OpenResult created =
-      platform.createOutput(reinterpret_cast<const uint8_t*>(name.data()), name.size());
-  if (!created.ok()) return fail(platform, "cannot create " + std::string(name));
-  irtl::WriteResult written = irtl::writeFully(
-      platform, created.handle, reinterpret_cast<const uint8_t*>(file.data()), file.size());
-  if (written.failed || written.count != file.size() || !platform.commitOutput(created.handle)) {
-    return fail(platform, "cannot write " + std::string(name));
-  }
-  return true;
+  return irtl::picture::writeMadeFile(platform, "pc_font_maker", name, file);
 }
 
 }  // namespace

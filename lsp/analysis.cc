@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "lsp/finding_fixes.h"
 #include "lsp/token_recorder.h"
 #include "toolkit/file_names.h"
 
@@ -365,7 +366,9 @@ Analysis analyse(Platform& platform, const SourceText& source, bool reportAll) {
     found.message.shrink_to_fit();  // a source may have findings by the hundred thousand
     found.label = collector.labelOf(finding);
     found.role = roleOf(finding.kind);
+    found.nameFromBase = collector.nameFromBase(finding);
   }
+  addFindingFixes(analysis, source.bytes);
   return analysis;
 }
 

@@ -32,6 +32,8 @@ bool playsRole(const Analysis& analysis, const IndexedWord& word, const Finding&
   return true;
 }
 
+}  // namespace
+
 // A finding on a label stands on the label's word; any other on its whole token.
 FileRange findingRange(CompileFiles& files, const Analysis& analysis, const Finding& finding) {
   IndexedToken token;
@@ -44,6 +46,8 @@ FileRange findingRange(CompileFiles& files, const Analysis& analysis, const Find
   }
   return {token.start, token.end};
 }
+
+namespace {
 
 // `diagnostics` makes their array.
 void publish(Server& server, const std::string& uri, const Document* versioned,
@@ -72,6 +76,16 @@ void publishNone(Server& server, const std::string& uri) {
 }
 
 }  // namespace
+
+Json diagnosticOf(CompileFiles& files, const Analysis& analysis, const Finding& finding) {
+  Json diagnostic = Json::object();
+  diagnostic["range"] =
+      files.rangeOf(finding.place.file, findingRange(files, analysis, finding), finding.place);
+  diagnostic["severity"] = severityOf(finding);
+  diagnostic["source"] = "irtlcheck";
+  diagnostic["message"] = finding.message;
+  return diagnostic;
+}
 
 void publishDiagnostics(Server& server, Document& document) {
   CompileFiles files(*server.platform, document);
@@ -102,13 +116,7 @@ void publishDiagnostics(Server& server, Document& document) {
         const Finding& finding = findings[i];
         uint32_t file = finding.place.file;
         if (file >= uris.size() || uris[file] != uri) continue;
-        Json diagnostic = Json::object();
-        diagnostic["range"] =
-            files.rangeOf(file, findingRange(files, document.analysis, finding), finding.place);
-        diagnostic["severity"] = severityOf(finding);
-        diagnostic["source"] = "irtlcheck";
-        diagnostic["message"] = finding.message;
-        text.value(diagnostic);
+        text.value(diagnosticOf(files, document.analysis, finding));
       }
       text.endArray();
     };

@@ -1,13 +1,14 @@
 #include "picture/ansilove_library.h"
 
+#include "platform/library_symbol.h"
+
 namespace irtl::picture {
 
 namespace {
 
 template <typename Function>
 bool find(Platform& platform, const char* name, Function*& function) {
-  function = reinterpret_cast<Function*>(platform.librarySymbol(kAnsiloveFile, name));
-  return function != nullptr;
+  return findLibraryFunction(platform, kAnsiloveFile, name, function);
 }
 
 }  // namespace

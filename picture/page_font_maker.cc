@@ -8,15 +8,15 @@
 #include <string_view>
 
 #include "picture/ansilove_library.h"
+#include "picture/build_tool.h"
 #include "picture/png.h"
 #include "picture/png_pixels.h"
 #include "picture/web_font.h"
+#include "platform/library_symbol.h"
 #include "platform/posix_platform.h"
 #include "screen/text_sink.h"
 
 namespace {
-
-constexpr const char* kZlibFile = "libz.so.1";
 
 std::string base64(std::string_view bytes) {
   static constexpr char kDigits[] =
@@ -36,15 +36,12 @@ std::string base64(std::string_view bytes) {
 }
 
 bool fail(irtl::Platform& platform, std::string_view message) {
-  std::string line = "page_font_maker: " + std::string(message) + "\n";
-  platform.write(irtl::kStderrHandle, reinterpret_cast<const uint8_t*>(line.data()), line.size());
-  return false;
+  return irtl::picture::buildToolFails(platform, "page_font_maker", message);
 }
 
 template <typename Function>
 bool findZlib(irtl::Platform& platform, const char* name, Function*& function) {
-  function = reinterpret_cast<Function*>(platform.librarySymbol(kZlibFile, name));
-  return function != nullptr;
+  return irtl::findLibraryFunction(platform, irtl::picture::kZlibFile, name, function);
 }
 
 // The glyphs' pixels in the drawing: glyph g at x = 8 g, a pixel of it where the drawing is
@@ -78,7 +75,8 @@ bool make(irtl::Platform& platform, std::string_view name) {
   if (!findZlib(platform, "uncompress", uncompress) ||
       !findZlib(platform, "compress2", deflate.compress) ||
       !findZlib(platform, "compressBound", deflate.bound)) {
-    return fail(platform, std::string("cannot load ") + kZlibFile + " (Debian's zlib1g)");
+    return fail(platform,
+                std::string("cannot load ") + irtl::picture::kZlibFile + " (Debian's zlib1g)");
   }
   irtl::screen::StringSink png;
   if (irtl::picture::drawGlyphs(library, png) != irtl::picture::Drawn::kDrawn) {
@@ -100,15 +98,7 @@ bool make(irtl::Platform& platform, std::string_view name) {
       "// Made by page_font_maker when the tools are built: the WOFF font of the 256 glyphs.\n"
       "inline constexpr char kPageFontBase64[] =\n    \"" +
       base64(woff) + "\";\n";
-  irtl::OpenResult created =
-      platform.createOutput(reinterpret_cast<const uint8_t*>(name.data()), name.size());
-  if (!created.ok()) return fail(platform, "cannot create " + std::string(name));
-  irtl::WriteResult written = irtl::writeFully(
-      platform, created.handle, reinterpret_cast<const uint8_t*>(file.data()), file.size());
-  if (written.failed || written.count != file.size() || !platform.commitOutput(created.handle)) {
-    return fail(platform, "cannot write " + std::string(name));
-  }
-  return true;
+  return irtl::picture::writeMadeFile(platform, "page_font_maker", name, file);
 }
 
 }  // namespace

@@ -120,8 +120,7 @@ Drawn drawGlyphs(const AnsiloveLibrary& library, screen::TextSink& out) {
     cells[2 * glyph + 1] = kWhiteOnBlack;
   }
   // The transparent mode leaves the first colour of the picture, black, transparent.
-  return draw(library, library.binary, cells, 256, kTransparentMode, DrawingOptions{}, false,
-              out);
+  return draw(library, library.binary, cells, 256, kTransparentMode, DrawingOptions{}, false, out);
 }
 
 }  // namespace irtl::picture
