@@ -19,6 +19,7 @@ constexpr char kUsage[] =
     "       gen_inputs tokens SIZE OUT     token-dense source\n"
     "       gen_inputs labels N OUT        N labels, defined first, referenced twice\n"
     "       gen_inputs longlabels N OUT    the same with names of 14 to 17 bytes\n"
+    "       gen_inputs pairs N OUT         N lines, each a label defined and referenced\n"
     "       gen_inputs denseansi ROWS OUT  ANSI art with colours every few cells\n"
     "       gen_inputs empty OUT           an empty source\n"
     "       gen_inputs includes N DIR      DIR/main.irt with N include/copy directives\n"
@@ -129,6 +130,10 @@ int main(int argc, char** argv) {
   if (kind == "longlabels") {
     return writeFile(target,
                      [&](ByteSink& sink) { return irtl::bench::generateLongLabels(amount, sink); });
+  }
+  if (kind == "pairs") {
+    return writeFile(target,
+                     [&](ByteSink& sink) { return irtl::bench::generateLabelPairs(amount, sink); });
   }
   if (kind == "denseansi") {
     return writeFile(

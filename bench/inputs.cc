@@ -243,6 +243,15 @@ bool generateLongLabels(uint64_t count, ByteSink& sink) {
   return generateLabelsNamed(count, sink, longLabelName);
 }
 
+bool generateLabelPairs(uint64_t count, ByteSink& sink) {
+  Emitter out(sink, kNoLimit);
+  for (uint64_t number = 1; number <= count; ++number) {
+    const std::string name = labelName(number);
+    out.put("[/" + name + "]Item [" + name + "]\r\n");
+  }
+  return out.finish();
+}
+
 bool generateDenseAnsiArt(uint64_t rows, ByteSink& sink) {
   Emitter out(sink, kNoLimit);
   Prng prng(0x414E530006ull);

@@ -61,6 +61,9 @@ bool generateLabels(uint64_t count, ByteSink& sink);
 // The same with names of 14 to 17 bytes, too long to stand beside their values in the label
 // table.
 bool generateLongLabels(uint64_t count, ByteSink& sink);
+// `count` lines, each defining a label l1 .. lN and referencing it after a word of text: from
+// the 8,334th on they stand beyond 99999, and each is a warning.
+bool generateLabelPairs(uint64_t count, ByteSink& sink);
 
 // ANSI art of `rows` rows whose colours change every few cells, for ans2irtl to convert into a
 // source dense with colour phrases: rows of 60 to 79 cells (CR LF after each), the colours set

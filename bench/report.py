@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Turns the files bench/run.sh leaves in its directory into the results table.
 
-Reads meta.txt, caseN.json (bench/timing.py's exports), rss.txt, html.txt and gif.txt; prints
-the table and writes it, with the machine facts, to results.md. Plain standard library only.
+Reads meta.txt, caseN.json (bench/timing.py's exports and bench/lsp_session.py's), rss.txt,
+html.txt and gif.txt; prints the table and writes it, with the machine facts, to results.md.
+Plain standard library only.
 """
 import json
 import os
@@ -243,7 +244,105 @@ def build_rows(directory, meta):
         rows.append(["10", what, "-", f"{small:,.0f} KiB at 200",
                      f"{large:,.0f} KiB at 2,000 ({large / small:.2f}x)", target,
                      verdict(abs(large - small) <= RSS_TOLERANCE_KIB)])
+    checker_rows(directory, meta, rss, rows, missing)
     return rows
+
+
+def load_json(directory, name):
+    path = os.path.join(directory, name + ".json")
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as stream:
+        return json.load(stream)
+
+
+def checker_rows(directory, meta, rss, rows, missing):
+    """Cases 11 to 15: irtlcheck beside irtc, irtl-lsp's memory beside irtlcheck's, its hover at
+    the end of a large source beside one at its top, the JSON's share of an open, and a copy of
+    a large sparse file."""
+    counts = [int(word) for word in meta.get("check_counts", "").split()]
+    fastest = load_fastest(directory, "case11")
+    if fastest is None or len(fastest) != 2 * len(counts) + 2 or not counts:
+        missing("11", "irtlcheck, labels", "irtc", "<= 2x")
+    else:
+        # run.sh runs the largest count first, each irtlcheck before irtc, the empty source last.
+        empty = fastest[-2]
+        per_label = {}
+        for index, count in enumerate(reversed(counts)):
+            check, compile_ = fastest[2 * index], fastest[2 * index + 1]
+            per_label[count] = (check - empty) / count
+            ratio = check / compile_
+            top = count == max(counts)
+            rows.append(["11", f"irtlcheck, {count:,} labels", seconds(check),
+                         f"irtc {seconds(compile_)} s", f"{ratio:.2f}x ({per_label[count] * 1e6:.2f}"
+                         " us per label)", "<= 2x" if top else "-",
+                         verdict(ratio <= 2) if top else "-"])
+        low, high = min(counts), max(counts)
+        if per_label.get(low, 0) > 0:
+            ratio = per_label[high] / per_label[low]
+            rows.append(["11", f"irtlcheck, cost per label, {high:,} vs {low:,}", "-",
+                         f"per label at {low:,}", f"{ratio:.2f}x", "<= 1.5x",
+                         verdict(ratio <= 1.5)])
+    check, compile_ = rss.get("irtlcheck_labels"), rss.get("irtc_labels")
+    top = f"{max(counts):,}" if counts else "?"
+    if check is None or compile_ is None:
+        missing("11", f"irtlcheck peak RSS, {top} labels", "irtc's", "<= 2x", "not measured")
+    else:
+        ratio = check / compile_
+        rows.append(["11", f"irtlcheck peak RSS, {top} labels", f"{check:,.0f} KiB",
+                     f"irtc {compile_:,.0f} KiB", f"{ratio:.2f}x", "<= 2x", verdict(ratio <= 2)])
+
+    pairs = int(meta.get("pairs", "0") or 0)
+    sessions = [load_json(directory, f"case12_{i}") for i in range(3)]
+    sessions = [session for session in sessions if session is not None]
+    check = rss.get("irtlcheck_pairs")
+    what = f"irtl-lsp peak RSS, {pairs:,} label pairs, open and symbols"
+    if not sessions or check is None:
+        missing("12", what, "irtlcheck's", "<= 3x")
+    else:
+        peak = statistics.median(session["peak_kib"] for session in sessions)
+        opened = min(session["open"] for session in sessions)
+        listed = min(session["symbols"] for session in sessions)
+        ratio = peak / check
+        rows.append(["12", what, f"{peak:,.0f} KiB", f"irtlcheck {check:,.0f} KiB",
+                     f"{ratio:.2f}x (open {seconds(opened)} s, symbols {seconds(listed)} s, "
+                     f"{sessions[0]['symbol_count']:,} symbols)", "<= 3x", verdict(ratio <= 3)])
+
+    hovers = load_json(directory, "case13")
+    what = "irtl-lsp hover at the end of 10 MiB"
+    if hovers is None:
+        missing("13", what, "at the top", "<= 3x")
+    else:
+        ratio = hovers["hover_end"] / hovers["hover_top"]
+        rows.append(["13", what, f"{hovers['hover_end'] * 1e6:.1f} us",
+                     f"at the top {hovers['hover_top'] * 1e6:.1f} us", f"{ratio:.2f}x",
+                     "<= 3x", verdict(ratio <= 3)])
+
+    opens = load_json(directory, "case14")
+    what = "irtl-lsp didOpen of 10 MiB: reading its JSON"
+    if opens is None:
+        missing("14", what, "the whole open", "-")
+    else:
+        share = opens["read_json"] / opens["open"]
+        rows.append(["14", what, seconds(opens["read_json"]),
+                     f"the whole open {seconds(opens['open'])} s", f"{share:.0%} of the open",
+                     "-", "-"])
+
+    copied = load_json(directory, "case15")
+    what = "irtl-lsp, a copy of a 2 GiB sparse file"
+    if copied is None:
+        missing("15", what, "-", "read once per preview, never for a change")
+    else:
+        mib = 1 << 20
+        changes = (copied["read_changes"] - copied["read_open"]) / mib
+        previews = [(copied["read_preview1"] - copied["read_changes"]) / mib,
+                    (copied["read_preview2"] - copied["read_preview1"]) / mib]
+        rows.append(["15", what + ": a change to its diagnostics", seconds(copied["change"]),
+                     f"open {seconds(copied['open'])} s", f"{changes:.1f} MiB read by the changes",
+                     "its size only", verdict(changes < 1)])
+        rows.append(["15", what + ": a preview", seconds(copied["preview1"]), "-",
+                     f"{previews[0]:,.0f} / {previews[1]:,.0f} MiB read by two previews",
+                     "once a preview", verdict(all(abs(p - 2048) < 1 for p in previews))])
 
 
 def table(rows):

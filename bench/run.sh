@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Whole-program benchmarks of irtc and bin2irtl, and of irtlview's pictures, web page, pages and
-# animated pictures, each timed beside a reference program in the same run (bench/timing.py: the commands alternate, round after round, and the fastest run of
+# Whole-program benchmarks of irtc and bin2irtl, of irtlview's pictures, web page, pages and
+# animated pictures, and of irtlcheck and irtl-lsp at scale, each timed beside a reference
+# program in the same run (bench/timing.py: the commands alternate, round after round, and the fastest run of
 # each counts), plus peak memory. The timed files live on a RAM-backed file system where there is
 # one, so that the disk's write-back stays out of the figures.
 # Run from anywhere: bench/run.sh [--quick] [--keep] [--micro]
@@ -65,7 +66,7 @@ mkdir -p "$DIR"
 DIR=$(cd "$DIR" && pwd)
 WORK=$DIR/work
 mkdir -p "$WORK"
-rm -f "$DIR"/case*.json "$DIR"/case*.log "$DIR"/rss.txt "$DIR"/meta.txt "$DIR"/results.md \
+rm -f "$DIR"/case*.json "$DIR"/case*.log "$DIR"/case*.txt "$DIR"/rss.txt "$DIR"/meta.txt "$DIR"/results.md \
   "$DIR"/build.log "$DIR"/micro.txt
 cd "$WORK"
 
@@ -92,10 +93,10 @@ free_mib() {
 }
 
 # --- Build -----------------------------------------------------------------------------------
-say "building irtc, bin2irtl, irtlview, ans2irtl (release preset) and gen_inputs (bench preset)"
+say "building irtc, bin2irtl, irtlview, ans2irtl, irtlcheck, irtl-lsp (release preset) and gen_inputs (bench preset)"
 if ! (cd "$ROOT" &&
   cmake --preset release &&
-  cmake --build --preset release --target irtc bin2irtl irtlview ans2irtl &&
+  cmake --build --preset release --target irtc bin2irtl irtlview ans2irtl irtlcheck irtl-lsp &&
   cmake --preset bench &&
   cmake --build --preset bench --target gen_inputs io_floor) >"$DIR/build.log" 2>&1; then
   tail -n 40 "$DIR/build.log" >&2
@@ -106,11 +107,14 @@ IRTC=$ROOT/build/release/bin/irtc
 BIN2IRTL=$ROOT/build/release/bin/bin2irtl
 IRTLVIEW=$ROOT/build/release/bin/irtlview
 ANS2IRTL=$ROOT/build/release/bin/ans2irtl
+IRTLCHECK=$ROOT/build/release/bin/irtlcheck
+IRTL_LSP=$ROOT/build/release/bin/irtl-lsp
 GEN=$ROOT/build/bench/bench/gen_inputs
 Q_FLOOR=$(printf '%q' "$ROOT/build/bench/bench/io_floor")
 Q_IRTC=$(printf '%q' "$IRTC")
 Q_BIN2IRTL=$(printf '%q' "$BIN2IRTL")
 Q_IRTLVIEW=$(printf '%q' "$IRTLVIEW")
+Q_IRTLCHECK=$(printf '%q' "$IRTLCHECK")
 
 # --- Tools -----------------------------------------------------------------------------------
 have_time=1
@@ -284,12 +288,15 @@ else
 fi
 
 # --- 6: peak memory --------------------------------------------------------------------------
-# Appends "NAME KiB KiB KiB" (max RSS of each run) to rss.txt, or "NAME failed".
+# Appends "NAME KiB KiB KiB" (max RSS of each run) to rss.txt, or "NAME failed". RSS_OK, when
+# set, is the highest exit status that counts as a run (irtlcheck ends with 1 on warnings).
 rss() {
-  local name=$1 values="" i
+  local name=$1 values="" i status
   shift
   for ((i = 0; i < RSS_RUNS; i++)); do
-    if ! /usr/bin/time -f %M -o rss.tmp "$@" >/dev/null 2>&1; then
+    status=0
+    /usr/bin/time -f %M -o rss.tmp "$@" >/dev/null 2>&1 || status=$?
+    if [ "$status" -gt "${RSS_OK:-0}" ]; then
       echo "$name failed" >>"$DIR/rss.txt"
       rm -f rss.tmp
       return 0
@@ -436,6 +443,82 @@ if [ $have_time -eq 1 ]; then
     gifpages2000.bin
   drop gifpages200.irt gifpages2000.irt gifpages200.bin gifpages2000.bin pages.gif
 fi
+
+# --- 11 to 15: the checker and the language server at scale ----------------------------------
+# 11: irtlcheck beside irtc on the labels of case 3, 10,000 to 1,000,000: its time, its cost per
+# label as the count grows, and its peak memory.
+CHECK_COUNTS=(10000 100000 1000000)
+meta check_counts "${CHECK_COUNTS[*]}"
+say "case 11: irtlcheck beside irtc on ${CHECK_COUNTS[*]} labels"
+"$GEN" empty empty.irt
+commands=()
+for n in "${CHECK_COUNTS[@]}"; do
+  "$GEN" labels "$n" "labels$n.irt"
+  commands=("$Q_IRTLCHECK labels$n.irt" "$Q_IRTC labels$n.irt out.bin" "${commands[@]}")
+done
+commands+=("$Q_IRTLCHECK empty.irt" "$Q_IRTC empty.irt out.bin")
+bench case11 "${commands[@]}"
+if [ $have_time -eq 1 ]; then
+  top=${CHECK_COUNTS[-1]}
+  rss irtlcheck_labels "$IRTLCHECK" "labels$top.irt"
+  rss irtc_labels "$IRTC" "labels$top.irt" out.bin
+fi
+drop labels*.irt empty.irt out.bin
+
+# 12: irtl-lsp's peak memory over a session that opens a source of 300,000 label pairs (each a
+# warning: its position is beyond 99999) and asks for its symbols, beside irtlcheck's on it.
+PAIRS=300000
+meta pairs "$PAIRS"
+say "case 12: irtl-lsp opening $PAIRS label pairs and listing their symbols, beside irtlcheck"
+"$GEN" pairs "$PAIRS" pairs.irt
+: >"$DIR/case12.txt"
+for ((i = 0; i < RSS_RUNS; i++)); do
+  if ! python3 "$ROOT/bench/lsp_session.py" "$IRTL_LSP" pairs.irt "$DIR/case12_$i.json" \
+    symbols >>"$DIR/case12.txt" 2>&1; then
+    echo "   failed; see $DIR/case12.txt" >&2
+    break
+  fi
+done
+if [ $have_time -eq 1 ]; then RSS_OK=1 rss irtlcheck_pairs "$IRTLCHECK" pairs.irt; fi
+drop pairs.irt
+
+# 13: a hover over the last token of a 10 MiB source beside one over its first: the same token
+# at both ends, each asked for in batches.
+say "case 13: irtl-lsp hover at the end and at the top of 10 MiB"
+"$GEN" tokens 10M tokens10.irt
+{
+  printf '[yellow on blue]Top\r\n'
+  cat tokens10.irt
+  printf '\r\n[yellow on blue]End\r\n'
+} >hover.irt
+if ! python3 "$ROOT/bench/lsp_session.py" "$IRTL_LSP" hover.irt "$DIR/case13.json" hover \
+  $((RUNS * 3)) >"$DIR/case13.txt" 2>&1; then
+  echo "   failed; see $DIR/case13.txt" >&2
+  rm -f "$DIR/case13.json"
+fi
+
+# 14: the same source opened and closed again, each open timed to its diagnostics, beside the
+# same text in a notification that the server reads and drops: the share of an open that is
+# the reading of its JSON.
+say "case 14: irtl-lsp opening 10 MiB, beside reading the same JSON"
+if ! python3 "$ROOT/bench/lsp_session.py" "$IRTL_LSP" hover.irt "$DIR/case14.json" open \
+  "$RUNS" >"$DIR/case14.txt" 2>&1; then
+  echo "   failed; see $DIR/case14.txt" >&2
+  rm -f "$DIR/case14.json"
+fi
+drop tokens10.irt hover.irt
+
+# 15: a source that copies a sparse file of 2 GiB, changed a few times and previewed twice: the
+# changes' diagnostics need the copied file's size only, and each preview reads it once.
+say "case 15: irtl-lsp on a copy of a 2 GiB sparse file: changes and previews"
+truncate -s 2G sparse.bin
+printf 'Hello [copy sparse.bin]\r\n[/after]x[after]\r\n' >copy.irt
+if ! python3 "$ROOT/bench/lsp_session.py" "$IRTL_LSP" copy.irt "$DIR/case15.json" copy \
+  "$RUNS" >"$DIR/case15.txt" 2>&1; then
+  echo "   failed; see $DIR/case15.txt" >&2
+  rm -f "$DIR/case15.json"
+fi
+drop sparse.bin copy.irt
 
 # --- Micro-benchmarks (optional) -------------------------------------------------------------
 if [ $micro -eq 1 ]; then

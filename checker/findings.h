@@ -15,12 +15,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "checker/block_list.h"
+#include "checker/label_table.h"
+#include "checker/number_slots.h"
 #include "compiler/compile_events.h"
 #include "platform/platform.h"
 
@@ -106,10 +110,10 @@ class FindingCollector final : public CompileObserver {
   void labelMemoryExhausted(const SourcePosition& at) override;
 
   // Adds the label findings that need the whole source, and sorts the findings by file and
-  // position.
+  // position. Nothing more is collected after it.
   const std::vector<Finding>& finish();
 
-  const std::vector<Place>& places() const { return places_; }
+  const BlockList<Place>& places() const { return places_; }
   std::string_view fileName(uint32_t file) const { return *fileNames_[file]; }
   // The finding's text as the report shows it (without the place and the times).
   std::string textOf(const Finding& finding) const;
@@ -122,27 +126,16 @@ class FindingCollector final : public CompileObserver {
   std::string_view nameFromBase(const Finding& finding) const;
 
  private:
-  // What happened at a place: the kind of event and what it concerns (a label, or nothing).
-  struct EventKey {
-    uint64_t offset;
-    uint32_t file;
+  // What happened at a place besides where: the kind of event and what it concerns (a label,
+  // or nothing).
+  struct PlaceKey {
     uint32_t subject;
     uint8_t event;
-    bool operator==(const EventKey&) const = default;
-  };
-  struct EventKeyHash {
-    size_t operator()(const EventKey& key) const;
   };
   // File names are looked up as the compiler gives them, without a copy.
   struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
-  struct Label {
-    bool defined = false;
-    bool referenced = false;
-    uint32_t definition = 0;        // the place of the first definition
-    uint32_t firstPending = kNone;  // the places of its references while it is not defined
   };
 
   // Runs `step`, the recording of one event; memory refused in it ends the following of labels.
@@ -152,9 +145,31 @@ class FindingCollector final : public CompileObserver {
   void dropLabels(const SourcePosition& at);
   void noteLabelMemory(const SourcePosition& at);
   uint32_t fileIndex(std::string_view name);
-  uint32_t labelIndex(std::string_view name);
+  uint32_t labelIndex(std::string_view name, uint32_t hash);
+  // A label event of the first pass, which waits in a batch: the labels of a batch are looked
+  // up together, so that the loads of their slots and records overlap.
+  void wait(const SourcePosition& at, std::string_view name, bool definition, uint64_t position,
+            bool fits);
+  // Takes the events that wait, in order. Every other event takes them first.
+  void takeBatch();
+  std::string_view lastBatchFile() const;
+  void define(const SourcePosition& at, std::string_view name, uint32_t hash, uint64_t position,
+              bool fits);
+  void reference(const SourcePosition& at, std::string_view name, uint32_t hash);
+  // Whether the label's name is one edit from a keyword: worked out once a label.
+  bool nearKeywordLabel(uint32_t label);
   // The place of an event, counted once more; `isNew` tells whether it was first met now.
   uint32_t meet(const SourcePosition& at, uint8_t event, uint32_t subject, bool* isNew);
+  // A place not met before, with what happened there.
+  uint32_t newPlace(const Place& place, PlaceKey key);
+  uint32_t findPlace(uint32_t hash, uint64_t offset, uint32_t file, PlaceKey key) const;
+  // The place of a reference to a label not defined, met once more and put on its list when new.
+  uint32_t addPending(const SourcePosition& at, uint8_t event, uint32_t label);
+  // The first definition of a label keeps its place in a few bytes until a finding needs it.
+  void keepDefinition(uint32_t label, uint32_t file, const SourcePosition& at);
+  Place keptDefinition(uint32_t label) const;
+  // The place of the label's first definition, made a place when it was only kept.
+  uint32_t definitionPlace(uint32_t label);
   bool has(uint32_t place, FindingKind kind) const;
   // Adds a finding of `kind` at `place` unless that place already has one.
   Finding* addOnce(uint32_t place, FindingKind kind, Severity severity, uint32_t label);
@@ -165,24 +180,53 @@ class FindingCollector final : public CompileObserver {
   // The label findings that need the whole source.
   void addWholeSourceFindings();
 
+  struct LabelEvent {
+    uint64_t offset;
+    uint64_t line;
+    uint64_t column;
+    uint64_t position;
+    uint32_t hash;
+    uint32_t nameAt;  // in batchNames_
+    uint32_t nameLength;
+    uint32_t file;  // in batchFileStarts_
+    bool definition;
+    bool fits;
+  };
+  static constexpr size_t kBatch = 32;
+  static constexpr size_t kBatchNames = kBatch * 256;
+
   bool reportAll_;
   toolkit::CompileHeadroom* headroom_;
   bool listening_ = false;    // definitions, tokens, files: the first pass
   bool referencing_ = false;  // references: the pass that knows every definition
   bool memoryReported_ = false;
+  bool finished_ = false;
   bool labelsDropped_ = false;  // memory ran out: labels are no longer followed
   bool labelsComplete_ = true;  // every definition and reference was met before that
   std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> files_;
   std::vector<const std::string*> fileNames_;
-  std::unordered_map<std::string, uint32_t> labelIds_;
-  std::vector<const std::string*> labelNames_;
-  std::vector<Label> labels_;
-  std::unordered_map<EventKey, uint32_t, EventKeyHash> events_;
-  std::vector<Place> places_;
+  std::string lastFileName_;  // the file of the last event, most often that of the next
+  uint32_t lastFile_ = kNone;
+  LabelTable labels_;
+  // The labels never defined, while the second pass looks for their references.
+  LabelSubset undefined_;
+  bool lookEveryLabelUp_ = false;  // there was no memory to list them
+  // The first place of each label's references while it is not defined.
+  std::unordered_map<uint32_t, uint32_t> firstPending_;
+  // The kept first definitions, one after another in blocks.
+  std::vector<std::unique_ptr<uint8_t[]>> kept_;
+  size_t keptUsed_;
+  BlockList<Place> places_;
+  std::vector<PlaceKey> placeKeys_;
+  NumberSlots placeSlots_;
   // The kinds of finding each place has, as bits, so that each is added once.
   std::vector<uint16_t> kindsAt_;
   std::vector<Finding> findings_;
   std::vector<std::string> texts_;
+  std::vector<LabelEvent> batch_;
+  std::string batchNames_;
+  std::string batchFiles_;  // the files of the batch's events, one after another
+  std::vector<size_t> batchFileStarts_;
   IncludeBase base_;
   // The note for each name compared with the source's folder: its text and the name that reads
   // the file beside the source, each in texts_ or kNone.

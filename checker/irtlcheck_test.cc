@@ -282,6 +282,62 @@ TEST(IrtlcheckTest, AllAddsLabelsNeverReferenced) {
   EXPECT_EQ(checked.exitCode, 0);
 }
 
+// Tens of thousands of labels, a third with names too long to be kept beside their facts: each
+// is still told apart, a second definition names the line of the first, and the references of
+// labels never defined are found among all the others, from a file (two passes) and from the
+// standard input (one).
+TEST(IrtlcheckTest, ManyLabels) {
+  const int count = 20000;
+  auto name = [](int i) {
+    return (i % 3 == 0 ? "label_with_a_long_name_" : "l") + std::to_string(i);
+  };
+  std::string source;
+  for (int i = 0; i < count; ++i) source += "[/" + name(i) + "]\n";
+  // Line count + 1: references to every 1000th label, each followed by one never defined.
+  std::string last;
+  std::string undefined;
+  size_t column = 1;
+  for (int i = 0; i < count; i += 1000) {
+    last += "[" + name(i) + "]";
+    column += name(i).size() + 2;
+    std::string missing = "missing_" + name(i);
+    undefined += "in.irt:" + std::to_string(count + 1) + ":" + std::to_string(column) +
+                 ": warning: reference to label '" + missing +
+                 "', which is never defined: it writes ?????\n";
+    last += "[" + missing + "]";
+    column += missing.size() + 2;
+  }
+  // Two labels defined again, at the end.
+  const int again[] = {count - 1, 3};
+  std::string redefined;
+  for (int i : again) {
+    redefined += "in.irt:" + std::to_string(count + 1) + ":" + std::to_string(column) +
+                 ": warning: label '" + name(i) +
+                 "' is defined again; the first definition at "
+                 "line " +
+                 std::to_string(i + 1) + " of in.irt wins\n";
+    last += "[/" + name(i) + "]";
+    column += name(i).size() + 3;
+  }
+  source += last;
+  const std::string report = undefined + redefined + "0 errors, 22 warnings, 0 notes; the " +
+                             "display file would be " + std::to_string(count + 40 * 5) + " bytes\n";
+  for (bool fromStdin : {false, true}) {
+    SCOPED_TRACE(fromStdin ? "standard input" : "file");
+    MemoryPlatform platform;
+    if (fromStdin) platform.setStdin(source);
+    Checked checked = check(platform, {{"in.irt", source}}, {fromStdin ? "-" : "in.irt"});
+    std::string expected = report;
+    if (fromStdin) {
+      for (size_t at; (at = expected.find("in.irt")) != std::string::npos;) {
+        expected.replace(at, 6, "con");
+      }
+    }
+    EXPECT_EQ(checked.out, expected);
+    EXPECT_EQ(checked.exitCode, 1);
+  }
+}
+
 TEST(IrtlcheckTest, CommandLine) {
   Checked missing = check({}, {"nothere.irt"});
   EXPECT_EQ(missing.exitCode, 2);

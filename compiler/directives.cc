@@ -147,6 +147,15 @@ void copyDirective(CompilerState& state) {
   ScopedHandle file(state.platform);
   uint64_t size;
   if (!openDirectiveFile(state, kCopy, file, &size)) return;
+  // A library compile's bytes go nowhere in its sizing pass, nor in a writing pass without a
+  // display sink: a copy there is counted by the size its open learnt, which is what reading it
+  // would give (it is read up to that size), and a file of gigabytes is not read for nothing.
+  // irtc reads it in both passes.
+  if (state.toSink && (state.sizingPass || state.display == nullptr)) {
+    state.output.byteCounter += size;
+    if (!state.sizingPass) state.displayBytes += size;
+    return;
+  }
   readOtherFile(state, file, size, [&] {
     // The bytes bypass the run encoding and the token scanner, a buffer at a time.
     while (size != 0 && (state.input.count != 0 || refillInput(state))) {

@@ -157,6 +157,13 @@ Place placeOf(const LabelStore& store, const LabelKey& key) {
   }
 }
 
+// Makes room in a list of the store's blocks before a block is taken for it: the list's
+// std::bad_alloc must not leave a block that no list holds, which would never be given back.
+template <typename Block>
+void makeRoomForBlock(std::vector<Block*>& blocks) {
+  if (blocks.size() == blocks.capacity()) blocks.reserve(blocks.empty() ? 1 : 2 * blocks.size());
+}
+
 // A new block of empty buckets for the store, or nullptr when none can be had.
 LabelBucket* newBlock(CompilerState& state) {
   uint8_t* block = state.platform.allocateBlock();
@@ -175,6 +182,7 @@ uint32_t newOverflowBucket(CompilerState& state) {
     return link;
   }
   if (store.overflow.empty() || store.overflowUsed == kBucketsPerBlock) {
+    makeRoomForBlock(store.overflow);
     LabelBucket* block = newBlock(state);
     if (block == nullptr) return 0;
     store.overflow.push_back(block);
@@ -207,6 +215,7 @@ bool splitBucket(CompilerState& state) {
   const uint32_t to = store.level + from;
   const uint32_t mask = 2 * store.level - 1;
   if (to / kBucketsPerBlock == store.table.size()) {
+    makeRoomForBlock(store.table);
     LabelBucket* block = newBlock(state);
     if (block == nullptr) return false;
     store.table.push_back(block);
@@ -299,6 +308,7 @@ LabelSlot* addLabel(CompilerState& state, const LabelKey& key) {
     std::memcpy(slot.name, key.name, key.length);
   } else {
     if (store.names.empty() || store.namesUsed + key.length > kBlockSize) {
+      makeRoomForBlock(store.names);
       uint8_t* block = state.platform.allocateBlock();
       if (block == nullptr) {
         reportNoMemory(state);
@@ -333,6 +343,7 @@ LabelSlot* addLabel(CompilerState& state, const LabelKey& key) {
 LabelSlot* labelSlot(CompilerState& state, const uint8_t* name, size_t length) {
   LabelStore& store = state.labels;
   if (!store.used()) {
+    makeRoomForBlock(store.table);
     LabelBucket* block = newBlock(state);
     if (block == nullptr) {
       reportNoMemory(state);

@@ -7,13 +7,14 @@
 // that the includes are found only beside the source, and the quick fixes are asked for again.
 // The document is also opened in a server of its own, and what it says of every token must be
 // what the compiler tells of that token: hover over its "[" and over each of its words, the
-// labels it defines among the document's symbols, the semantic token of each word and the
+// labels it defines first among the document's symbols, the semantic token of each word and the
 // swatch of each colour word. A rename of a label that stands in no token copied as text must
 // leave the display file as it was, byte for byte.
 #include <array>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,6 +179,11 @@ class Tokens final : public irtl::CompileObserver {
  public:
   bool needsTokens() const override { return true; }
   void passStarted(int pass, int) override { pass_ = pass; }
+  void labelDefined(const irtl::SourcePosition& at, std::string_view name, uint64_t,
+                    bool) override {
+    if (pass_ == 1)
+      firstDefinitions.try_emplace(std::string(name), std::string(at.file), at.offset);
+  }
   void tokenTaken(const irtl::TokenEvent& token) override {
     if (pass_ != 1 || token.depth != 0 || token.taken == irtl::TokenTaken::kLiteralBracket) return;
     Told& kept = told.emplace_back();
@@ -192,6 +198,8 @@ class Tokens final : public irtl::CompileObserver {
     }
   }
   std::vector<Told> told;
+  // Where each label is defined first: the file and the token.
+  std::map<std::string, std::pair<std::string, uint64_t>> firstDefinitions;
 
  private:
   int pass_ = 0;
@@ -525,20 +533,24 @@ void checkAgainstTheCompiler(irtl::MemoryPlatform& files, const std::string& tex
   check(document != nullptr);
   const irtl::lsp::LineMap& lines = document->lines;
 
-  irtl::MemoryPlatform alone;
-  alone.addFile("main.irt", document->bytes);
+  // The compile the server made, told to an observer of the fuzzer's own.
   Tokens tokens;
-  std::string_view tail = "main.irt";
-  irtl::runCompiler(alone, reinterpret_cast<const uint8_t*>(tail.data()), tail.size(), tokens);
+  irtl::lsp::SourceText source{document->bytes, document->name, document->directory,
+                               document->path};
+  irtl::lsp::compileDocument(files, source, &tokens, nullptr);
 
   LspJson symbols = LspJson::array();
+  std::set<std::string> listed;
   for (const Told& told : tokens.told) {
     checkTokenHover(hoverAt(server, lines, told.event.at.offset), told, lines);
     for (size_t i = 0; i < told.words.size(); ++i) {
       const irtl::TokenWord& word = told.words[i];
-      if (word.taken == irtl::WordTaken::kLabelDefinition) {
-        symbols.push_back({irtl::lsp::textOfBytes(lowerCased(told.texts[i])),
-                           rangeOf(lines, word.start, word.end)});
+      // A label is listed once, at its first definition, when that stands in the document.
+      std::string name = lowerCased(told.texts[i]);
+      if (word.taken == irtl::WordTaken::kLabelDefinition &&
+          tokens.firstDefinitions[name] == std::pair(document->name, told.event.at.offset) &&
+          listed.insert(name).second) {
+        symbols.push_back({irtl::lsp::textOfBytes(name), rangeOf(lines, word.start, word.end)});
       }
       if (word.taken == irtl::WordTaken::kComment || word.taken == irtl::WordTaken::kUnfinished ||
           word.taken == irtl::WordTaken::kFileName) {
@@ -551,11 +563,14 @@ void checkAgainstTheCompiler(irtl::MemoryPlatform& files, const std::string& tex
   checkColours(server, tokens.told, lines);
   checkRename(files, server, *document, tokens.told);
   LspJson params = {{"textDocument", {{"uri", kUri}}}};
-  irtl::lsp::Reply listed = irtl::lsp::documentSymbols(server, params);
-  check(listed.error == 0 && listed.result.size() == symbols.size());
+  irtl::lsp::Reply answer = irtl::lsp::documentSymbols(server, params);
+  check(answer.error == 0);
+  irtl::lsp::JsonText made;
+  answer.madeResult(made);
+  LspJson result = LspJson::parse(made.text());
+  check(result.size() == symbols.size());
   for (size_t i = 0; i < symbols.size(); ++i) {
-    check(listed.result[i]["name"] == symbols[i][0] &&
-          listed.result[i]["selectionRange"] == symbols[i][1]);
+    check(result[i]["name"] == symbols[i][0] && result[i]["selectionRange"] == symbols[i][1]);
   }
 }
 

@@ -1,5 +1,7 @@
 // Publishing the checker's findings as the editor's diagnostics.
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "lsp/compile_files.h"
 #include "lsp/features.h"
@@ -47,12 +49,30 @@ FileRange findingRange(CompileFiles& files, const Analysis& analysis, const Find
 
 namespace {
 
-void publish(Server& server, const std::string& uri, const Document* versioned, Json diagnostics) {
+// `diagnostics` makes their array.
+void publish(Server& server, const std::string& uri, const Document* versioned,
+             const MadeText& diagnostics) {
+  Json head = Json::object();
+  head["jsonrpc"] = "2.0";
+  head["method"] = "textDocument/publishDiagnostics";
   Json params = Json::object();
   params["uri"] = uri;
   if (versioned != nullptr) params["version"] = versioned->version;
-  params["diagnostics"] = std::move(diagnostics);
-  notify(server, "textDocument/publishDiagnostics", std::move(params));
+  // The message's text up to the array, which is made as it is written: the same bytes as the
+  // message built whole.
+  std::string text = dumped(head);
+  text.back() = ',';
+  text.append("\"params\":").append(dumped(params));
+  text.back() = ',';
+  text.append("\"diagnostics\":");
+  sendMade(server, text, diagnostics, "}}");
+}
+
+void publishNone(Server& server, const std::string& uri) {
+  publish(server, uri, nullptr, [](JsonText& text) {
+    text.beginArray();
+    text.endArray();
+  });
 }
 
 }  // namespace
@@ -69,35 +89,55 @@ Json diagnosticOf(CompileFiles& files, const Analysis& analysis, const Finding& 
 
 void publishDiagnostics(Server& server, Document& document) {
   CompileFiles files(*server.platform, document);
-  std::map<std::string, Json> byUri;
-  byUri[document.uri] = Json::array();
-  for (const Finding& finding : document.analysis.findings) {
-    uint32_t file = finding.place.file;
+  // The files that get diagnostics, each with its first and last finding: a source's findings
+  // are counted in thousands, and their text is made as it is written.
+  struct Span {
+    size_t first;
+    size_t last;
+  };
+  const std::vector<Finding>& findings = document.analysis.findings;
+  std::map<std::string, Span> byUri;
+  byUri[document.uri] = Span{findings.size(), 0};
+  std::vector<std::string> uris(document.analysis.files.size());
+  for (size_t i = 0; i < findings.size(); ++i) {
+    uint32_t file = findings[i].place.file;
     std::string uri = files.uriOf(file);
     // A file open in the editor has diagnostics of its own compile.
     if (uri.empty() || (file != 0 && findDocument(server, uri) != nullptr)) continue;
-    auto [entry, added] = byUri.try_emplace(uri, Json::array());
-    entry->second.push_back(diagnosticOf(files, document.analysis, finding));
+    auto [entry, added] = byUri.try_emplace(uri, Span{i, i});
+    entry->second.first = std::min(entry->second.first, i);
+    entry->second.last = i;
+    if (file < uris.size()) uris[file] = std::move(uri);
   }
-  publish(server, document.uri, &document, std::move(byUri[document.uri]));
+  auto diagnosticsOf = [&](const std::string& uri) {
+    return [&, span = byUri[uri]](JsonText& text) {
+      text.beginArray();
+      for (size_t i = span.first; i <= span.last && i < findings.size(); ++i) {
+        const Finding& finding = findings[i];
+        uint32_t file = finding.place.file;
+        if (file >= uris.size() || uris[file] != uri) continue;
+        text.value(diagnosticOf(files, document.analysis, finding));
+      }
+      text.endArray();
+    };
+  };
+  publish(server, document.uri, &document, diagnosticsOf(document.uri));
   std::vector<std::string> published;
-  for (auto& [uri, diagnostics] : byUri) {
+  for (const auto& [uri, span] : byUri) {
     if (uri == document.uri) continue;
-    publish(server, uri, nullptr, std::move(diagnostics));
+    publish(server, uri, nullptr, diagnosticsOf(uri));
     published.push_back(uri);
   }
   for (const std::string& uri : document.published) {
-    if (!byUri.contains(uri) && findDocument(server, uri) == nullptr) {
-      publish(server, uri, nullptr, Json::array());
-    }
+    if (!byUri.contains(uri) && findDocument(server, uri) == nullptr) publishNone(server, uri);
   }
   document.published = std::move(published);
 }
 
 void withdrawDiagnostics(Server& server, Document& document) {
-  publish(server, document.uri, nullptr, Json::array());
+  publishNone(server, document.uri);
   for (const std::string& uri : document.published) {
-    if (findDocument(server, uri) == nullptr) publish(server, uri, nullptr, Json::array());
+    if (findDocument(server, uri) == nullptr) publishNone(server, uri);
   }
   document.published.clear();
 }

@@ -43,7 +43,7 @@ int serve(Platform& platform, const lsp::ServerOptions& options) {
     lsp::Frame frame = lsp::readMessage(reader, body);
     if (frame == lsp::Frame::kEnd) break;
     if (frame == lsp::Frame::kMessage) {
-      lsp::handleMessage(server, body);
+      lsp::takeMessage(server, body);
     } else {
       lsp::replyUnframed(server, frame);
     }

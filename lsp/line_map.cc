@@ -15,22 +15,32 @@ uint32_t clamped(uint64_t value) {
 }  // namespace
 
 void LineMap::build(std::string_view bytes, std::vector<uint64_t> wide) {
-  starts_.assign(1, 0);
-  breaks_.clear();
+  // A source may have a million lines: the list takes the room it needs, no more.
+  size_t breaks = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    breaks +=
+        bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+  }
+  starts_.clear();
+  starts_.reserve(breaks + 1);
+  starts_.push_back(0);
+  crLf_.assign(breaks, false);
   size_ = bytes.size();
   for (size_t i = 0; i < bytes.size(); ++i) {
     char byte = bytes[i];
     if (byte != '\n' && byte != '\r') continue;
-    breaks_.push_back(i);
-    if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      crLf_[starts_.size() - 1] = true;
+      ++i;
+    }
     starts_.push_back(i + 1);
   }
-  breaks_.push_back(bytes.size());
   wide_ = std::move(wide);
 }
 
 uint64_t LineMap::lineEnd(size_t line) const {
-  return breaks_[line];
+  if (line + 1 >= starts_.size()) return size_;
+  return starts_[line + 1] - (crLf_[line] ? 2 : 1);
 }
 
 size_t LineMap::widesBefore(uint64_t offset) const {

@@ -31,7 +31,7 @@ class LineMap {
   size_t widesBefore(uint64_t offset) const;
 
   std::vector<uint64_t> starts_;  // of each line
-  std::vector<uint64_t> breaks_;  // where each line's break starts (the size for the last)
+  std::vector<bool> crLf_;        // whether each line's break is CR LF (else one byte)
   std::vector<uint64_t> wide_;
   uint64_t size_ = 0;
 };

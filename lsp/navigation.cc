@@ -41,6 +41,41 @@ void addWordLocations(CompileFiles& files, const CompilePlace& place, uint32_t l
   }
 }
 
+// Whether a word of the token before `word` defines the same label.
+bool definedBefore(const IndexedToken& token, const IndexedWord& word) {
+  for (const IndexedWord* before = token.words.data(); before != &word; ++before) {
+    if (before->taken == WordTaken::kLabelDefinition && before->label == word.label) return true;
+  }
+  return false;
+}
+
+// The symbols of the labels that the document's tokens define.
+void addSymbols(const Document& document, const TokenIndex& tokens, JsonText& symbols) {
+  const LineMap& lines = document.lines;
+  IndexedToken token;
+  for (TokenIndex::Reader reader(tokens); reader.next(token);) {
+    for (const IndexedWord& word : token.words) {
+      if (word.taken != WordTaken::kLabelDefinition) continue;
+      // Each label once, at the definition that gives its value: the first of the compile,
+      // when it stands in the document.
+      const std::string& name = labelOf(document.analysis, word);
+      const LabelFacts* facts = factsOf(document, name);
+      if (facts == nullptr || facts->definitions.empty() || facts->definitions.front().file != 0 ||
+          facts->definitions.front().offset != token.start || definedBefore(token, word)) {
+        continue;
+      }
+      Json symbol = Json::object();
+      symbol["name"] = textOfBytes(name);
+      symbol["detail"] = facts->fits ? fiveDigits(facts->value) : "beyond 99999: ?????";
+      symbol["kind"] = kConstantSymbol;
+      symbol["range"] = rangeJson(lines.positionOf(token.start), lines.positionOf(token.end));
+      symbol["selectionRange"] =
+          rangeJson(lines.positionOf(word.start), lines.positionOf(word.end));
+      symbols.value(symbol);
+    }
+  }
+}
+
 Json fileLocation(const std::string& path) {
   Json location = Json::object();
   location["uri"] = uriOfPath(path);
@@ -106,32 +141,13 @@ Reply documentSymbols(Server& server, const Json& params) {
   Document* document = findDocument(server, uri);
   if (document == nullptr) return failure(kInvalidParams, "the document is not open: " + uri);
   Reply reply;
-  reply.result = Json::array();
-  const LineMap& lines = document->lines;
-  const std::vector<TokenIndex>& tokens = document->analysis.tokens;
-  if (tokens.empty()) return reply;
-  TokenIndex::Reader reader(tokens[0]);
-  IndexedToken token;
-  while (reader.next(token)) {
-    for (const IndexedWord& word : token.words) {
-      if (word.taken != WordTaken::kLabelDefinition) continue;
-      const std::string& name = labelOf(document->analysis, word);
-      const LabelFacts* facts = factsOf(*document, name);
-      std::string detail = "defined again: the first definition wins";
-      if (facts != nullptr && !facts->definitions.empty() && facts->definitions.front().file == 0 &&
-          facts->definitions.front().offset == token.start) {
-        detail = facts->fits ? fiveDigits(facts->value) : "beyond 99999: ?????";
-      }
-      Json symbol = Json::object();
-      symbol["name"] = textOfBytes(name);
-      symbol["detail"] = std::move(detail);
-      symbol["kind"] = kConstantSymbol;
-      symbol["range"] = rangeJson(lines.positionOf(token.start), lines.positionOf(token.end));
-      symbol["selectionRange"] =
-          rangeJson(lines.positionOf(word.start), lines.positionOf(word.end));
-      reply.result.push_back(std::move(symbol));
-    }
-  }
+  // A source may define a million labels: the list is made as it is written.
+  reply.madeResult = [document](JsonText& symbols) {
+    symbols.beginArray();
+    const std::vector<TokenIndex>& tokens = document->analysis.tokens;
+    if (!tokens.empty()) addSymbols(*document, tokens[0], symbols);
+    symbols.endArray();
+  };
   return reply;
 }
 

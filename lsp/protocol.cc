@@ -61,4 +61,50 @@ std::string dumped(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+void JsonText::startValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (!started_.empty()) {
+    if (started_.back()) text_.push_back(',');
+    started_.back() = true;
+  }
+}
+
+void JsonText::open(char bracket) {
+  startValue();
+  text_.push_back(bracket);
+  started_.push_back(false);
+}
+
+void JsonText::close(char bracket) {
+  text_.push_back(bracket);
+  started_.pop_back();
+}
+
+void JsonText::key(std::string_view name) {
+  startValue();
+  text_.append(dumped(Json(name)));
+  text_.push_back(':');
+  afterKey_ = true;
+}
+
+void JsonText::value(const Json& value) {
+  startValue();
+  text_.append(dumped(value));
+  handOn();
+}
+
+void JsonText::handOn() {
+  constexpr size_t kPiece = 16384;
+  if (sink_ != nullptr && text_.size() >= kPiece) finish();
+}
+
+void JsonText::finish() {
+  if (sink_ == nullptr) return;
+  sink_->take(text_);
+  text_.clear();
+}
+
 }  // namespace irtl::lsp

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lsp/line_map.h"
+#include "lsp/transport.h"
 
 namespace irtl::lsp {
 
@@ -23,9 +26,17 @@ enum ErrorCode : int {
   kRequestFailed = -32803,  // the request was understood, and cannot be done: the message says why
 };
 
+class JsonText;
+// JSON text that is made as it is written: a result too large to be held, made twice (to count
+// its bytes for the message's header, then to write them) and the same each time.
+using MadeText = std::function<void(JsonText&)>;
+
 // The answer to a request: a result, or an error with its code and message.
 struct Reply {
   Json result;  // null unless set
+  // The result made as it is written instead, for one too large to be built as a value first
+  // (a list of a symbol a label); used when it is set.
+  MadeText madeResult;
   int error = 0;
   std::string message;
 };
@@ -53,5 +64,38 @@ Json rangeJson(TextPosition start, TextPosition end);
 
 // JSON text of `value` (bytes that are no UTF-8 replaced, never an error).
 std::string dumped(const Json& value);
+
+// JSON text written a member at a time, for messages too large to be built as values first:
+// the bytes dumped() gives for the same value built whole, without the memory of the value. It
+// is kept whole, or handed to a sink a piece at a time.
+class JsonText {
+ public:
+  JsonText() = default;
+  explicit JsonText(PieceSink* sink) : sink_(sink) {}
+
+  void beginObject() { open('{'); }
+  void endObject() { close('}'); }
+  void beginArray() { open('['); }
+  void endArray() { close(']'); }
+  // A member's name, before its value.
+  void key(std::string_view name);
+  // A value: an array's element, or the value of the member just named.
+  void value(const Json& value);
+  // The text kept, or the part not yet handed to the sink.
+  std::string& text() { return text_; }
+  // Hands what is left to the sink.
+  void finish();
+
+ private:
+  void open(char bracket);
+  void close(char bracket);
+  void startValue();
+  void handOn();
+
+  PieceSink* sink_ = nullptr;
+  std::string text_;
+  std::vector<bool> started_;  // of each open array or object: whether it holds anything yet
+  bool afterKey_ = false;
+};
 
 }  // namespace irtl::lsp

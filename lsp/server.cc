@@ -19,6 +19,13 @@ constexpr int kLogWarning = 2;
 // TextDocumentSyncKind.Incremental: changes come as ranges of the text.
 constexpr int kIncrementalSync = 2;
 
+void noteWritten(Server& server, DoneResult written) {
+  if (!written) {
+    server.writeFailed = true;
+    server.writeFailure = written.reason;
+  }
+}
+
 Json capabilities() {
   Json sync = Json::object();
   sync["openClose"] = true;
@@ -87,7 +94,7 @@ Reply initialize(Server& server, const Json& params) {
   return reply;
 }
 
-void reply(Server& server, const Json& id, const Reply& answer) {
+void reply(Server& server, const Json& id, Reply answer) {
   Json message = Json::object();
   message["jsonrpc"] = "2.0";
   message["id"] = id;
@@ -96,20 +103,26 @@ void reply(Server& server, const Json& id, const Reply& answer) {
     error["code"] = answer.error;
     error["message"] = answer.message;
     message["error"] = std::move(error);
+  } else if (answer.madeResult) {
+    // The message around the result, which is made as it is written.
+    std::string head = dumped(message);
+    head.back() = ',';
+    head.append("\"result\":");
+    return sendMade(server, head, answer.madeResult, "}");
   } else {
-    message["result"] = answer.result;
+    message["result"] = std::move(answer.result);
   }
   send(server, message);
 }
 
 // textDocument/didOpen
-void openDocument(Server& server, const Json& params) {
+void openDocument(Server& server, Json& params) {
   const Json* item = member(params, "textDocument");
   std::string uri;
-  std::string text;
+  const Json* text = item != nullptr ? member(*item, "text") : nullptr;
   const Json* version = item != nullptr ? member(*item, "version") : nullptr;
-  if (item == nullptr || !stringMember(*item, "uri", &uri) || !stringMember(*item, "text", &text) ||
-      version == nullptr || !version->is_number_integer()) {
+  if (item == nullptr || !stringMember(*item, "uri", &uri) || text == nullptr ||
+      !text->is_string() || version == nullptr || !version->is_number_integer()) {
     log(server, "textDocument/didOpen without textDocument.uri, .text or .version");
     return;
   }
@@ -117,14 +130,19 @@ void openDocument(Server& server, const Json& params) {
   auto& slot = server.documents[uri];
   if (slot != nullptr) withdrawDiagnostics(server, *slot);
   slot = std::make_unique<Document>();
-  startDocument(*slot, uri, version->get<int64_t>(), text, server.baseDirectory);
+  {
+    // The text is taken out of the message: a source may be megabytes, and is held once.
+    std::string taken = std::move(params["textDocument"]["text"].get_ref<std::string&>());
+    startDocument(*slot, uri, version->get<int64_t>(), taken, server.baseDirectory);
+  }
   analyseDocument(server, *slot);
 }
 
 // One entry of contentChanges: a range and its new text, or the whole text.
 bool applyChange(Document& document, const Json& change) {
-  std::string text;
-  if (!stringMember(change, "text", &text)) return false;
+  const Json* given = member(change, "text");
+  if (given == nullptr || !given->is_string()) return false;
+  const std::string& text = given->get_ref<const std::string&>();
   const Json* range = member(change, "range");
   if (range == nullptr) {
     replaceAll(document, text);
@@ -244,7 +262,7 @@ void request(Server& server, const Json& id, std::string_view method, const Json
   reply(server, id, failure(kMethodNotFound, "unknown method " + std::string(method)));
 }
 
-void notification(Server& server, std::string_view method, const Json& params) {
+void notification(Server& server, std::string_view method, Json& params) {
   if (method == "exit") {
     server.exited = true;
     return;
@@ -275,8 +293,10 @@ bool takesNoParams(const Json& method) {
   return method.is_string() && (method == "shutdown" || method == "exit");
 }
 
-void dispatch(Server& server, std::string_view body, Json* id) {
+// `owned`, when given, holds the body, which is let go of once it is read.
+void dispatch(Server& server, std::string_view body, std::string* owned, Json* id) {
   Json message = Json::parse(body.begin(), body.end(), nullptr, false);
+  if (owned != nullptr) std::string().swap(*owned);
   if (message.is_discarded()) {
     return reply(server, nullptr, failure(kParseError, "the message is not JSON"));
   }
@@ -316,7 +336,9 @@ void dispatch(Server& server, std::string_view body, Json* id) {
   const Json& given = params != nullptr ? *params : kNoParams;
   const std::string& name = method->get_ref<const std::string&>();
   if (idMember != nullptr) return request(server, *id, name, given);
-  notification(server, name, given);
+  // A notification may take what it needs out of its parameters.
+  Json none = Json::object();
+  notification(server, name, params != nullptr ? message["params"] : none);
 }
 
 }  // namespace
@@ -332,11 +354,18 @@ void replyUnframed(Server& server, Frame frame) {
 
 void send(Server& server, const Json& message) {
   if (server.writeFailed) return;
-  DoneResult written = writeMessage(*server.platform, kStdoutHandle, dumped(message));
-  if (!written) {
-    server.writeFailed = true;
-    server.writeFailure = written.reason;
-  }
+  noteWritten(server, writeMessage(*server.platform, kStdoutHandle, dumped(message)));
+}
+
+void sendMade(Server& server, std::string_view head, const MadeText& made, std::string_view tail) {
+  if (server.writeFailed) return;
+  noteWritten(server, writeMessage(*server.platform, kStdoutHandle, [&](PieceSink& sink) {
+                sink.take(head);
+                JsonText text(&sink);
+                made(text);
+                text.finish();
+                sink.take(tail);
+              }));
 }
 
 void notify(Server& server, std::string_view method, Json params) {
@@ -374,15 +403,20 @@ bool findPlace(Server& server, const Json& params, RequestPlace& place, Reply* e
 
 void analyseDocument(Server& server, Document& document) {
   SourceText source{document.bytes, document.name, document.directory, document.path};
+  // The last compile tells of the text before the change: it goes before the next is made, so
+  // that a large source is not held twice.
+  document.analysis = Analysis();
   document.analysis = analyse(*server.platform, source, server.options.reportAll);
   publishDiagnostics(server, document);
 }
 
-void handleMessage(Server& server, std::string_view body) {
+namespace {
+
+void handle(Server& server, std::string_view body, std::string* owned) {
   Json id = nullptr;
   toolkit::guardMemory(
       [&] {
-        dispatch(server, body, &id);
+        dispatch(server, body, owned, &id);
         return 0;
       },
       [&] {
@@ -393,6 +427,16 @@ void handleMessage(Server& server, std::string_view body) {
         }
         return 0;
       });
+}
+
+}  // namespace
+
+void handleMessage(Server& server, std::string_view body) {
+  handle(server, body, nullptr);
+}
+
+void takeMessage(Server& server, std::string& body) {
+  handle(server, body, &body);
 }
 
 }  // namespace irtl::lsp

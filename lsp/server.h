@@ -42,6 +42,9 @@ struct Server {
 
 // Takes one message body: answers it, or acts on it, or replies with the error it deserves.
 void handleMessage(Server& server, std::string_view body);
+// The same, letting go of the body as soon as it is read (a message may be megabytes): `body`
+// is left empty.
+void takeMessage(Server& server, std::string& body);
 
 // Answers a frame whose message cannot be had: its header gave no usable length, or it is too
 // long to take.
@@ -49,6 +52,9 @@ void replyUnframed(Server& server, Frame frame);
 
 // Writes a message to the client.
 void send(Server& server, const Json& message);
+// The same for a message whose JSON text is `head`, the text `made` makes as it is written
+// (twice: see MadeText), and `tail`.
+void sendMade(Server& server, std::string_view head, const MadeText& made, std::string_view tail);
 // A notification from the server.
 void notify(Server& server, std::string_view method, Json params);
 

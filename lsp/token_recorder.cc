@@ -2,11 +2,13 @@
 
 namespace irtl::lsp {
 
-uint32_t TokenRecorder::numberOf(const LabelMap::value_type* label) {
-  auto [entry, added] =
-      labelNumbers_.try_emplace(label, static_cast<uint32_t>(analysis_.wordLabels.size()));
-  if (added) analysis_.wordLabels.push_back(label);
-  return entry->second;
+uint32_t TokenRecorder::numberOf(LabelMap::value_type* label) {
+  uint32_t& number = label->second.number;
+  if (number == kNoLabel) {
+    analysis_.wordLabels.push_back(label);
+    number = static_cast<uint32_t>(analysis_.wordLabels.size() - 1);
+  }
+  return number;
 }
 
 void TokenRecorder::tokenTaken(const TokenEvent& token, uint32_t file) {

@@ -140,15 +140,82 @@ Frame readMessage(MessageReader& reader, std::string& body) {
   }
   body.assign(reader.buffer, reader.taken, static_cast<size_t>(header.length));
   reader.taken += static_cast<size_t>(header.length);
+  // A large message leaves no copy behind in the buffer, which grew to hold it.
+  if (reader.buffer.capacity() > 4 * kReadSize) {
+    std::string rest(reader.buffer, reader.taken);
+    reader.buffer.swap(rest);
+    reader.taken = 0;
+  }
   return Frame::kMessage;
 }
 
 DoneResult writeMessage(Platform& platform, Handle handle, std::string_view body) {
-  std::string frame = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
-  frame.append(body);
-  WriteResult wrote =
-      writeFully(platform, handle, reinterpret_cast<const uint8_t*>(frame.data()), frame.size());
-  return {!wrote.failed && wrote.count == frame.size(), wrote.reason};
+  return writeMessage(platform, handle, [body](PieceSink& sink) { sink.take(body); });
+}
+
+namespace {
+
+class CountingSink final : public PieceSink {
+ public:
+  void take(std::string_view piece) override { size += piece.size(); }
+  uint64_t size = 0;
+};
+
+// Writes what it takes in blocks; a message of up to a block goes out in one write.
+class WritingSink final : public PieceSink {
+ public:
+  static constexpr size_t kBlock = 65536;
+
+  WritingSink(Platform& platform, Handle handle) : platform_(platform), handle_(handle) {}
+
+  void take(std::string_view piece) override {
+    if (!done) return;
+    if (buffer.size() + piece.size() <= kBlock) {
+      buffer.append(piece);
+      return;
+    }
+    flush();
+    if (piece.size() < kBlock) {
+      buffer.append(piece);
+    } else {
+      put(piece);
+    }
+  }
+  void flush() {
+    if (!buffer.empty()) put(buffer);
+    buffer.clear();
+  }
+
+  std::string buffer;
+  bool done = true;
+  Reason reason = kNoReason;
+
+ private:
+  void put(std::string_view bytes) {
+    if (!done) return;
+    WriteResult wrote = writeFully(platform_, handle_,
+                                   reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (wrote.failed || wrote.count != bytes.size()) {
+      done = false;
+      reason = wrote.reason;
+    }
+  }
+
+  Platform& platform_;
+  Handle handle_;
+};
+
+}  // namespace
+
+DoneResult writeMessage(Platform& platform, Handle handle,
+                        const std::function<void(PieceSink&)>& give) {
+  CountingSink count;
+  give(count);
+  WritingSink writer(platform, handle);
+  writer.buffer = "Content-Length: " + std::to_string(count.size) + "\r\n\r\n";
+  give(writer);
+  writer.flush();
+  return {writer.done, writer.reason};
 }
 
 }  // namespace irtl::lsp

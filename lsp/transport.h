@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,18 @@ Frame readMessage(MessageReader& reader, std::string& body);
 
 // Writes one message with its header; not done when it could not be written whole.
 DoneResult writeMessage(Platform& platform, Handle handle, std::string_view body);
+
+// Takes a message's body a piece at a time.
+class PieceSink {
+ public:
+  virtual ~PieceSink() = default;
+  virtual void take(std::string_view piece) = 0;
+};
+
+// The same for a body too large to be held: `give` hands it to its sink a piece at a time, and
+// is called twice, to count the body's bytes for the header and then to write them, giving the
+// same pieces each time. The bytes go out in blocks.
+DoneResult writeMessage(Platform& platform, Handle handle,
+                        const std::function<void(PieceSink&)>& give);
 
 }  // namespace irtl::lsp
