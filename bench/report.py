@@ -223,25 +223,25 @@ def build_rows(directory, meta):
                      f"{fastest[0] / fastest[1]:.2f}x", "-", "-"])
 
     gifs = load_gif_sizes(directory)
-    for name, what in (("case10_menu", "irtlview --gif, the menu example at 9600"),
-                       ("case10_menu2400", "irtlview --gif, the menu example at 2400"),
-                       ("case10_welcome", "irtlview --gif, the welcome example at 9600")):
+    for name, what in (("case16_menu", "irtlview --gif, the menu example at 9600"),
+                       ("case16_menu2400", "irtlview --gif, the menu example at 2400"),
+                       ("case16_welcome", "irtlview --gif, the welcome example at 9600")):
         fastest = load_fastest(directory, name)
-        size = {"case10_menu": gifs.get("menu"), "case10_welcome": gifs.get("welcome")}.get(name)
+        size = {"case16_menu": gifs.get("menu"), "case16_welcome": gifs.get("welcome")}.get(name)
         sized = f", {size[0]:,} bytes (the PNG {size[1]:,})" if size else ""
         if fastest is None or len(fastest) < 2:
-            missing("10", what, "--png of the same", "-")
+            missing("16", what, "--png of the same", "-")
             continue
-        rows.append(["10", what + sized, seconds(fastest[0]),
+        rows.append(["16", what + sized, seconds(fastest[0]),
                      f"--png of the same {seconds(fastest[1])} s",
                      f"{fastest[0] / fastest[1]:.2f}x", "-", "-"])
     small, large = rss.get("gif_small"), rss.get("gif_big")
     what = "irtlview --gif peak RSS, 200 / 2,000 pages of 25 rows"
     target = f"same (+-{RSS_TOLERANCE_KIB} KiB)"
     if small is None or large is None:
-        missing("10", what, "-", target, "not measured")
+        missing("16", what, "-", target, "not measured")
     else:
-        rows.append(["10", what, "-", f"{small:,.0f} KiB at 200",
+        rows.append(["16", what, "-", f"{small:,.0f} KiB at 200",
                      f"{large:,.0f} KiB at 2,000 ({large / small:.2f}x)", target,
                      verdict(abs(large - small) <= RSS_TOLERANCE_KIB)])
     checker_rows(directory, meta, rss, rows, missing)

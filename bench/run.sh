@@ -405,17 +405,17 @@ if check_compiles pages.irt && check_compiles nopause.irt; then
 fi
 drop pages.irt nopause.irt pages.bin nopause.bin
 
-# 10: --gif of a typical screen (the menu example, ANSI art, at 9600 and 2400 bits a second; the
+# 16: --gif of a typical screen (the menu example, ANSI art, at 9600 and 2400 bits a second; the
 # welcome example) beside --png of the same, and its size beside the PNG's; then its peak memory
 # on 200 and 2,000 pages of a 25-row screen that scrolls (the fastest speed, a short hold), which
 # must not grow with the stream.
-say "case 10: irtlview --gif of a screen, beside --png; its memory at 200 and 2,000 pages"
+say "case 16: irtlview --gif of a screen, beside --png; its memory at 200 and 2,000 pages"
 menu_ans=$(printf '%q' "$ROOT/examples/menu.ans")
 welcome_irt=$(printf '%q' "$ROOT/examples/welcome.irt")
-bench case10_menu "$Q_IRTLVIEW --gif menu.gif $menu_ans" "$Q_IRTLVIEW --png menu.png $menu_ans"
-bench case10_menu2400 "$Q_IRTLVIEW --baud 2400 --gif menu.gif $menu_ans" \
+bench case16_menu "$Q_IRTLVIEW --gif menu.gif $menu_ans" "$Q_IRTLVIEW --png menu.png $menu_ans"
+bench case16_menu2400 "$Q_IRTLVIEW --baud 2400 --gif menu.gif $menu_ans" \
   "$Q_IRTLVIEW --png menu.png $menu_ans"
-bench case10_welcome "$Q_IRTLVIEW --gif welcome.gif --source $welcome_irt" \
+bench case16_welcome "$Q_IRTLVIEW --gif welcome.gif --source $welcome_irt" \
   "$Q_IRTLVIEW --png welcome.png --source $welcome_irt"
 # Appends "NAME GIF_BYTES PNG_BYTES" to gif.txt.
 gif_size() {
