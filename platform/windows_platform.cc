@@ -13,7 +13,6 @@
 
 namespace irtl {
 
-using windows::failedOpen;
 using windows::identityOf;
 using windows::kShareAll;
 using windows::lastFailedOpen;
