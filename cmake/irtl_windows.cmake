@@ -18,6 +18,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine_program.sh.in ${IRTL_WINE_PROGRAM}
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${IRTL_WINE_RUN})
+# The end-to-end runner starts each program through Wine, and knows it runs Windows programs
+# under Wine (tests/CMakeLists.txt).
+set(IRTL_CROSS_E2E_WRAPPER ${IRTL_WINE_PROGRAM})
+set(IRTL_CROSS_E2E_SYSTEM wine)
 if(IRTL_TESTS)
   add_custom_command(OUTPUT ${IRTL_WINE_PREFIX}/system.reg
                      COMMAND ${IRTL_WINE_RUN}
