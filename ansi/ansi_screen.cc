@@ -6,7 +6,6 @@
 #include "ansi/pc_colours.h"
 #include "ansi/shown_glyph.h"
 #include "screen/cp437.h"
-#include "screen/palette.h"
 
 namespace irtl::ansi {
 
@@ -29,6 +28,11 @@ struct HiddenGlyphs {
 };
 const HiddenGlyphs kHiddenGlyphs;
 
+// A glyph that shows its background alone.
+bool isBlankGlyph(uint8_t glyph) {
+  return glyph == 0x00 || glyph == ' ' || glyph == 0xFF;
+}
+
 void count(Tally& tally, const Place& place, uint64_t times = 1) {
   if (tally.count == 0) tally.first = place;
   tally.count += times;
@@ -46,13 +50,14 @@ void countAt(AnsiScreen& screen, TallyKind kind, uint64_t times = 1) {
 
 // The attribute from its parts, after they have changed.
 void composeAttribute(AnsiScreen& screen) {
-  uint8_t foreground = screen.reverse ? screen.background : screen.foreground;
-  uint8_t background = screen.reverse ? screen.foreground : screen.background;
-  if (screen.bright && foreground < 8) foreground = static_cast<uint8_t>(foreground + 8);
+  PcColour foreground = screen.reverse ? screen.background : screen.foreground;
+  PcColour background = screen.reverse ? screen.foreground : screen.background;
+  if (screen.bright && foreground.pc < 8) foreground.pc = static_cast<uint8_t>(foreground.pc + 8);
   // A bright background is bit 7, as blinking is: what iCE colours show as bright.
-  bool bit7 = screen.blink || background >= 8;
+  bool bit7 = screen.blink || background.pc >= 8;
   screen.attribute =
-      static_cast<uint8_t>(foreground | (background & 0x07) << 4 | (bit7 ? 0x80 : 0));
+      static_cast<uint8_t>(foreground.pc | (background.pc & 0x07) << 4 | (bit7 ? 0x80 : 0));
+  screen.nearest = nearestColours(foreground, background);
 }
 
 void skipSequence(AnsiScreen& screen) {
@@ -82,12 +87,17 @@ bool heldColumn(const AnsiScreen& screen, uint32_t column, uint32_t* held) {
 // The glyph in the cursor's cell; true when the screen holds that cell.
 bool placeGlyph(AnsiScreen& screen, uint8_t glyph) {
   uint8_t attribute = screen.attribute;
+  screen::noteDrawn(screen, screen.row);
   uint32_t held;
   if (heldColumn(screen, screen.column, &held)) [[likely]] {
     screen::Cell& cell = screen::writableRow(screen, screen.row)[held];
     cell.glyph = glyph;
     cell.attribute = attribute;
     if (kHiddenGlyphs.hidden[glyph]) countAt(screen, kControlGlyphs);
+    if (screen.nearest != kExactColours &&
+        ((screen.nearest & kNearestBackground) != 0 || !isBlankGlyph(glyph))) {
+      countAt(screen, kForeignColours);
+    }
     if (!screen::isStartBlank(cell)) screen.drawn = true;
     return true;
   }
@@ -95,9 +105,19 @@ bool placeGlyph(AnsiScreen& screen, uint8_t glyph) {
   return false;
 }
 
+// An LF ends the line being read.
+void endLine(AnsiScreen& screen) {
+  if (screen.lineWidth > 0) ++screen.linesDrawn;
+  if (screen.lineWidth > screen.columns && screen.lineWidth <= kMaxWidth) {
+    ++screen.longLinesOfWidth[screen.lineWidth];
+  }
+  screen.lineColumn = screen.lineWidth = 0;
+}
+
 // The glyph at the cursor, which moves on; true when the screen holds its cell.
 bool putGlyph(AnsiScreen& screen, uint8_t glyph) {
   bool held = placeGlyph(screen, glyph);
+  screen.lineWidth = std::max(screen.lineWidth, ++screen.lineColumn);
   if (++screen.column == screen.columns) {
     countAt(screen, kWraps);
     screen.column = 0;
@@ -114,25 +134,25 @@ uint32_t parameter(const AnsiScreen& screen, size_t index, uint32_t fallback) {
 // One value of "ESC [ ... m" that stands alone; false for a value that means nothing here.
 bool setGraphic(AnsiScreen& screen, uint16_t value) {
   if (value >= 30 && value <= 37) {
-    screen.foreground = screen::kAnsiColourOrder[value - 30];
+    screen.foreground = pcColourOfIndex(static_cast<uint8_t>(value - 30));
     return true;
   }
   if (value >= 40 && value <= 47) {
-    screen.background = screen::kAnsiColourOrder[value - 40];
+    screen.background = pcColourOfIndex(static_cast<uint8_t>(value - 40));
     return true;
   }
   if (value >= 90 && value <= 97) {
-    screen.foreground = static_cast<uint8_t>(screen::kAnsiColourOrder[value - 90] + 8);
+    screen.foreground = pcColourOfIndex(static_cast<uint8_t>(value - 90 + 8));
     return true;
   }
   if (value >= 100 && value <= 107) {
-    screen.background = static_cast<uint8_t>(screen::kAnsiColourOrder[value - 100] + 8);
+    screen.background = pcColourOfIndex(static_cast<uint8_t>(value - 100 + 8));
     return true;
   }
   switch (value) {
     case 0:
-      screen.foreground = 7;
-      screen.background = 0;
+      screen.foreground = {7, true};
+      screen.background = {0, true};
       screen.bright = screen.blink = screen.reverse = false;
       return true;
     case 1:
@@ -148,10 +168,10 @@ bool setGraphic(AnsiScreen& screen, uint16_t value) {
       screen.reverse = value == 7;
       return true;
     case 39:
-      screen.foreground = 7;
+      screen.foreground = {7, true};
       return true;
     case 49:
-      screen.background = 0;
+      screen.background = {0, true};
       return true;
     default:
       return false;
@@ -164,7 +184,7 @@ bool isByte(uint16_t value) {
 
 // The colour that the values from `at` on give after 38 or 48: "5;n" (a 256-colour index) or
 // "2;r;g;b" (24 bits). Returns how many values it took, 0 when they make neither form.
-size_t extendedColour(const AnsiScreen& screen, size_t at, uint8_t* colour) {
+size_t extendedColour(const AnsiScreen& screen, size_t at, PcColour* colour) {
   const uint16_t* p = screen.parameters + at;
   size_t left = screen.parameterCount - std::min(at, screen.parameterCount);
   if (left >= 2 && p[0] == 5 && isByte(p[1])) {
@@ -172,8 +192,8 @@ size_t extendedColour(const AnsiScreen& screen, size_t at, uint8_t* colour) {
     return 2;
   }
   if (left >= 4 && p[0] == 2 && isByte(p[1]) && isByte(p[2]) && isByte(p[3])) {
-    *colour = nearestPcColour(static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[2]),
-                              static_cast<uint8_t>(p[3]));
+    *colour = pcColourOf(static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[2]),
+                         static_cast<uint8_t>(p[3]));
     return 4;
   }
   return 0;
@@ -192,7 +212,7 @@ void setGraphics(AnsiScreen& screen) {
   for (size_t i = 0; i < screen.parameterCount;) {
     uint16_t value = screen.parameters[i++];
     if (value == 38 || value == 48) {
-      uint8_t colour;
+      PcColour colour;
       size_t taken = extendedColour(screen, i, &colour);
       if (taken == 0) {
         understood = false;
@@ -216,8 +236,8 @@ void setTrueColour(AnsiScreen& screen) {
     skipSequence(screen);
     return;
   }
-  uint8_t colour = nearestPcColour(static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[2]),
-                                   static_cast<uint8_t>(p[3]));
+  PcColour colour = pcColourOf(static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[2]),
+                               static_cast<uint8_t>(p[3]));
   (p[0] == 1 ? screen.foreground : screen.background) = colour;
   composeAttribute(screen);
 }
@@ -228,6 +248,7 @@ void clearScreen(AnsiScreen& screen, TallyKind kind, const Place& at) {
   if (screen.drawn) count(screen.tallies[kind], at, screen.rows);
   screen.drawn = false;
   screen.row = screen.column = 0;
+  screen.lineColumn = 0;
   screen::clearRows(screen, 1, screen::blankCell(screen::kStartAttribute));
 }
 
@@ -240,7 +261,11 @@ void clearToEndOfLine(AnsiScreen& screen) {
     std::fill(cells + (from - screen.left), cells + (to - screen.left),
               screen::blankCell(attribute));
     if (attribute != screen::kStartAttribute) screen.drawn = true;
+    if ((screen.nearest & kNearestBackground) != 0) {
+      count(screen.tallies[kForeignColours], screen.sequenceAt, to - from);
+    }
   }
+  if (!screen::hasBlackBackground(attribute)) screen::noteDrawn(screen, screen.row);
   uint32_t outside = screen.columns - screen.column - (to - from);
   if (outside > 0 && attribute != screen::kStartAttribute) {
     count(screen.tallies[kCellsOutside], screen.sequenceAt, outside);
@@ -264,14 +289,17 @@ void endSequence(AnsiScreen& screen, uint8_t final) {
       return;
     case 'C':
       screen.column = std::min(screen.column + count, screen.columns - 1);
+      screen.lineColumn += count;
       return;
     case 'D':
       screen.column -= std::min(screen.column, count);
+      screen.lineColumn -= std::min<uint64_t>(screen.lineColumn, count);
       return;
     case 'H':
     case 'f':
       screen.row = std::min(parameter(screen, 0, 1), kMaxAnsiRows) - 1;
       screen.column = std::min(parameter(screen, 1, 1), screen.columns) - 1;
+      screen.lineColumn = screen.column;
       reachRow(screen, screen.row);
       return;
     case 's':
@@ -281,6 +309,7 @@ void endSequence(AnsiScreen& screen, uint8_t final) {
     case 'u':
       screen.row = screen.savedRow;
       screen.column = screen.savedColumn;
+      screen.lineColumn = screen.column;
       reachRow(screen, screen.row);
       return;
     case 'J':
@@ -354,13 +383,16 @@ void plainByte(AnsiScreen& screen, uint8_t byte) {
   switch (byte) {
     case '\r':
       screen.column = 0;
+      screen.lineColumn = 0;
       return;
     case '\n':
       screen.column = 0;
+      endLine(screen);
       lineFeed(screen);
       return;
     case '\t':
       screen.column = std::min((screen.column / 8 + 1) * 8, screen.columns - 1);
+      screen.lineColumn = (screen.lineColumn / 8 + 1) * 8;
       return;
     case kEscape:
       screen.state = kAfterEscape;
@@ -507,8 +539,8 @@ void finishAnsi(AnsiScreen& screen) {
   notUtf8(screen, screen.characterOffset);
 }
 
-bool putArtCell(AnsiScreen& screen, uint32_t row, uint32_t column, uint8_t glyph,
-                uint8_t attribute) {
+bool putArtCell(AnsiScreen& screen, uint32_t row, uint32_t column, uint8_t glyph, uint8_t attribute,
+                uint8_t nearest) {
   screen.row = row;
   screen.column = column;
   if (row >= kMaxAnsiRows) {
@@ -517,17 +549,20 @@ bool putArtCell(AnsiScreen& screen, uint32_t row, uint32_t column, uint8_t glyph
   }
   reachRow(screen, row);
   screen.attribute = attribute;
+  screen.nearest = nearest;
   return placeGlyph(screen, glyph);
 }
 
-bool putArtGlyph(AnsiScreen& screen, uint8_t glyph, uint8_t attribute) {
+bool putArtGlyph(AnsiScreen& screen, uint8_t glyph, uint8_t attribute, uint8_t nearest) {
   screen.attribute = attribute;
+  screen.nearest = nearest;
   return putGlyph(screen, glyph);
 }
 
 void moveArtCursor(AnsiScreen& screen, uint32_t row, uint32_t column) {
   screen.row = row;
   screen.column = column;
+  screen.lineColumn = column;
   reachRow(screen, row);
 }
 
@@ -540,8 +575,8 @@ bool readsPlainBytes(const AnsiScreen& screen) {
 }
 
 void setPcAttribute(AnsiScreen& screen, uint8_t attribute) {
-  screen.foreground = attribute & 0x0F;
-  screen.background = (attribute >> 4) & 0x07;
+  screen.foreground = {static_cast<uint8_t>(attribute & 0x0F), true};
+  screen.background = {static_cast<uint8_t>((attribute >> 4) & 0x07), true};
   screen.blink = (attribute & 0x80) != 0;
   screen.bright = screen.reverse = false;
   composeAttribute(screen);
@@ -553,6 +588,7 @@ void clearArt(AnsiScreen& screen, TallyKind kind) {
 
 void moveToColumn(AnsiScreen& screen, uint32_t column) {
   screen.column = std::min(column, screen.columns - 1);
+  screen.lineColumn = screen.column;
 }
 
 void skipArtBytes(AnsiScreen& screen, size_t count) {

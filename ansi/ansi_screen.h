@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ansi/art_options.h"
+#include "ansi/pc_colours.h"
 #include "screen/screen.h"
 
 namespace irtl::ansi {
@@ -57,13 +59,26 @@ enum TallyKind : uint8_t {
   kWraps,               // glyphs in the last column that sent the cursor to the next row
   kRowsCutOff,          // cell art: rows past the last row held
   kRowsMacroCleared,    // PCBoard: rows drawn before a clear screen (@CLS@)
-  kForeignColours,      // cells in colours of the art's own that are no PC colour
+  kForeignColours,      // cells shown in the nearest PC colours to colours of the art's own
   kForeignGlyphs,       // cells whose glyph the art's own font draws otherwise than the PC font
   kCellsCutShort,       // cells the art should hold where its file has ended
   kCellsPastEnd,        // cells past the last row that the art's header gives
   kPlacesOutside,       // Tundra: cursor places past the art's columns or the last row
   kTallyKinds,
 };
+
+// Which colours of a cell are only the nearest PC colours to colours of the art's own (24-bit
+// and 256-colour sequences, a palette, Tundra's colours): a cell that shows one is counted as
+// kForeignColours, a blank (0x00, 0x20, 0xFF) by its background only.
+enum NearestColours : uint8_t {
+  kExactColours = 0,
+  kNearestForeground = 1,
+  kNearestBackground = 2,
+};
+inline uint8_t nearestColours(const PcColour& foreground, const PcColour& background) {
+  return static_cast<uint8_t>((foreground.exact ? 0 : kNearestForeground) |
+                              (background.exact ? 0 : kNearestBackground));
+}
 
 // The cells are the rows of the CellRows, `width` (the held columns) wide.
 struct AnsiScreen : screen::CellRows {
@@ -75,8 +90,8 @@ struct AnsiScreen : screen::CellRows {
   uint32_t savedRow = 0;
   uint32_t savedColumn = 0;
   // The attribute as its parts: colours in the PC numbering, 0 to 15 (8 to 15 bright).
-  uint8_t foreground = 7;
-  uint8_t background = 0;
+  PcColour foreground{7, true};
+  PcColour background{0, true};
   bool bright = false;  // bold: adds 8 to a foreground of 0 to 7
   bool blink = false;
   bool reverse = false;
@@ -85,6 +100,7 @@ struct AnsiScreen : screen::CellRows {
   bool cellPlaces = false;  // places are the art's rows and columns, not lines of the file
 
   uint8_t attribute = screen::kStartAttribute;  // the parts put together
+  uint8_t nearest = kExactColours;              // and which of its colours are only near
 
   // Where the byte being read stands: its offset in the file, its line and where that line
   // starts; and the offset that a glyph's count names (its byte, or the first byte of its UTF-8
@@ -109,6 +125,16 @@ struct AnsiScreen : screen::CellRows {
   uint64_t characterOffset = 0;
 
   Tally tallies[kTallyKinds];
+
+  // The art's lines (between LF bytes), by how wide they are, for a guess at the art's width:
+  // the column the cursor would stand on if the art had no last column, the farthest column
+  // (from 1) a glyph of the line being read reached, and of the lines before it, how many drew
+  // a glyph and how many of those that reached past the last column reached each width up to
+  // kMaxWidth.
+  uint64_t lineColumn = 0;
+  uint64_t lineWidth = 0;
+  uint64_t linesDrawn = 0;
+  uint64_t longLinesOfWidth[kMaxWidth + 1] = {};
 };
 
 // An empty screen with one row: `columns` wide (1 and more), holding the columns from `left`.
@@ -122,14 +148,16 @@ inline const screen::Cell& ansiCell(const AnsiScreen& screen, uint32_t row, uint
   return screen::cellAt(screen, row, column);
 }
 
-// Cell art: `glyph` in `attribute` at the art's `row` and `column`, counted as ANSI art's
-// glyphs are (outside the columns held, a glyph a display file cannot show); a row past the
-// last is cut off. True when the screen holds the cell.
-bool putArtCell(AnsiScreen& screen, uint32_t row, uint32_t column, uint8_t glyph,
-                uint8_t attribute);
+// Cell art: `glyph` in `attribute` (`nearest` telling which of its colours are only near the
+// art's) at the art's `row` and `column`, counted as ANSI art's glyphs are (outside the columns
+// held, a glyph a display file cannot show, a colour only near); a row past the last is cut
+// off. True when the screen holds the cell.
+bool putArtCell(AnsiScreen& screen, uint32_t row, uint32_t column, uint8_t glyph, uint8_t attribute,
+                uint8_t nearest = kExactColours);
 // Cursor art: `glyph` in `attribute` at the cursor, which moves on, to the next row past the
 // last column. True when the screen holds the cell.
-bool putArtGlyph(AnsiScreen& screen, uint8_t glyph, uint8_t attribute);
+bool putArtGlyph(AnsiScreen& screen, uint8_t glyph, uint8_t attribute,
+                 uint8_t nearest = kExactColours);
 // True when the screen holds the art's `column`.
 inline bool holdsColumn(const AnsiScreen& screen, uint32_t column) {
   return column - screen.left < screen.width;

@@ -1,5 +1,6 @@
 #include "ansi/archive_library.h"
 
+#if IRTL_PACKS
 namespace irtl::ansi {
 
 namespace {
@@ -33,3 +34,4 @@ bool loadArchiveLibrary(Platform& platform, ArchiveLibrary& library) {
 }
 
 }  // namespace irtl::ansi
+#endif

@@ -1,25 +1,29 @@
 // libarchive, which reads the ZIP packs that art comes in, loaded when a pack is first met:
 // the programs that never read one never load it, nor the libraries it needs. The pack's
-// bytes come to it from our own reads of the file (art_pack.h): the library opens nothing.
-//
-// A build without it (IRTL_PACKS off, no_packs.cc) holds none of its functions.
+// bytes come to it from our own reads of the file (art_pack.h): the library opens nothing. A
+// build without packs (IRTL_PACKS 0, for a machine that lacks the library) never loads it, and
+// refuses every pack with kPacksLeftOut.
 #pragma once
-
-#include "platform/platform.h"
 
 #if IRTL_PACKS
 #include <archive.h>
 #include <archive_entry.h>
 #endif
 
-namespace irtl::ansi {
+#include "platform/platform.h"
 
-#if IRTL_PACKS
+namespace irtl::ansi {
 
 // The library's file, as its runtime package installs it.
 inline constexpr const char* kArchiveFile = "libarchive.so.13";
 inline constexpr const char* kArchivePackage = "Debian's libarchive13";
+// Whether this build reads packs at all.
+inline constexpr bool kPacksBuilt = IRTL_PACKS != 0;
+// Why a build without packs cannot read one.
+inline constexpr const char* kPacksLeftOut =
+    "this build reads no ZIP packs (it is built without libarchive)";
 
+#if IRTL_PACKS
 struct ArchiveLibrary {
   decltype(&::archive_read_new) readNew = nullptr;
   decltype(&::archive_read_support_format_zip) supportZip = nullptr;

@@ -34,8 +34,9 @@ inline std::string pairs(std::string_view glyphs, uint8_t attribute) {
   return out;
 }
 
-// The SAUCE record that ends a file, after its 0x1A: the data and file type, TInfo1 and 2,
-// the flags, the font name and a title.
+// The SAUCE record that ends a file, after its 0x1A (and the comment block before it, when
+// there are comment lines): the data and file type, TInfo1 and 2, the flags, the font name, the
+// title, author, group and date.
 struct SauceFields {
   uint8_t dataType = 1;
   uint8_t fileType = 1;
@@ -44,6 +45,10 @@ struct SauceFields {
   uint8_t flags = 0;
   std::string font;
   std::string title;
+  std::string author;
+  std::string group;
+  std::string date = "20260101";
+  std::vector<std::string> comments;
 };
 inline std::string sauceTail(const SauceFields& fields) {
   auto padded = [](std::string_view text, size_t size, char fill) {
@@ -51,15 +56,15 @@ inline std::string sauceTail(const SauceFields& fields) {
     out.resize(size, fill);
     return out;
   };
-  std::string out =
-      "\x1A"
-      "SAUCE00" +
-      padded(fields.title, 35, ' ') + padded("", 20, ' ') + padded("", 20, ' ') + "20260101" +
-      littleEndian(0, 4);
+  std::string out = "\x1A";
+  if (!fields.comments.empty()) out += "COMNT";
+  for (const std::string& line : fields.comments) out += padded(line, 64, ' ');
+  out += "SAUCE00" + padded(fields.title, 35, ' ') + padded(fields.author, 20, ' ') +
+         padded(fields.group, 20, ' ') + padded(fields.date, 8, ' ') + littleEndian(0, 4);
   out.push_back(static_cast<char>(fields.dataType));
   out.push_back(static_cast<char>(fields.fileType));
   out += littleEndian(fields.info1, 2) + littleEndian(fields.info2, 2) + littleEndian(0, 4);
-  out.push_back('\0');  // no comment lines
+  out.push_back(static_cast<char>(fields.comments.size()));
   out.push_back(static_cast<char>(fields.flags));
   return out + padded(fields.font, 22, '\0');
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "ansi/wider_art.h"
 #include "toolkit/shown_text.h"
 
 namespace irtl::ansi {
@@ -107,6 +108,12 @@ std::string artInfo(const AnsiScreen& screen, const ArtRead& read) {
   if (sauce.dataType == screen::sauce_layout::kCharacterData)
     numberLine(out, "Height", sauce.info[1]);
   numberLine(out, "Rows", screen.rows);
+  if (uint64_t wraps = screen.tallies[kWraps].count; wraps != 0) {
+    std::string wrapped = std::to_string(wraps);
+    WiderArt wider = widerArt(screen, read);
+    if (wider.sign != WidthSign::kNone) wrapped.append("; ").append(widerArtText(wider));
+    line(out, "Wrapped rows", wrapped);
+  }
   if (read.type != ArtType::kAnsi) line(out, "Type", artTypeName(read.type));
   return out;
 }

@@ -1,5 +1,6 @@
 // What ans2irtl --info shows of an art file: every field of its SAUCE record, then the width
-// the art is drawn in and its rows. Text from the record is shown escaped, so that nothing in
+// the art is drawn in, its rows and how many of them wrapped (with the width the art looks, when
+// it looks wider: wider_art.h). Text from the record is shown escaped, so that nothing in
 // it can act on the terminal.
 #pragma once
 

@@ -36,6 +36,13 @@ struct ArtPack {
   std::string problem;  // why the pack could not be read on
 };
 
+// True when `name` is that of a ZIP pack (its extension is .zip in any case), which -o
+// converts entry by entry.
+bool isPackName(std::string_view name);
+// True when `name` reads as PACK.zip:PATH, the file PATH of a pack: a part before one of its
+// colons is a pack's name.
+bool namesPackEntry(std::string_view name);
+
 // True when the first bytes of a file (`size` of them) are a ZIP file's.
 bool isZipSignature(const uint8_t* head, size_t size);
 

@@ -1,7 +1,6 @@
 #include "ansi/art_palette.h"
 
-#include "ansi/pc_colours.h"
-#include "screen/palette.h"
+#include "ansi/ansi_screen.h"
 
 namespace irtl::ansi {
 
@@ -16,10 +15,8 @@ uint8_t eightBits(uint8_t sixBits) {
   return static_cast<uint8_t>(value << 2 | value >> 4);
 }
 
-void take6Bits(ArtPalette& palette, uint8_t colour, const uint8_t* rgb) {
-  bool exact;
-  palette.pc[colour] = pcColourOf(eightBits(rgb[0]), eightBits(rgb[1]), eightBits(rgb[2]), &exact);
-  palette.exact[colour] = exact;
+PcColour colourOf6Bits(const uint8_t* rgb) {
+  return pcColourOf(eightBits(rgb[0]), eightBits(rgb[1]), eightBits(rgb[2]));
 }
 
 // The background's and the foreground's colour of the art, and whether it blinks.
@@ -39,17 +36,16 @@ Parts partsOf(const ArtPalette& palette, uint8_t attribute) {
 
 ArtPalette pcPalette(bool ice) {
   ArtPalette palette;
-  for (uint8_t colour = 0; colour < 16; ++colour) {
-    palette.pc[colour] = colour;
-    palette.exact[colour] = true;
-  }
+  for (uint8_t colour = 0; colour < 16; ++colour) palette.colours[colour] = {colour, true};
   palette.ice = ice;
   return palette;
 }
 
 ArtPalette paletteOf6Bits(const uint8_t* rgb, bool ice) {
   ArtPalette palette;
-  for (uint8_t colour = 0; colour < 16; ++colour) take6Bits(palette, colour, rgb + 3 * colour);
+  for (uint8_t colour = 0; colour < 16; ++colour) {
+    palette.colours[colour] = colourOf6Bits(rgb + 3 * colour);
+  }
   palette.ice = ice;
   return palette;
 }
@@ -57,27 +53,21 @@ ArtPalette paletteOf6Bits(const uint8_t* rgb, bool ice) {
 ArtPalette paletteOfEgaColours(const uint8_t* rgb, bool ice) {
   ArtPalette palette;
   for (uint8_t colour = 0; colour < 16; ++colour) {
-    take6Bits(palette, colour, rgb + 3 * kEgaRegisters[colour]);
+    palette.colours[colour] = colourOf6Bits(rgb + 3 * kEgaRegisters[colour]);
   }
   palette.ice = ice;
   return palette;
 }
 
-uint8_t pcColourOf(uint8_t red, uint8_t green, uint8_t blue, bool* exact) {
-  uint8_t colour = nearestPcColour(red, green, blue);
-  *exact = screen::kPalette[colour] == (uint32_t{red} << 16 | uint32_t{green} << 8 | blue);
-  return colour;
-}
-
 uint8_t pcAttribute(const ArtPalette& palette, uint8_t attribute) {
   Parts parts = partsOf(palette, attribute);
-  return attributeOf(palette.pc[parts.foreground], palette.pc[parts.background], parts.blink);
+  return attributeOf(palette.colours[parts.foreground].pc, palette.colours[parts.background].pc,
+                     parts.blink);
 }
 
-bool showsForeignColour(const ArtPalette& palette, uint8_t attribute, uint8_t glyph) {
+uint8_t nearestColoursOf(const ArtPalette& palette, uint8_t attribute) {
   Parts parts = partsOf(palette, attribute);
-  bool blank = glyph == 0x00 || glyph == ' ' || glyph == 0xFF;
-  return !palette.exact[parts.background] || (!blank && !palette.exact[parts.foreground]);
+  return nearestColours(palette.colours[parts.foreground], palette.colours[parts.background]);
 }
 
 }  // namespace irtl::ansi

@@ -1,16 +1,17 @@
-// The colours of art that carries a palette of its own (XBin, ArtWorx, iCE Draw), and of
-// Tundra's 24-bit colours, as the 16 PC colours that a display file shows: each colour as its
-// nearest PC colour (pc_colours.h), the cells in colours that are no PC colour counted.
+// The colours of art that carries a palette of its own (XBin, ArtWorx, iCE Draw) as the 16 PC
+// colours that a display file shows: each colour as its nearest PC colour (pc_colours.h), with
+// the colours of a cell that are only near the art's told, for the screen to count.
 #pragma once
 
 #include <cstdint>
 
+#include "ansi/pc_colours.h"
+
 namespace irtl::ansi {
 
 struct ArtPalette {
-  uint8_t pc[16];  // the PC colour that each of the art's 16 colours is shown in
-  bool exact[16];  // that PC colour is the art's colour exactly
-  bool ice;        // bit 7 of an attribute is a bright background, not blinking
+  PcColour colours[16];  // the PC colour that each of the art's 16 colours is shown in
+  bool ice;              // bit 7 of an attribute is a bright background, not blinking
 };
 
 // The PC's own colours.
@@ -22,8 +23,6 @@ ArtPalette paletteOf6Bits(const uint8_t* rgb, bool ice);
 // palette register c chooses by default (0 to 5, 20, 7, and 56 to 63).
 ArtPalette paletteOfEgaColours(const uint8_t* rgb, bool ice);
 
-// A 24-bit colour as the nearest PC colour; `exact` tells whether it is that colour.
-uint8_t pcColourOf(uint8_t red, uint8_t green, uint8_t blue, bool* exact);
 // The PC colours as an attribute: a background of 8 to 15 is bit 7 (shown bright with iCE
 // colours), as blinking is.
 inline uint8_t attributeOf(uint8_t foreground, uint8_t background, bool blink) {
@@ -33,8 +32,8 @@ inline uint8_t attributeOf(uint8_t foreground, uint8_t background, bool blink) {
 
 // The attribute of the display file for an attribute of the art.
 uint8_t pcAttribute(const ArtPalette& palette, uint8_t attribute);
-// True when a cell of `glyph` in `attribute` shows a colour that is no PC colour: its
-// background, or its foreground where the glyph is no blank.
-bool showsForeignColour(const ArtPalette& palette, uint8_t attribute, uint8_t glyph);
+// Which colours of a cell in the art's `attribute` are only near the art's (NearestColours of
+// ansi_screen.h).
+uint8_t nearestColoursOf(const ArtPalette& palette, uint8_t attribute);
 
 }  // namespace irtl::ansi

@@ -9,6 +9,7 @@
 #include "ansi/art_bytes.h"
 #include "ansi/format_readers.h"
 #include "ansi/held_file.h"
+#include "ansi/wider_art.h"
 
 namespace irtl::ansi {
 
@@ -200,6 +201,7 @@ ReadOutcome readHeldPipe(Platform& platform, Handle handle, uint8_t* block, Ansi
 ReadOutcome readArt(Platform& platform, Handle handle, uint8_t* block, AnsiScreen& screen,
                     ArtRead& read, const ArtOptions& options, std::string_view name) {
   read = ArtRead{};
+  read.nameWidth = widthInName(name);
   uint8_t head[kSignatureBytes];
   size_t headSize = 0;
   SeekResult end = platform.seekToEnd(handle);

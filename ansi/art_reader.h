@@ -39,6 +39,7 @@ struct ArtRead {
   bool ice = false;               // the format shows bit 7 as a bright background (iCE colours)
   bool ownFont = false;           // the art carries a font of its own that is not the PC font
   bool font512 = false;           // of 512 characters
+  uint32_t nameWidth = 0;         // the width a number in the file's name gives (wider_art.h)
   std::string problem;            // kFormatError: what is wrong
   Reason reason = kNoReason;      // kReadError: why the read or positioning failed
 };

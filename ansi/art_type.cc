@@ -103,6 +103,11 @@ ArtType typeByName(std::string_view name) {
   return extension != nullptr ? extension->type : ArtType::kFound;
 }
 
+bool namesArt(std::string_view name) {
+  const Extension* extension = extensionOf(name);
+  return extension != nullptr && extension->kind == PackEntryKind::kArt;
+}
+
 ArtType typeBySauce(const Sauce& sauce) {
   if (!sauce.present) return ArtType::kFound;
   switch (sauce.dataType) {

@@ -34,6 +34,9 @@ bool readArtType(std::string_view value, ArtType* type);
 ArtType typeBySignature(const uint8_t* head, size_t size);
 // The format the extension of `name`'s last part gives, or kFound.
 ArtType typeByName(std::string_view name);
+// True when the extension of `name`'s last part is that of an art format (.ans, .asc, .bin,
+// .xb, ...), not that of the text that comes with art (.diz, .nfo, .txt).
+bool namesArt(std::string_view name);
 // The format a SAUCE record gives, or kFound.
 ArtType typeBySauce(const Sauce& sauce);
 // The format of the file named `name` (may be empty) whose first bytes are `head`: the type

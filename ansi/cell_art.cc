@@ -45,10 +45,10 @@ void putCell(CellArt& art, uint8_t glyph, uint8_t attribute) {
   uint64_t row = cell / art.width;
   uint32_t column = static_cast<uint32_t>(cell % art.width);
   uint32_t shownRow = static_cast<uint32_t>(std::min<uint64_t>(row, UINT32_MAX));
-  if (!putArtCell(*art.screen, shownRow, column, glyph, pcAttribute(art.palette, attribute))) {
+  if (!putArtCell(*art.screen, shownRow, column, glyph, pcAttribute(art.palette, attribute),
+                  nearestColoursOf(art.palette, attribute))) {
     return;
   }
-  if (showsForeignColour(art.palette, attribute, glyph)) countAtCell(*art.screen, kForeignColours);
   if (art.ownFont) {
     unsigned index = art.font512 && (attribute & 0x08) != 0 ? 256u + glyph : glyph;
     if (art.unlike[index]) countAtCell(*art.screen, kForeignGlyphs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ansi/art_pack.h"
 #include "toolkit/arguments.h"
 #include "toolkit/file_names.h"
 
@@ -104,15 +105,6 @@ void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
 
 std::string sourceInDirectory(std::string_view directory, std::string_view input) {
   return toolkit::fileInDirectory(directory, input, ".irt");
-}
-
-bool isPackName(std::string_view name) {
-  std::string_view part = name.substr(name.find_last_of("/\\") + 1);
-  size_t at = toolkit::extensionAt(part);
-  if (part.size() - at != 4) return false;
-  std::string_view extension = part.substr(at + 1);
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return lower(extension[0]) == 'z' && lower(extension[1]) == 'i' && lower(extension[2]) == 'p';
 }
 
 }  // namespace irtl::ansi

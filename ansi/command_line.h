@@ -32,8 +32,4 @@ void parseCommandLine(int argc, const char* const* argv, CommandLine& line);
 // input's last path component without its extension.
 std::string sourceInDirectory(std::string_view directory, std::string_view input);
 
-// True when `name` is that of a ZIP pack (its extension is .zip in any case), which -o
-// converts entry by entry.
-bool isPackName(std::string_view name);
-
 }  // namespace irtl::ansi

@@ -3,6 +3,7 @@
 #include "ansi/art_type.h"
 #include "ansi/messages.h"
 #include "ansi/pc_font.h"
+#include "ansi/wider_art.h"
 #include "toolkit/shown_text.h"
 
 namespace irtl::ansi {
@@ -54,10 +55,14 @@ void writeWarnings(Platform& platform, const AnsiScreen& screen, const ArtRead& 
   warn(kUnmappedCharacters,
        "characters that have no glyph in the PC character set were written as ?");
   warn(kNotUtf8, "bytes that are no UTF-8 were written as ?");
-  if (!read.widthGiven) {
-    writeWarning(platform, tallies[kWraps],
-                 "rows wrapped at column " + std::to_string(screen.columns), file,
-                 "if the art is wider, give its width with --columns", form);
+  // Art that fills its rows and relies on the wrap is common: the rows wrapped are a loss only
+  // where the art looks wider (--info counts them all).
+  WiderArt wider = widerArt(screen, read);
+  if (wider.sign != WidthSign::kNone) {
+    writeWarning(
+        platform, tallies[kWraps], "rows wrapped at column " + std::to_string(screen.columns), file,
+        widerArtText(wider) + ": give its width with --columns " + std::to_string(wider.width),
+        form);
   }
   warn(kRowsCutOff, "cells below row " + std::to_string(kMaxAnsiRows) +
                         " were left out (a display file is drawn on at most " +

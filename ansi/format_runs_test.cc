@@ -56,7 +56,8 @@ TEST(FormatRuns, TheArtsOwnFontAndIceColoursInTheHeaderAndTheMessages) {
             "[comment\r\n\town.xb: converted from XBin art by ans2irtl.\r\n"
             "\tiCE colours: bit 7 of an attribute is a bright background, not blinking (irtlview "
             "--ice shows it so).\r\n"
-            "\tFont: its own, from the XBin file\r\n][white on lightblue]AB");
+            "\tFont: its own, from the XBin file\r\n][comment sauce flags ice\r\n]"
+            "[white on lightblue]AB");
   EXPECT_EQ(run.platform.stderrBytes(),
             "ans2irtl: warning: 1 cells show glyphs that the art's own font draws otherwise than "
             "the PC font, which a display file shows, the first at own.xb, row 1, column 1\n"
@@ -74,8 +75,8 @@ TEST(FormatRuns, ARecordsFontNameIsKeptAndSaid) {
   run.platform.addFile("amiga.ans", "hi" + ansi::sauceTail(record));
   run.go({"amiga.ans", "amiga.irt"});
   EXPECT_EQ(*run.platform.file("amiga.irt"),
-            "[comment\r\n\tamiga.ans: converted from ANSI art by ans2irtl.\r\n"
-            "\tFont: Amiga Topaz 1+\r\n]hi");
+            "[comment\r\n\tamiga.ans: converted from ANSI art by ans2irtl.\r\n]"
+            "[comment sauce date \"20260101\"\r\n][comment sauce font \"Amiga Topaz 1+\"\r\n]hi");
   EXPECT_EQ(run.platform.stderrBytes(),
             "ans2irtl: warning: amiga.ans: the SAUCE record asks for the font Amiga Topaz 1+, "
             "not the PC font that a display file shows (the source's header comment keeps the "
@@ -100,7 +101,8 @@ TEST(FormatRuns, PaletteColoursThatAreNoPcColours) {
       "art.dat", ansi::tundraFile(ansi::tundraBoth('a', 0x00FF00, 0)) + ansi::sauceTail(record));
   run.go({"art.dat", "art.irt"});
   EXPECT_EQ(*run.platform.file("art.irt"),
-            "[comment\r\n\tart.dat: converted from Tundra art by ans2irtl.\r\n][green]a");
+            "[comment\r\n\tart.dat: converted from Tundra art by ans2irtl.\r\n]"
+            "[comment sauce date \"20260101\"\r\n][green]a");
   EXPECT_EQ(run.platform.stderrBytes(),
             "ans2irtl: warning: 1 cells in colours that are no PC colour were drawn in the "
             "nearest PC colours, the first at art.dat, row 1, column 1\n");
@@ -144,7 +146,7 @@ TEST(FormatRuns, TypeInfoAndThePipe) {
   given.go({"--type", "bin", "-"});
   EXPECT_EQ(given.platform.stdoutBytes(),
             "[comment\r\n\tstandard input: converted from BIN art by ans2irtl.\r\n]"
-            "[white on blue]AB");
+            "[comment sauce date \"20260101\"\r\n][white on blue]AB");
 }
 
 }  // namespace

@@ -10,53 +10,13 @@
 #include "ansi/art_files_for_test.h"
 #include "ansi/art_reader.h"
 #include "ansi/cells_for_test.h"
+#include "ansi/drawn_art_for_test.h"
 #include "platform/forwarding_platform.h"
 #include "platform/memory_platform.h"
 #include "platform/scoped_block.h"
 
 namespace irtl::ansi {
 namespace {
-
-struct Drawn {
-  std::unique_ptr<AnsiScreen> screen = std::make_unique<AnsiScreen>();
-  ArtRead read;
-  ReadOutcome outcome = ReadOutcome::kReadError;
-
-  // The cells of `row` from `column` on, as pairs of glyph and attribute.
-  std::string cells(uint32_t row, uint32_t column, uint32_t count) const {
-    std::string out;
-    for (uint32_t c = column; c < column + count; ++c) {
-      const screen::Cell& cell = ansiCell(*screen, row, c);
-      out.push_back(static_cast<char>(cell.glyph));
-      out.push_back(static_cast<char>(cell.attribute));
-    }
-    return out;
-  }
-  const Tally& tally(TallyKind kind) const { return screen->tallies[kind]; }
-};
-
-// Reads `bytes` as the file `name` (from a pipe when `fromPipe`), in reads of at most
-// `readSize` bytes when it is not 0.
-Drawn draw(const std::string& name, const std::string& bytes, ArtOptions options = {},
-           size_t readSize = 0, bool fromPipe = false) {
-  Drawn drawn;
-  MemoryPlatform platform;
-  if (readSize != 0) platform.limitReadSize(readSize);
-  Handle handle = kStdinHandle;
-  if (fromPipe) {
-    platform.setStdin(bytes);
-  } else {
-    platform.addFile(name, bytes);
-    handle = platform
-                 .openForReading(reinterpret_cast<const uint8_t*>(name.data()), name.size(),
-                                 OpenMode::kRegularOnly)
-                 .handle;
-  }
-  ScopedBlock block(platform);
-  drawn.outcome = readArt(platform, handle, block.bytes, *drawn.screen, drawn.read, options,
-                          fromPipe ? "-" : name);
-  return drawn;
-}
 
 // The conversion compiles without a warning and shows the art's cells.
 void expectRoundTrip(const Drawn& drawn) {
@@ -304,6 +264,10 @@ TEST(PcBoardArt, PlacesAreLinesOfTheFile) {
   expectTally(drawn.tally(kRowsMacroCleared), 2, 2, 4);
   expectTally(drawn.tally(kSkippedSequences), 1, 2, 10);
   EXPECT_EQ(drawn.tally(kRowsCleared).count, 0u);
+
+  // A 24-bit colour is counted where it is drawn; a code's attribute is PC colours exactly.
+  Drawn coloured = draw("a.pcb", "\r\n\x1B[38;2;1;2;3mab@X1Fc");
+  expectTally(coloured.tally(kForeignColours), 2, 2, 14);
 }
 
 TEST(TundraArt, CommandsColoursAndPlaces) {

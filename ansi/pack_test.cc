@@ -60,9 +60,10 @@ TEST(ArtPack, ConvertsEveryArtFileIntoTheDirectory) {
   run.go({"-o", "out", "kite.zip"});
   EXPECT_EQ(run.code, kAnsiConverted) << run.files.stderrBytes();
   ASSERT_TRUE(run.files.hasFile("out/LOGO.irt"));
-  EXPECT_EQ(*run.files.file("out/LOGO.irt"),
-            "[comment\r\n\tkite.zip:art/logo.ans: converted from ANSI art by ans2irtl.\r\n"
-            "\tTitle: Kite Logo\r\n][yellow]Hi");
+  EXPECT_EQ(
+      *run.files.file("out/LOGO.irt"),
+      "[comment\r\n\tkite.zip:art/logo.ans: converted from ANSI art by ans2irtl.\r\n]"
+      "[comment sauce title \"Kite Logo\"\r\n][comment sauce date \"20260101\"\r\n][yellow]Hi");
   ASSERT_TRUE(run.files.hasFile("out/SMALL.irt"));
   EXPECT_EQ(*run.files.file("out/SMALL.irt"),
             header("kite.zip:art/small.xb", "XBin") + "[yellow on blue]XB");

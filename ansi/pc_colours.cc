@@ -13,7 +13,7 @@ constexpr uint8_t kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 
 }  // namespace
 
-uint8_t nearestPcColour(uint8_t red, uint8_t green, uint8_t blue) {
+PcColour pcColourOf(uint8_t red, uint8_t green, uint8_t blue) {
   uint8_t best = 0;
   int32_t bestDistance = INT32_MAX;
   for (uint8_t colour = 0; colour < 16; ++colour) {
@@ -27,19 +27,18 @@ uint8_t nearestPcColour(uint8_t red, uint8_t green, uint8_t blue) {
       bestDistance = distance;
     }
   }
-  return best;
+  return {best, bestDistance == 0};
 }
 
-uint8_t pcColourOfIndex(uint8_t index) {
-  if (index < 8) return screen::kAnsiColourOrder[index];
-  if (index < 16) return static_cast<uint8_t>(screen::kAnsiColourOrder[index - 8] + 8);
+PcColour pcColourOfIndex(uint8_t index) {
+  if (index < 8) return {screen::kAnsiColourOrder[index], true};
+  if (index < 16) return {static_cast<uint8_t>(screen::kAnsiColourOrder[index - 8] + 8), true};
   if (index < 232) {
     uint8_t cube = static_cast<uint8_t>(index - 16);
-    return nearestPcColour(kCubeLevels[cube / 36], kCubeLevels[cube / 6 % 6],
-                           kCubeLevels[cube % 6]);
+    return pcColourOf(kCubeLevels[cube / 36], kCubeLevels[cube / 6 % 6], kCubeLevels[cube % 6]);
   }
   uint8_t grey = static_cast<uint8_t>(8 + 10 * (index - 232));
-  return nearestPcColour(grey, grey, grey);
+  return pcColourOf(grey, grey, grey);
 }
 
 }  // namespace irtl::ansi

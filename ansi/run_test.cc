@@ -271,9 +271,7 @@ const std::vector<Conversion>& conversions() {
       {"a byte that is no UTF-8 makes all of it PC characters", "\xC3\xA9 \xFF", "\xC3\xA9 \xFF",
        ""},
       {"a character across two blocks", std::string(65535, 'a') + "\xC3\xA9",
-       std::string(65535, 'a') + "\x82",
-       "ans2irtl: warning: 819 rows wrapped at column 80, the first at a.ans:1:80; if the art is "
-       "wider, give its width with --columns\n"},
+       std::string(65535, 'a') + "\x82", ""},
       {"characters without a PC glyph", "x\r\n\xE2\x82\xAC\xE2\x82\xAC", "x\r\n??",
        "ans2irtl: warning: 2 characters that have no glyph in the PC character set were written "
        "as ?, the first at a.ans:2:1\n"},
@@ -284,9 +282,24 @@ const std::vector<Conversion>& conversions() {
       {"a clear screen in the middle", "old\x1B[2Jnew", "new",
        "ans2irtl: warning: 1 rows drawn before a clear screen (ESC [2J) were left out, the first "
        "at a.ans:1:4\n"},
-      {"text wrapped at column 80 with no width given", std::string(90, 'x'), std::string(90, 'x'),
-       "ans2irtl: warning: 1 rows wrapped at column 80, the first at a.ans:1:80; if the art is "
-       "wider, give its width with --columns\n"},
+      {"24-bit colours become the nearest PC colours, counted", "\x1B[38;2;200;150;120mab", "ab",
+       "ans2irtl: warning: 2 cells in colours that are no PC colour were drawn in the nearest PC "
+       "colours, the first at a.ans:1:20\n"},
+      // 80-column art may fill its rows and rely on the wrap: rows wrapped are no loss unless
+      // the art looks wider (wider_art_test.cc).
+      {"a row wrapped at column 80 with no width given", std::string(90, 'x'), std::string(90, 'x'),
+       ""},
+      {"rows wrapped where the art looks wider", testkit::times(std::string(132, 'x') + "\r\n", 4),
+       testkit::times(std::string(132, 'x') + "\r\n", 4),
+       "ans2irtl: warning: 4 rows wrapped at column 80, the first at a.ans:1:80; the art looks 132 "
+       "columns wide (most of its lines are): give its width with --columns 132\n"},
+      {"rows wrapped where a record met through a pipe is wider",
+       std::string(90, 'x') + "\x1A" + sauceRecord("", "", "", 132), std::string(90, 'x'),
+       "ans2irtl: warning: 1 rows wrapped at column 80, the first at standard input:1:80; the art "
+       "looks 132 columns wide (its SAUCE record says so): give its width with --columns 132\n"
+       "ans2irtl: warning: 132 columns asked for by the SAUCE record were not used: the art came "
+       "through a pipe and was drawn 80 columns wide\n",
+       true},
       {"--columns gives the width",
        std::string(90, 'x') + "\r\nb",
        std::string(80, 'x') + "b",
@@ -361,7 +374,10 @@ TEST_P(AnsiConversions, SourceAndMessagesWorkedOutByHand) {
   EXPECT_EQ(run.code, kAnsiConverted);
   ASSERT_TRUE(run.platform.hasFile("out.irt"));
   const std::string& source = *run.platform.file("out.irt");
-  EXPECT_EQ(source, header(c.fromPipe ? "standard input" : "a.ans") + c.body);
+  // The records of these cases hold only their date, which the source keeps.
+  std::string record =
+      c.art.find("SAUCE00") != std::string::npos ? "[comment sauce date \"20261222\"\r\n]" : "";
+  EXPECT_EQ(source, header(c.fromPipe ? "standard input" : "a.ans") + record + c.body);
   EXPECT_EQ(run.platform.stderrBytes(), c.messages);
 }
 
@@ -500,6 +516,28 @@ TEST(AnsiRun, InfoShowsEveryFieldOfTheSauceRecord) {
   EXPECT_EQ(plain.platform.stdoutBytes(), "no SAUCE record\nWidth: 80\nRows: 2\n");
 }
 
+// --info counts the rows wrapped, warned of or not, and says when the art looks wider.
+TEST(AnsiRun, InfoCountsTheRowsWrapped) {
+  ConverterRun plain;
+  plain.platform.addFile("c.ans", std::string(90, 'x') + "\r\nb");
+  plain.go({"--info", "c.ans"});
+  EXPECT_EQ(plain.platform.stdoutBytes(), "no SAUCE record\nWidth: 80\nRows: 3\nWrapped rows: 1\n");
+  EXPECT_EQ(plain.platform.stderrBytes(), "");
+
+  const std::string wide = testkit::times(std::string(132, 'x') + "\r\n", 4);
+  ConverterRun wider;
+  wider.platform.addFile("w.ans", wide);
+  wider.go({"--info", "w.ans"});
+  EXPECT_EQ(wider.platform.stdoutBytes(),
+            "no SAUCE record\nWidth: 80\nRows: 9\nWrapped rows: 4; the art looks 132 columns "
+            "wide (most of its lines are)\n");
+
+  ConverterRun given;
+  given.platform.addFile("w.ans", wide);
+  given.go({"--info", "--columns", "80", "w.ans"});
+  EXPECT_EQ(given.platform.stdoutBytes(), "no SAUCE record\nWidth: 80\nRows: 9\nWrapped rows: 4\n");
+}
+
 TEST(AnsiRun, InfoShowsTheFieldsEscapedAndTheWidthDrawn) {
   // Fields that would act on the terminal (a window title, a clear) are shown escaped, as are
   // PC characters and the backslash; flag values without a meaning are named so; a width past
@@ -534,9 +572,10 @@ TEST(AnsiRun, IceColoursAreNamedInTheHeaderAndANote) {
   run.go({"g.ans", "g.irt"});
   EXPECT_EQ(run.code, kAnsiConverted);
   EXPECT_EQ(*run.platform.file("g.irt"),
-            "[comment\r\n\tg.ans: converted from ANSI art by ans2irtl.\r\n\tTitle: Glow\r\n"
+            "[comment\r\n\tg.ans: converted from ANSI art by ans2irtl.\r\n"
             "\tiCE colours: bit 7 of an attribute is a bright background, not blinking "
-            "(irtlview --ice shows it so).\r\n][red on darkgray]A");
+            "(irtlview --ice shows it so).\r\n][comment sauce title \"Glow\"\r\n]"
+            "[comment sauce date \"20261222\"\r\n][comment sauce flags ice\r\n][red on darkgray]A");
   EXPECT_EQ(run.platform.stderrBytes(),
             "ans2irtl: note: the SAUCE record asks for iCE colours: bit 7 of an attribute is a "
             "bright background, not blinking; show the display file with irtlview --ice\n");
@@ -549,8 +588,9 @@ TEST(AnsiRun, SauceWidthDrawsTheArtAndTitleGoesInTheHeader) {
   run.platform.addFile("w.ans", art + "\x1A" + sauceRecord("Wide", "Ada", "", 100));
   run.go({"w.ans", "out.irt"});
   EXPECT_EQ(*run.platform.file("out.irt"),
-            "[comment\r\n\tw.ans: converted from ANSI art by ans2irtl.\r\n\tTitle: Wide\r\n\t"
-            "Author: Ada\r\n]" +
+            "[comment\r\n\tw.ans: converted from ANSI art by ans2irtl.\r\n]"
+            "[comment sauce title \"Wide\"\r\n][comment sauce author \"Ada\"\r\n]"
+            "[comment sauce date \"20261222\"\r\n]" +
                 std::string(80, 'a') + "b");
 }
 
@@ -559,7 +599,8 @@ TEST(AnsiRun, SauceWithoutEndOfArtIsNoArt) {
   run.platform.addFile("w.ans", "xy" + sauceRecord("T", "", "", 0));
   run.go({"w.ans", "-"});
   EXPECT_EQ(run.platform.stdoutBytes(),
-            "[comment\r\n\tw.ans: converted from ANSI art by ans2irtl.\r\n\tTitle: T\r\n]xy");
+            "[comment\r\n\tw.ans: converted from ANSI art by ans2irtl.\r\n]"
+            "[comment sauce title \"T\"\r\n][comment sauce date \"20261222\"\r\n]xy");
 }
 
 TEST(AnsiRun, PipeWithAWideRecordIsDrawn80Wide) {
@@ -568,8 +609,8 @@ TEST(AnsiRun, PipeWithAWideRecordIsDrawn80Wide) {
   run.go({"-"});
   EXPECT_EQ(run.code, kAnsiConverted);
   EXPECT_EQ(run.platform.stdoutBytes(),
-            "[comment\r\n\tstandard input: converted from ANSI art by ans2irtl.\r\n\tTitle: "
-            "T\r\n]ab");
+            "[comment\r\n\tstandard input: converted from ANSI art by ans2irtl.\r\n]"
+            "[comment sauce title \"T\"\r\n][comment sauce date \"20261222\"\r\n]ab");
   EXPECT_EQ(run.platform.stderrBytes(),
             "ans2irtl: warning: 132 columns asked for by the SAUCE record were not used: the "
             "art came through a pipe and was drawn 80 columns wide\n");

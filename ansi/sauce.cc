@@ -10,8 +10,6 @@ namespace {
 
 using namespace screen::sauce_layout;
 
-constexpr std::string_view kCommentId = "COMNT";
-
 std::string field(const uint8_t* at, size_t size) {
   std::string text(reinterpret_cast<const char*>(at), size);
   size_t end = text.find_last_not_of(std::string_view(" \0", 2));
@@ -45,8 +43,7 @@ bool readSauce(const uint8_t* end, size_t size, Sauce& sauce) {
   const uint8_t* font = record + kFontAt;
   sauce.font = field(font, static_cast<size_t>(std::find(font, font + kFontSize, 0) - font));
   if (sauce.dataType == kCharacterData) sauce.width = sauce.info[0];
-  sauce.ice = (sauce.dataType == kCharacterData || sauce.dataType == kBinaryTextData) &&
-              (sauce.flags & kIceFlag) != 0;
+  sauce.ice = isTextArtRecord(sauce) && (sauce.flags & kIceFlag) != 0;
 
   size_t block = kCommentId.size() + sauce.commentLines * kCommentLineSize;
   if (sauce.commentLines > 0 && size >= kRecordSize + block &&

@@ -13,10 +13,10 @@
 
 namespace irtl::ansi {
 
-inline constexpr size_t kCommentLineSize = 64;
 // The record and the largest comment block before it.
 inline constexpr size_t kMostSauceBytes =
-    screen::sauce_layout::kRecordSize + 5 + 255 * kCommentLineSize;
+    screen::sauce_layout::kRecordSize + screen::sauce_layout::kCommentId.size() +
+    screen::sauce_layout::kMostCommentLines * screen::sauce_layout::kCommentLineSize;
 
 struct Sauce {
   bool present = false;
@@ -38,6 +38,13 @@ struct Sauce {
   uint32_t width = 0;                 // character art: the columns; 0: the record gives none
   bool ice = false;                   // bit 7 of an attribute is a bright background
 };
+
+// Whether the record is of character art or binary text, the data whose flags and font name
+// tell how the art is drawn.
+inline bool isTextArtRecord(const Sauce& sauce) {
+  return sauce.present && (sauce.dataType == screen::sauce_layout::kCharacterData ||
+                           sauce.dataType == screen::sauce_layout::kBinaryTextData);
+}
 
 // The letter spacing and the aspect ratio the flags give (0: none given; 3 is not defined).
 inline uint8_t letterSpacing(const Sauce& sauce) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ansi/sauce_in_source.h"
 #include "language/colour_phrase.h"
 #include "language/display_format.h"
 #include "language/keyword_codes.h"
@@ -50,18 +51,15 @@ std::string sourceHeader(std::string_view name, const Sauce& sauce, const ArtOri
   std::string out = "[comment";
   putField("", name, out);
   out.append(": converted from ").append(origin.type).append(" art by ans2irtl.");
-  if (sauce.present) {
-    putField("Title: ", sauce.title, out);
-    putField("Author: ", sauce.author, out);
-    putField("Group: ", sauce.group, out);
-  }
   if ((sauce.present && sauce.ice) || origin.ice) {
     out.append(
         "\r\n\tiCE colours: bit 7 of an attribute is a bright background, not blinking "
         "(irtlview --ice shows it so).");
   }
-  putField("Font: ", origin.font, out);
+  // The record's font stands in its own comment below.
+  if (!isTextArtRecord(sauce) || origin.font != sauce.font) putField("Font: ", origin.font, out);
   out.append("\r\n]");
+  out.append(sauceInSource(sauce, origin.ice));
   return out;
 }
 
@@ -93,6 +91,13 @@ void writeRow(const AnsiScreen& screen, uint32_t row, RowWriter& writer, std::st
     if (attribute != writer.attribute) putColour(attribute, writer, out);
     out.append("[cleol]");
     writer.afterPercent = false;
+  }
+  // The last row the art wrote on keeps a cell however blank it is: the pictures end there.
+  if (used == 0 && row + 1 == screen.drawnRows) {
+    if (writer.attribute != screen::kStartAttribute) {
+      putColour(screen::kStartAttribute, writer, out);
+    }
+    putGlyph(' ', writer, out);
   }
   // A row that fills the last column has moved the cursor to the next line by itself.
   if (row + 1 < screen.rows && used < kShownColumns) {

@@ -23,9 +23,9 @@ struct ArtOrigin {
   std::string_view font;
 };
 
-// The opening comment token: the file's name and format, and, when there is a SAUCE record,
-// its title, author and group; whether the art asks for iCE colours, and its font when that is
-// not the PC font.
+// The opening comment token: the file's name and format; whether the art asks for iCE colours,
+// and its font when that is not the PC font and the record does not name it. Then the SAUCE
+// record, and the iCE colours its format asks for, as the comment tokens of sauce_in_source.h.
 std::string sourceHeader(std::string_view name, const Sauce& sauce, const ArtOrigin& origin = {});
 
 // The attribute the display file has reached (0x07 before the first row), and whether the

@@ -118,8 +118,9 @@ TEST(AnsiSourceHeader, NamesTheSauceFieldsWithoutEndingTheComment) {
   sauce.author = "Ada\x01";
   sauce.group = "Kite";
   EXPECT_EQ(sourceHeader("tower.ans", sauce),
-            "[comment\r\n\ttower.ans: converted from ANSI art by ans2irtl.\r\n\tTitle: Dark) "
-            "Tower\r\n\tAuthor: Ada \r\n\tGroup: Kite\r\n]");
+            "[comment\r\n\ttower.ans: converted from ANSI art by ans2irtl.\r\n]"
+            "[comment sauce title \"Dark\\x5D Tower\"\r\n][comment sauce author \"Ada\\x01\"\r\n]"
+            "[comment sauce group \"Kite\"\r\n]");
 }
 
 TEST(AnsiSourceHeader, LeavesOutFieldsTheRecordLacks) {
@@ -127,7 +128,8 @@ TEST(AnsiSourceHeader, LeavesOutFieldsTheRecordLacks) {
   sauce.present = true;
   sauce.author = "Ada";
   EXPECT_EQ(sourceHeader("a.ans", sauce),
-            "[comment\r\n\ta.ans: converted from ANSI art by ans2irtl.\r\n\tAuthor: Ada\r\n]");
+            "[comment\r\n\ta.ans: converted from ANSI art by ans2irtl.\r\n]"
+            "[comment sauce author \"Ada\"\r\n]");
 }
 
 }  // namespace

@@ -27,15 +27,8 @@ uint32_t fourBytes(const uint8_t* at) {
   return uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3];
 }
 
-struct Colour {
-  uint8_t pc = 0;
-  bool exact = true;
-};
-
-Colour colourOf(const uint8_t* at) {
-  Colour colour;
-  colour.pc = pcColourOf(at[1], at[2], at[3], &colour.exact);
-  return colour;
+PcColour colourOf(const uint8_t* at) {
+  return pcColourOf(at[1], at[2], at[3]);
 }
 
 struct Reader {
@@ -45,17 +38,13 @@ struct Reader {
   size_t wanted = 0;
   uint8_t gathered[9] = {};
   size_t have = 0;
-  Colour foreground;
-  Colour background;
+  PcColour foreground;
+  PcColour background;
 
   void draw(uint8_t glyph) {
-    bool blank = glyph == 0x00 || glyph == ' ' || glyph == 0xFF;
-    if (holdsColumn(screen, screen.column) &&
-        (!background.exact || (!blank && !foreground.exact))) {
-      countAtCell(screen, kForeignColours);
-    }
     if (background.pc >= 8) read.ice = true;
-    putArtGlyph(screen, glyph, attributeOf(foreground.pc, background.pc, false));
+    putArtGlyph(screen, glyph, attributeOf(foreground.pc, background.pc, false),
+                nearestColours(foreground, background));
   }
 
   void place(uint32_t row, uint32_t column) {

@@ -18,6 +18,8 @@ constexpr char kUsage[] =
     "usage: gen_inputs art SIZE OUT        display-art text (no tokens)\n"
     "       gen_inputs tokens SIZE OUT     token-dense source\n"
     "       gen_inputs labels N OUT        N labels, defined first, referenced twice\n"
+    "       gen_inputs longlabels N OUT    the same with names of 14 to 17 bytes\n"
+    "       gen_inputs denseansi ROWS OUT  ANSI art with colours every few cells\n"
     "       gen_inputs empty OUT           an empty source\n"
     "       gen_inputs includes N DIR      DIR/main.irt with N include/copy directives\n"
     "       gen_inputs random SIZE OUT     random bytes\n"
@@ -123,6 +125,14 @@ int main(int argc, char** argv) {
   if (kind == "labels") {
     return writeFile(target,
                      [&](ByteSink& sink) { return irtl::bench::generateLabels(amount, sink); });
+  }
+  if (kind == "longlabels") {
+    return writeFile(target,
+                     [&](ByteSink& sink) { return irtl::bench::generateLongLabels(amount, sink); });
+  }
+  if (kind == "denseansi") {
+    return writeFile(
+        target, [&](ByteSink& sink) { return irtl::bench::generateDenseAnsiArt(amount, sink); });
   }
   if (kind == "random") {
     return writeFile(target,

@@ -68,6 +68,14 @@ std::string labelName(uint64_t number) {
   return "l" + std::to_string(number);
 }
 
+// 14 to 17 bytes: the number after a word, and letters up to the length.
+std::string longLabelName(uint64_t number) {
+  std::string name = "entry" + std::to_string(number);
+  const size_t length = 14 + number % 4;
+  for (char pad = 'a'; name.size() < length; ++pad) name.push_back(pad);
+  return name;
+}
+
 template <typename Generate>
 std::string collect(uint64_t argument, Generate generate) {
   StringSink sink;
@@ -182,7 +190,10 @@ bool generateTokens(uint64_t size, ByteSink& sink) {
   return out.finish();
 }
 
-bool generateLabels(uint64_t count, ByteSink& sink) {
+namespace {
+
+template <typename Name>
+bool generateLabelsNamed(uint64_t count, ByteSink& sink, Name labelName) {
   Emitter out(sink, kNoLimit);
   // Definitions: tokens of at most 250 bytes, each defining as many labels as fit.
   constexpr size_t kTokenLimit = 250;
@@ -219,6 +230,77 @@ bool generateLabels(uint64_t count, ByteSink& sink) {
     }
     out.put("\r\n");
   }
+  return out.finish();
+}
+
+}  // namespace
+
+bool generateLabels(uint64_t count, ByteSink& sink) {
+  return generateLabelsNamed(count, sink, labelName);
+}
+
+bool generateLongLabels(uint64_t count, ByteSink& sink) {
+  return generateLabelsNamed(count, sink, longLabelName);
+}
+
+bool generateDenseAnsiArt(uint64_t rows, ByteSink& sink) {
+  Emitter out(sink, kNoLimit);
+  Prng prng(0x414E530006ull);
+  // Where the pen stands: a fresh SGR is written only when the colours change.
+  uint32_t foreground = 7, background = 0;
+  bool bold = false;
+  auto colour = [&](uint32_t fore, uint32_t back, bool bright) {
+    if (fore == foreground && back == background && bright == bold) return;
+    std::string sgr = "\x1b[";
+    if (bright != bold) sgr += bright ? "1;" : "0;";
+    if (!bright && bold) {
+      // 0 resets both colours as well.
+      foreground = 7;
+      background = 0;
+    }
+    if (fore != foreground) sgr += std::to_string(30 + fore) + ";";
+    if (back != background) sgr += std::to_string(40 + back) + ";";
+    sgr.back() = 'm';
+    out.put(sgr);
+    foreground = fore;
+    background = back;
+    bold = bright;
+  };
+  for (uint64_t row = 0; row < rows; ++row) {
+    const size_t width = 60 + prng.below(20);
+    size_t column = 0;
+    while (column < width) {
+      const size_t room = width - column;
+      const uint32_t kind = prng.below(12);
+      size_t length;
+      if (kind < 2) {  // blanks on black, or a cursor move over them
+        length = std::min<size_t>(room, 2 + prng.below(12));
+        colour(foreground, 0, bold);
+        if (prng.below(2) == 0) {
+          out.repeat(' ', length);
+        } else {
+          out.put("\x1b[" + std::to_string(length) + "C");
+        }
+      } else if (kind < 6) {  // a run of one block character
+        length = std::min<size_t>(room, 1 + prng.below(8));
+        colour(prng.below(8), prng.below(4) == 0 ? prng.below(8) : background, prng.below(2) == 0);
+        out.repeat(kBlocks[prng.below(kBlockCount)], length);
+      } else if (kind < 9) {  // shading: block characters that alternate
+        length = std::min<size_t>(room, 2 + prng.below(5));
+        colour(prng.below(8), prng.below(8), prng.below(2) == 0);
+        const uint8_t first = kBlocks[prng.below(kBlockCount)];
+        const uint8_t second = kBlocks[prng.below(kBlockCount)];
+        for (size_t i = 0; i < length; ++i) out.put(i % 2 == 0 ? first : second);
+      } else {  // a short word
+        length = std::min<size_t>(room, 2 + prng.below(6));
+        colour(prng.below(8), background, prng.below(2) == 0);
+        putWord(out, prng, length);
+      }
+      column += length;
+    }
+    out.put("\r\n");
+  }
+  out.put("\x1b[0m");
   return out.finish();
 }
 
@@ -361,6 +443,12 @@ std::string tokenText(uint64_t size) {
 }
 std::string labelText(uint64_t count) {
   return collect(count, generateLabels);
+}
+std::string longLabelText(uint64_t count) {
+  return collect(count, generateLongLabels);
+}
+std::string denseAnsiArt(uint64_t rows) {
+  return collect(rows, generateDenseAnsiArt);
 }
 std::string randomBytes(uint64_t size) {
   return collect(size, generateRandom);

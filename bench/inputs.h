@@ -58,6 +58,15 @@ bool generateTokens(uint64_t size, ByteSink& sink);
 // so every label is defined at position 0), then every label referenced once in order and once
 // in a shuffled order.
 bool generateLabels(uint64_t count, ByteSink& sink);
+// The same with names of 14 to 17 bytes, too long to stand beside their values in the label
+// table.
+bool generateLongLabels(uint64_t count, ByteSink& sink);
+
+// ANSI art of `rows` rows whose colours change every few cells, for ans2irtl to convert into a
+// source dense with colour phrases: rows of 60 to 79 cells (CR LF after each), the colours set
+// with SGR sequences that change only what changes, as drawn art has them: runs of blanks and of
+// block characters, shading, short words, cursor moves over blanks.
+bool generateDenseAnsiArt(uint64_t rows, ByteSink& sink);
 
 // ANSI art of `rows` rows of 80 columns, shaped like a gallery's: colour blocks and shading in
 // runs of a few cells, blank gaps (some stepped over with ESC [ n C), lines of text, empty
@@ -87,6 +96,8 @@ std::string includeTarget(uint64_t index);
 std::string artText(uint64_t size);
 std::string tokenText(uint64_t size);
 std::string labelText(uint64_t count);
+std::string longLabelText(uint64_t count);
+std::string denseAnsiArt(uint64_t rows);
 std::string randomBytes(uint64_t size);
 
 // A decimal count with an optional binary suffix K, M or G (either case): "64M" is 64 MiB.

@@ -91,46 +91,52 @@ def build_rows(directory, meta):
         rows.append([case, what, seconds(fastest[0]), f"{reference} {seconds(fastest[1])} s",
                      f"{ratio:.2f}x", target, verdict(ratio <= limit)])
 
-    against("1", f"irtc, {mid} MiB of display art", "case1", "cat", 2.0)
+    against("1", f"irtc, {mid} MiB of display art", "case1", "cat", 1.7)
     fastest = load_fastest(directory, "case1")
     if fastest is not None and len(fastest) >= 3:
-        rows.append(["1", "the same beside its I/O floor (two reads, 1024-byte writes)",
+        rows.append(["1", "the same beside its I/O floor (two reads, 32 KiB writes)",
                      seconds(fastest[0]), f"io_floor {seconds(fastest[2])} s",
                      f"{fastest[0] / fastest[2]:.2f}x", "-", "-"])
         rows.append(["1", "the I/O floor beside cat", seconds(fastest[2]),
                      f"cat {seconds(fastest[1])} s", f"{fastest[2] / fastest[1]:.2f}x", "-",
                      "-"])
     against("2", f"irtc, {mid} MiB token-dense source (~1,300 distinct tokens)", "case2", "cat",
-            8.0)
+            4.0)
+    converted = meta.get("converted_mib", "?")
+    tokens = int(meta.get("converted_tokens", "0") or 0)
+    against("10", f"irtc, {converted} MiB of ANSI art converted by ans2irtl ({tokens:,} tokens)",
+            "case10", "cat", 3.0)
 
     counts = [int(word) for word in meta.get("label_counts", "").split()]
-    fastest = load_fastest(directory, "case3")
-    if fastest is None or len(fastest) != len(counts) + 1:
-        missing("3", "irtc, labels", "empty source", "<= 1.5")
-    else:
+    for name, names, limit in (("case3", "names of 2 to 8 bytes", 1.5),
+                               ("case3long", "names of 14 to 17 bytes", 1.3)):
+        fastest = load_fastest(directory, name)
+        if fastest is None or len(fastest) != len(counts) + 1:
+            missing("3", f"irtc, labels, {names}", "empty source", f"<= {limit:g}x")
+            continue
         # run.sh runs the largest count first and the empty source last.
         empty = fastest[-1]
         per_label = {}
         for count, spent in sorted(zip(reversed(counts), fastest[:-1])):
             per_label[count] = (spent - empty) / count
-            rows.append(["3", f"irtc, {count:,} labels", seconds(spent),
+            rows.append(["3", f"irtc, {count:,} labels, {names}", seconds(spent),
                          f"empty source {seconds(empty)} s",
                          f"{per_label[count] * 1e6:.3f} us per label", "-", "-"])
         low, high = min(counts), max(counts)
         middle = sorted(counts)[len(counts) // 2]
         if per_label.get(middle, 0) > 0:
             ratio = per_label[high] / per_label[middle]
-            rows.append(["3", f"cost per label, {high:,} vs {middle:,}", "-",
-                         f"per label at {middle:,}", f"{ratio:.2f}x", "<= 1.5x",
-                         verdict(ratio <= 1.5)])
+            rows.append(["3", f"cost per label, {high:,} vs {middle:,}, {names}", "-",
+                         f"per label at {middle:,}", f"{ratio:.2f}x", f"<= {limit:g}x",
+                         verdict(ratio <= limit)])
         if per_label.get(low, 0) > 0:
-            rows.append(["3", f"cost per label, {high:,} vs {low:,}", "-",
+            rows.append(["3", f"cost per label, {high:,} vs {low:,}, {names}", "-",
                          f"per label at {low:,}", f"{per_label[high] / per_label[low]:.2f}x",
                          "-", "-"])
 
     directives = int(meta.get("directives", "0") or 0)
     against("4", f"irtc, {directives:,} include/copy directives", "case4",
-            "cat of the same files", 2.0)
+            "cat of the same files", 1.5)
 
     what = f"bin2irtl, {mid} MiB random bytes"
     if meta.get("translator") == "pending":

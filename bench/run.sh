@@ -55,6 +55,9 @@ LABEL_COUNTS=(1000 100000 1000000)
 ART_ROWS=(50 1000)  # the ANSI art of the picture cases: a screenful and a long piece
 PAGES=3000          # the pauses of the paging case
 DIRECTIVES=10000
+# Rows of the generated ANSI art that ans2irtl converts for case 10 (about 15 MB of source); its
+# copies make the input of MID_MIB MiB or a little more.
+ANSI_ROWS=60000
 RSS_RUNS=3
 
 # Results go to DIR, the inputs and outputs to DIR/work (removed at the end unless --keep).
@@ -133,7 +136,7 @@ if rev=$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null); then
   meta commit "$rev"
 fi
 
-need=$(((keep ? 24 : 18) * MID_MIB + 256))
+need=$(((keep ? 30 : 22) * MID_MIB + 256))
 have=$(free_mib)
 if [ "$have" -lt "$need" ]; then
   echo "not enough disk space in $DIR: $have MiB free, about $need MiB needed" >&2
@@ -186,7 +189,7 @@ say "case 1: irtc on ${MID_MIB} MiB of display art, beside cat"
 "$GEN" art "${MID_MIB}M" art.irt
 if check_compiles art.irt; then
   # Beside cat, the floor that irtc's own system calls set: the input read twice and its output
-  # written in blocks of 1024 bytes, with nothing done between.
+  # written in blocks of 32 KiB (a named output that is a regular file), with nothing between.
   "$IRTC" art.irt out.bin >/dev/null 2>&1
   bench case1 "$Q_IRTC art.irt out.bin" "cat art.irt >out2.bin" \
     "$Q_FLOOR art.irt out3.bin $(wc -c <out.bin)"
@@ -201,21 +204,27 @@ fi
 drop tokens.irt out.bin out2.bin
 
 # --- 3: labels -------------------------------------------------------------------------------
-say "case 3: irtc on ${LABEL_COUNTS[*]} labels, beside the empty source"
+# Names of 2 to 8 bytes (case3), which stand beside their values in the label table, and of 14
+# to 17 bytes (case3long), which stand apart.
 "$GEN" empty empty.irt
-# The largest first and the empty source last in each round: a run right after the largest
-# one pays for the memory it gives back.
-commands=()
-compiled=1
-for n in "${LABEL_COUNTS[@]}"; do
-  "$GEN" labels "$n" "labels$n.irt"
-  check_compiles "labels$n.irt" || compiled=0
-  commands=("$Q_IRTC labels$n.irt out.bin" "${commands[@]}")
-done
-commands+=("$Q_IRTC empty.irt out.bin")
 meta label_counts "${LABEL_COUNTS[*]}"
-if [ $compiled -eq 1 ]; then bench case3 "${commands[@]}"; fi
-drop labels*.irt out.bin
+for kind in labels longlabels; do
+  name=case3
+  [ $kind = longlabels ] && name=case3long
+  say "case 3: irtc on ${LABEL_COUNTS[*]} $kind, beside the empty source"
+  # The largest first and the empty source last in each round: a run right after the largest
+  # one pays for the memory it gives back.
+  commands=()
+  compiled=1
+  for n in "${LABEL_COUNTS[@]}"; do
+    "$GEN" "$kind" "$n" "labels$n.irt"
+    check_compiles "labels$n.irt" || compiled=0
+    commands=("$Q_IRTC labels$n.irt out.bin" "${commands[@]}")
+  done
+  commands+=("$Q_IRTC empty.irt out.bin")
+  if [ $compiled -eq 1 ]; then bench "$name" "${commands[@]}"; fi
+  drop labels*.irt out.bin
+done
 
 # --- 4: include and copy directives ----------------------------------------------------------
 say "case 4: irtc on $DIRECTIVES include and copy directives, beside cat of the same files"
@@ -238,6 +247,27 @@ meta directives "$DIRECTIVES"
   fi
 )
 drop inc
+
+# --- 10: converted ANSI art beside cat ------------------------------------------------------
+# What sysops compile most: ANSI art that ans2irtl has turned into source, with a colour phrase
+# every few bytes. Generated art of ANSI_ROWS rows is converted once and its copies make the
+# input.
+say "case 10: irtc on about ${MID_MIB} MiB of ANSI art converted by ans2irtl, beside cat"
+"$GEN" denseansi "$ANSI_ROWS" art.ans
+if "$ANS2IRTL" art.ans piece.irt >ans2irtl.log 2>&1; then
+  copies=$(((MID_MIB * 1048576 + $(wc -c <piece.irt) - 1) / $(wc -c <piece.irt)))
+  : >converted.irt
+  for ((i = 0; i < copies; i++)); do cat piece.irt >>converted.irt; done
+  meta converted_mib "$(($(wc -c <converted.irt) / 1048576))"
+  meta converted_tokens "$(tr -cd '[' <converted.irt | wc -c)"
+  if check_compiles converted.irt; then
+    bench case10 "$Q_IRTC converted.irt out.bin" "cat converted.irt >out2.bin"
+  fi
+else
+  echo "   ans2irtl failed:" >&2
+  tail -n 3 ans2irtl.log >&2
+fi
+drop art.ans piece.irt converted.irt ans2irtl.log out.bin out2.bin
 
 # --- 5: translator beside writing its output ------------------------------------------------
 # bin2irtl writes about 5.13 bytes per input byte: the floor is writing those bytes, which dd

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "checker/source_folder.h"
 #include "language/keyword_table.h"
 #include "toolkit/compile_headroom.h"
 #include "toolkit/shown_text.h"
@@ -14,7 +15,14 @@ namespace {
 
 // The events a place is counted by. References are counted apart in the pass that reports
 // them, so that a place is never counted twice for one compilation.
-enum Event : uint8_t { kTokenEvent, kOpenEvent, kDefinition, kReference, kLateReference };
+enum Event : uint8_t {
+  kTokenEvent,
+  kOpenEvent,
+  kDefinition,
+  kReference,
+  kLateReference,
+  kBaseEvent,  // an include or copy compared with the source's folder
+};
 
 bool withinOneEdit(std::string_view a, std::string_view b) {
   if (a.size() > b.size()) std::swap(a, b);
@@ -29,7 +37,9 @@ std::string quoted(std::string_view name) {
   return "'" + toolkit::shownText(name) + "'";
 }
 
-const char* problemText(TokenProblem problem) {
+}  // namespace
+
+std::string_view tokenProblemText(TokenProblem problem) {
   switch (problem) {
     case TokenProblem::kKeywordNotFirst:
       return "only the first word of a token may be a keyword";
@@ -47,6 +57,8 @@ const char* problemText(TokenProblem problem) {
       return "the token means nothing";
   }
 }
+
+namespace {
 
 std::string openProblemText(std::string_view name, OpenProblem problem) {
   std::string text = "cannot open " + quoted(name);
@@ -219,9 +231,10 @@ Finding* FindingCollector::addOnce(uint32_t place, FindingKind kind, Severity se
   return &findings_.back();
 }
 
-void FindingCollector::addWarningWithText(uint32_t place, FindingKind kind, std::string text) {
+void FindingCollector::addWithText(uint32_t place, FindingKind kind, Severity severity,
+                                   std::string text) {
   makeRoom(texts_);
-  Finding* finding = addOnce(place, kind, Severity::kWarning, 0);
+  Finding* finding = addOnce(place, kind, severity, 0);
   if (finding == nullptr) return;
   finding->text = static_cast<uint32_t>(texts_.size());
   texts_.push_back(std::move(text));
@@ -235,8 +248,9 @@ void FindingCollector::unrecognisedToken(const SourcePosition& at, TokenProblem 
     if (has(place, FindingKind::kToken)) return;
     std::string shown = toolkit::shownText(text.substr(0, 60));
     if (text.size() > 60) shown += "...";
-    addWarningWithText(place, FindingKind::kToken,
-                       "unrecognised token [" + shown + " (" + problemText(problem) + ")");
+    addWithText(
+        place, FindingKind::kToken, Severity::kWarning,
+        "unrecognised token [" + shown + " (" + std::string(tokenProblemText(problem)) + ")");
   });
 }
 
@@ -245,9 +259,38 @@ void FindingCollector::fileNotOpened(const SourcePosition& at, std::string_view 
   if (!listening_) return;
   record(at, [&] {
     uint32_t place = meet(at, kOpenEvent, 0, nullptr);
-    if (has(place, FindingKind::kNotOpened)) return;
-    addWarningWithText(place, FindingKind::kNotOpened, openProblemText(name, problem));
+    if (!has(place, FindingKind::kNotOpened)) {
+      addWithText(place, FindingKind::kNotOpened, Severity::kWarning,
+                  openProblemText(name, problem));
+    }
+    // A file the compile opened was compared when it was opened; one it did not try to open
+    // (too many open, or opened) is no file of the source's.
+    if (problem == OpenProblem::kCannotOpen) compareWithSourceFolder(at, name);
   });
+}
+
+void FindingCollector::fileOpened(const SourcePosition& at, std::string_view name,
+                                  const FileIdentity&, OpenedAs as) {
+  if (!listening_ || as == OpenedAs::kSource) return;
+  record(at, [&] { compareWithSourceFolder(at, name); });
+}
+
+// The comparison is made once for each name, and its note given at every place that names it.
+void FindingCollector::compareWithSourceFolder(const SourcePosition& at, std::string_view name) {
+  if (base_.platform == nullptr) return;
+  auto [entry, added] = baseNotes_.try_emplace(std::string(name), kNone);
+  if (added) {
+    std::string note = noteOnSourceFolder(base_, name);
+    if (!note.empty()) {
+      makeRoom(texts_);
+      entry->second = static_cast<uint32_t>(texts_.size());
+      texts_.push_back(std::move(note));
+    }
+  }
+  if (entry->second == kNone) return;
+  uint32_t place = meet(at, kBaseEvent, 0, nullptr);
+  Finding* finding = addOnce(place, FindingKind::kOtherFile, Severity::kNote, 0);
+  if (finding != nullptr) finding->text = entry->second;
 }
 
 void FindingCollector::labelDefined(const SourcePosition& at, std::string_view name,
@@ -343,6 +386,7 @@ std::string_view FindingCollector::labelOf(const Finding& finding) const {
     case FindingKind::kToken:
     case FindingKind::kNotOpened:
     case FindingKind::kLabelMemory:
+    case FindingKind::kOtherFile:
       return {};
     default:
       return finding.label < labelNames_.size() ? std::string_view(*labelNames_[finding.label])
@@ -356,6 +400,7 @@ std::string FindingCollector::textOf(const Finding& finding) const {
   switch (finding.kind) {
     case FindingKind::kToken:
     case FindingKind::kNotOpened:
+    case FindingKind::kOtherFile:
       return texts_[finding.text];
     case FindingKind::kNearKeyword:
       return quoted(name) + " is no keyword and becomes a label; did you mean " +

@@ -18,9 +18,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "compiler/compile_events.h"
+#include "platform/platform.h"
 
 namespace irtl::toolkit {
 class CompileHeadroom;
@@ -39,6 +41,7 @@ enum class FindingKind : uint8_t {
   kNeverDefined,     // a reference to a label that is never defined
   kNeverReferenced,  // a definition of a label that is never referenced (with --all)
   kLabelMemory,      // the compiler's label memory ran out (kept once, at the first place)
+  kOtherFile,        // an include or copy that the source's folder has another file for: `text`
 };
 
 inline constexpr uint32_t kNone = UINT32_MAX;
@@ -63,6 +66,20 @@ struct Finding {
   uint32_t text = kNone;  // kToken, kNotOpened: the text as first met, in the collector's texts
 };
 
+// Where the compile takes its names from, told against the source's own folder. irtc opens
+// the files a source includes and copies by their names as they stand, from the directory it
+// runs in; whoever edits the source may think of the folder the source is in. A check given
+// both notes each include or copy that the source's folder has another file for (or one where
+// the base has none, or none where the base has one), and says where irtc looks.
+struct IncludeBase {
+  Platform* platform = nullptr;  // through which the files are looked at; nullptr: no notes
+  std::string base;              // the directory names are taken from ("": the current one)
+  std::string sourceFolder;      // the folder the source is in, named as `base` is
+  // The base as the note names it: the directory as whoever runs the check knows it, "." for
+  // the current directory.
+  std::string shownBase;
+};
+
 // Listens to a compilation and keeps every finding once per place. `reportAll` adds the notes
 // on labels that are never referenced. When memory runs out in the collector, the `headroom`
 // that the compile runs through (if any) is given back, and the compiler takes no more.
@@ -70,10 +87,16 @@ class FindingCollector final : public CompileObserver {
  public:
   explicit FindingCollector(bool reportAll, toolkit::CompileHeadroom* headroom = nullptr);
 
+  // Notes the includes and copies that `base` resolves to another file than the source's
+  // folder would; set before the compilation.
+  void lookFromBase(IncludeBase base) { base_ = std::move(base); }
+
   void passStarted(int pass, int passes) override;
   void unrecognisedToken(const SourcePosition& at, TokenProblem problem,
                          std::string_view text) override;
   void fileNotOpened(const SourcePosition& at, std::string_view name, OpenProblem problem) override;
+  void fileOpened(const SourcePosition& at, std::string_view name, const FileIdentity& identity,
+                  OpenedAs as) override;
   void labelDefined(const SourcePosition& at, std::string_view name, uint64_t position,
                     bool fits) override;
   void labelReferenced(const SourcePosition& at, std::string_view name) override;
@@ -129,8 +152,10 @@ class FindingCollector final : public CompileObserver {
   bool has(uint32_t place, FindingKind kind) const;
   // Adds a finding of `kind` at `place` unless that place already has one.
   Finding* addOnce(uint32_t place, FindingKind kind, Severity severity, uint32_t label);
-  // The same for a warning that keeps its text.
-  void addWarningWithText(uint32_t place, FindingKind kind, std::string text);
+  // The same for a finding that keeps its text.
+  void addWithText(uint32_t place, FindingKind kind, Severity severity, std::string text);
+  // The note on an include or copy file that the source's folder has another file for.
+  void compareWithSourceFolder(const SourcePosition& at, std::string_view name);
   // The label findings that need the whole source.
   void addWholeSourceFindings();
 
@@ -152,7 +177,13 @@ class FindingCollector final : public CompileObserver {
   std::vector<uint16_t> kindsAt_;
   std::vector<Finding> findings_;
   std::vector<std::string> texts_;
+  IncludeBase base_;
+  // The note for each name compared with the source's folder: its text, or kNone.
+  std::unordered_map<std::string, uint32_t> baseNotes_;
 };
+
+// Why a token is unrecognised, as a finding on it says.
+std::string_view tokenProblemText(TokenProblem problem);
 
 // A hash of three words, for keys that tell the events of a place apart.
 size_t hashWords(uint64_t first, uint64_t second, uint64_t third);

@@ -4,12 +4,14 @@
 #include <string_view>
 
 #include "checker/findings.h"
-#include "checker/quiet_platform.h"
+#include "checker/report.h"
+#include "compiler/compile.h"
 #include "compiler/irtc.h"
 #include "platform/scoped_block.h"
 #include "toolkit/arguments.h"
 #include "toolkit/colour_choice.h"
 #include "toolkit/compile_headroom.h"
+#include "toolkit/file_names.h"
 #include "toolkit/memory_guard.h"
 #include "toolkit/output_sink.h"
 #include "toolkit/program_files.h"
@@ -21,15 +23,18 @@ namespace irtl {
 namespace {
 
 using checker::Finding;
-using checker::Severity;
 using toolkit::ArgumentKind;
 using toolkit::OutputSink;
 
 constexpr std::string_view kUsage =
-    "Usage: irtlcheck [--all] [--color WHEN] SOURCE\n"
+    "Usage: irtlcheck [--all] [--color WHEN] [-C DIR] SOURCE\n"
     "Compiles SOURCE (and the files it includes and copies) in memory, writes\n"
     "nothing, and reports every finding once as FILE:LINE:COLUMN: SEVERITY: TEXT.\n"
+    "Include and copy files are opened from the current directory, as irtc opens\n"
+    "them; a note tells where the folder of SOURCE holds another file.\n"
     "  --all           also note labels that are defined and never referenced\n"
+    "  -C DIR          run as if started in DIR: SOURCE and the files it includes\n"
+    "                  and copies are taken from there\n"
     "  --color WHEN    colour the findings: auto (on a terminal; the default),\n"
     "                  always or never\n"
     "  -h, --help      show this text\n"
@@ -39,44 +44,14 @@ constexpr std::string_view kUsage =
     "be read (or the command line is wrong, or memory ran out), 3 the report cannot\n"
     "be written.\n";
 
-// A finding's colours, as compilers colour theirs: the place bold, the severity word in the
-// colour of its severity.
-constexpr std::string_view kBold = "\x1b[1m";
-constexpr std::string_view kColourEnd = "\x1b[m";
-
 struct CheckOptions {
   bool reportAll = false;
   toolkit::ColourChoice colour = toolkit::ColourChoice::kAuto;
+  std::string directory;  // -C: where names are taken from (empty: the current directory)
 };
 
 void show(Platform& platform, Handle handle, std::string_view text) {
   toolkit::writeAll(platform, handle, text);
-}
-
-const char* severityName(Severity severity) {
-  switch (severity) {
-    case Severity::kNote:
-      return "note";
-    case Severity::kWarning:
-      return "warning";
-    default:
-      return "error";
-  }
-}
-
-std::string_view severityColour(Severity severity) {
-  switch (severity) {
-    case Severity::kNote:
-      return "\x1b[1;36m";  // bold cyan
-    case Severity::kWarning:
-      return "\x1b[1;35m";  // bold magenta
-    default:
-      return "\x1b[1;31m";  // bold red
-  }
-}
-
-std::string plural(uint64_t count, const char* word) {
-  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
 // What the labels leave the report when they run out of memory: its lines are short, and the
@@ -93,56 +68,51 @@ int outOfMemory(Platform& platform, std::string_view source) {
 // was cut short.
 bool writeReport(OutputSink& sink, checker::FindingCollector& collector, uint64_t displayBytes,
                  bool colour, bool* anyWarning) {
-  size_t counts[3] = {};
-  std::string line;
+  checker::FindingCounts counts;
   for (const Finding& finding : collector.finish()) {
-    ++counts[static_cast<size_t>(finding.severity)];
-    const checker::Place& place = collector.places()[finding.place];
-    std::string_view bold = colour ? kBold : "";
-    std::string_view end = colour ? kColourEnd : "";
-    std::string_view severity = colour ? severityColour(finding.severity) : "";
-    line.assign(bold).append(toolkit::shownName(collector.fileName(place.file)));
-    line.append(":").append(std::to_string(place.line));
-    line.append(":").append(std::to_string(place.column)).append(":").append(end);
-    line.append(" ").append(severity).append(severityName(finding.severity)).append(":");
-    line.append(end).append(" ").append(collector.textWithTimes(finding));
-    line.push_back('\n');
-    toolkit::putText(sink, line);
+    checker::countFinding(counts, finding);
+    toolkit::putText(sink, checker::findingLine(collector, finding, colour));
     if (sink.failed) return false;
   }
-  size_t notes = counts[static_cast<size_t>(Severity::kNote)];
-  size_t warnings = counts[static_cast<size_t>(Severity::kWarning)];
-  size_t errors = counts[static_cast<size_t>(Severity::kError)];
-  toolkit::putText(sink, plural(errors, "error") + ", " + plural(warnings, "warning") + ", " +
-                             plural(notes, "note") + "; the display file would be " +
-                             plural(displayBytes, "byte") + "\n");
+  toolkit::putText(sink, checker::summaryLine(counts, displayBytes));
   // Whether warnings were found is known before the report is written.
-  *anyWarning = errors + warnings != 0;
+  *anyWarning = counts.errors + counts.warnings != 0;
   return toolkit::flushSink(sink);
 }
 
 int check(Platform& platform, std::string_view source, const CheckOptions& options) {
-  std::string_view tail = inputWord(source);
   ScopedBlock block(platform);
   if (block.bytes == nullptr) return outOfMemory(platform, source);
-  checker::QuietPlatform quiet(platform);
   // The labels, the compiler's and the collector's, must not take the memory that the report
   // needs: when label memory runs out the compile goes on as irtc's does, and the report says so.
-  toolkit::CompileHeadroom headroom(quiet, kReportHeadroom);
+  toolkit::CompileHeadroom headroom(platform, kReportHeadroom);
   checker::FindingCollector collector(options.reportAll, &headroom);
-  int compiled =
-      runCompiler(headroom, reinterpret_cast<const uint8_t*>(tail.data()), tail.size(), collector);
+  // The source is named as irtc names its input ("-" is the console); nothing is written.
+  CompileRequest request;
+  request.source.name = inputWord(source);
+  request.directory = options.directory;
+  request.observer = &collector;
+  if (!namesConsole(request.source.name)) {
+    checker::IncludeBase base;
+    base.platform = &platform;
+    base.base = options.directory;
+    base.sourceFolder =
+        toolkit::directoryOf(nameInDirectory(options.directory, request.source.name));
+    base.shownBase = options.directory.empty() ? "." : options.directory;
+    collector.lookFromBase(std::move(base));
+  }
+  CompileResult compiled = compile(headroom, request);
   headroom.giveBack();
-  if (compiled != kExitCompleted) {
-    toolkit::writeFailure(platform, "irtlcheck", "cannot read", source,
-                          quiet.failure(namesConsole(source)));
+  if (compiled.outcome == CompileOutcome::kOutOfMemory) return outOfMemory(platform, source);
+  if (compiled.outcome != CompileOutcome::kCompleted) {
+    toolkit::writeFailure(platform, "irtlcheck", "cannot read", source, compiled.reason);
     return kCheckUnreadable;
   }
   OutputSink sink;
   toolkit::startSink(sink, platform, kStdoutHandle, block.bytes, kBlockSize);
   bool colour = toolkit::useColour(platform, options.colour, kStdoutHandle);
   bool anyWarning = false;
-  bool written = writeReport(sink, collector, quiet.displayBytes(), colour, &anyWarning);
+  bool written = writeReport(sink, collector, compiled.displayBytes, colour, &anyWarning);
   // A reader that has had enough of the report is no failure: the findings decide the status.
   if (!written && sink.reason != kBrokenPipe) {
     toolkit::writeFailure(platform, "irtlcheck", "write error on", toolkit::kStdoutLabel,
@@ -154,8 +124,8 @@ int check(Platform& platform, std::string_view source, const CheckOptions& optio
 
 int checkCommandLine(Platform& platform, int argc, const char* const* argv,
                      std::string_view* source) {
-  enum Option : size_t { kAll, kColor };
-  static constexpr toolkit::KnownOption kOptions[] = {{"--all"}, {"--color", true}};
+  enum Option : size_t { kAll, kColor, kDirectory };
+  static constexpr toolkit::KnownOption kOptions[] = {{"--all"}, {"--color", true}, {"-C", true}};
   CheckOptions options;
   bool haveSource = false;
   toolkit::Request request;
@@ -163,6 +133,13 @@ int checkCommandLine(Platform& platform, int argc, const char* const* argv,
     if (argument.kind == ArgumentKind::kOption) {
       if (argument.option == kAll) {
         options.reportAll = true;
+        return true;
+      }
+      if (argument.option == kDirectory) {
+        // Each -C is taken from where the one before left (an empty one changes nothing).
+        if (!argument.value.empty()) {
+          options.directory = nameInDirectory(options.directory, argument.value);
+        }
         return true;
       }
       return toolkit::readColourChoice(argument.value, &options.colour) ||
@@ -190,11 +167,19 @@ int checkCommandLine(Platform& platform, int argc, const char* const* argv,
     show(platform, kStderrHandle, kUsage);
     return kCheckUsage;
   }
-  // The compiler takes its names from a command tail, where every byte up to a blank separates.
+  // irtc cannot be given a name that holds a blank: the check refuses it too, so that it checks
+  // only what irtc can compile.
   if (!fitsCommandTail(*source)) {
     show(platform, kStderrHandle,
          "irtlcheck: " + toolkit::shownName(*source) + ": a source name cannot hold blanks\n");
     return kCheckUsage;
+  }
+  if (!options.directory.empty()) {
+    Reason refused = toolkit::whyNoDirectory(platform, options.directory);
+    if (refused != kNoReason) {
+      toolkit::writeFailure(platform, "irtlcheck", "cannot run in", options.directory, refused);
+      return kCheckUnreadable;
+    }
   }
   return check(platform, *source, options);
 }

@@ -389,3 +389,46 @@ TEST(IrtlcheckTest, NothingIsWritten) {
 
 }  // namespace
 }  // namespace irtl
+
+namespace irtl {
+namespace {
+
+// An include that the current directory and the source's folder name alike gives no note when
+// both are one file (another name of it, as a hard link or a linked folder gives) or hold the
+// same bytes; a read of either that fails tells nothing, and a file included many times is
+// compared once, its note given at each place.
+TEST(IrtlcheckTest, NotesOnlyWhereTheSourcesFolderHasAnotherFile) {
+  const std::string clean = "0 errors, 0 warnings, 0 notes; the display file would be 1 byte\n";
+  MemoryPlatform linked;
+  linked.addDirectory("src");
+  linked.addFile("src/menu.irt", "[include part.irt]");
+  linked.addFile("part.irt", "x");
+  linked.addLink("src/part.irt", "part.irt");
+  EXPECT_EQ(check(linked, {}, {"src/menu.irt"}).out, clean);
+
+  MemoryPlatform unread;
+  unread.addDirectory("src");
+  unread.addFile("src/menu.irt", "[include part.irt]");
+  unread.addFile("part.irt", "x");
+  unread.addFile("src/part.irt", "y");
+  unread.failRead("src/part.irt", 0);
+  EXPECT_EQ(check(unread, {}, {"src/menu.irt"}).out, clean);
+
+  MemoryPlatform many;
+  many.addDirectory("src");
+  many.addFile("src/menu.irt", "[include part.irt]\n[include part.irt]");
+  many.addFile("src/part.irt", "y");
+  many.addFile("part.irt", "x");
+  const std::string note =
+      ": note: 'part.irt' beside the source differs from ./part.irt, which irtc, run in the "
+      "current directory, reads\n";
+  EXPECT_EQ(check(many, {}, {"src/menu.irt"}).out,
+            "src/menu.irt:1:1" + note + "src/menu.irt:2:1" + note +
+                "0 errors, 0 warnings, 2 notes; the display file would be 3 bytes\n");
+  size_t opened = 0;
+  for (const std::string& name : many.openLog()) opened += name == "src/part.irt" ? 1 : 0;
+  EXPECT_EQ(opened, 1u) << "compared once";
+}
+
+}  // namespace
+}  // namespace irtl

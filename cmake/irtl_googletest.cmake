@@ -1,15 +1,17 @@
-# GoogleTest: Debian's libgtest-dev. A cross build builds it for its target from the sources
-# Debian installs with it (/usr/src/googletest), as the target has no package of its own.
-# Included before the project's warning options, which googletest's sources are not held to.
+# GoogleTest: Debian's libgtest-dev. That holds the library for the build machine only, so a
+# cross build builds the framework for its target from the sources that come with it
+# (IRTL_GOOGLETEST_SOURCE_DIR, /usr/src/googletest of Debian's googletest), without GoogleMock;
+# it names its targets as find_package(GTest) does (GTest::gtest_main). Included before the
+# project's warning options, which googletest's sources are not held to.
 if(CMAKE_CROSSCOMPILING)
-  set(irtl_googletest_source /usr/src/googletest)
-  if(NOT EXISTS ${irtl_googletest_source}/CMakeLists.txt)
-    message(FATAL_ERROR "GoogleTest's sources not found in ${irtl_googletest_source}: install "
+  set(IRTL_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources")
+  if(NOT EXISTS ${IRTL_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
+    message(FATAL_ERROR "GoogleTest's sources not found in ${IRTL_GOOGLETEST_SOURCE_DIR}: install "
                         "googletest (apt-get install googletest), or configure with -DIRTL_TESTS=OFF")
   endif()
   set(BUILD_GMOCK OFF CACHE BOOL "Build googlemock" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "Install googletest" FORCE)
-  add_subdirectory(${irtl_googletest_source} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL
+  add_subdirectory(${IRTL_GOOGLETEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL
                    SYSTEM)
 else()
   find_package(GTest)

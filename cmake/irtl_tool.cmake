@@ -1,7 +1,6 @@
 # One tool folder: a static library of its sources, the program over it (PROGRAM_main.cc), and,
 # with the tests on, a test program of the folder's *_test.cc files (less those matching the
-# TEST_EXCLUDE patterns), named after the folder and linked with the test kit. SOURCE_EXCLUDE
-# patterns leave sources out of the library (those a build without some library cannot use). SUMMARY says in a line what the program does.
+# TEST_EXCLUDE patterns), named after the folder and linked with the test kit. SUMMARY says in a line what the program does.
 # Other folders may include only the library's public headers: PROGRAM.h and those PUBLIC_HEADERS
 # names (the layout check in tests/ holds every folder to it).
 #
@@ -13,15 +12,12 @@
 # order, for the package's description.
 set(IRTL_PROGRAM_DIR ${PROJECT_BINARY_DIR}/bin)
 function(irtl_add_tool library program)
-  cmake_parse_arguments(TOOL "" "SUMMARY" "SOURCE_EXCLUDE;TEST_EXCLUDE;PUBLIC_HEADERS" ${ARGN})
+  cmake_parse_arguments(TOOL "" "SUMMARY" "TEST_EXCLUDE;PUBLIC_HEADERS" ${ARGN})
   if(NOT TOOL_SUMMARY)
     message(FATAL_ERROR "irtl_add_tool(${library} ${program}): say what it does with SUMMARY")
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
   list(FILTER sources EXCLUDE REGEX "(_test|_main)\\.cc$")
-  foreach(pattern IN LISTS TOOL_SOURCE_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${pattern}")
-  endforeach()
   add_library(${library} STATIC ${sources})
   target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR})
   set_property(TARGET ${library} PROPERTY IRTL_PUBLIC_HEADERS ${program}.h ${TOOL_PUBLIC_HEADERS})

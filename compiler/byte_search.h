@@ -59,6 +59,30 @@ inline constexpr size_t kTextWindowReads = kTextWindow + 1;
 
 // The most bytes that closerAt and sameText look at: the longest remembered token.
 inline constexpr size_t kShortText = 32;
+// What the scan loop needs to know of a short stretch of text between two tokens, 32 bytes of
+// it at once: bit i of `brackets` is set when byte i is a "[", bit i of `equalNext` when byte i
+// equals byte i + 1. Made from the 33 bytes from the stretch's start on.
+struct ShortStretch {
+  uint32_t brackets;
+  uint32_t equalNext;
+};
+inline constexpr size_t kShortStretch = 32;
+
+// The brackets among the kShortText bytes from where a token's text starts: bit i of `closers`
+// is set when byte i is a "]" (the first one ends the text), bit i of `openers` when it is a
+// "[" (the first one after the text starts the next token).
+struct TokenMarks {
+  uint32_t closers;
+  uint32_t openers;
+};
+
+// The length of the token text that `marks` were made of, its "]" included, when that stands
+// among its first `available` bytes; 0 when it does not.
+inline size_t closedLength(const TokenMarks& marks, size_t available) {
+  const uint32_t closers =
+      available < kShortText ? marks.closers & ((uint32_t{1} << available) - 1) : marks.closers;
+  return closers == 0 ? 0 : static_cast<size_t>(__builtin_ctz(closers)) + 1;
+}
 
 // The contracts, which both forms keep (`at` is at most `end` throughout):
 //
@@ -81,6 +105,13 @@ inline constexpr size_t kShortText = 32;
 //
 // sameText(a, b, length): whether the first `length` (at most kShortText) bytes at `a` and `b`
 // agree.
+//
+// copyShortText(input, length, out): the first `length` (at most kShortText) bytes at `input`
+// into the kShortText bytes at `out`, zeros after them.
+//
+// shortStretchAt(bytes): the ShortStretch of the kShortStretch bytes at `bytes`.
+//
+// tokenMarksAt(bytes): the TokenMarks of the kShortText bytes at `bytes`.
 
 namespace portable {
 
@@ -125,6 +156,29 @@ inline size_t closerAt(const uint8_t* input, size_t available) {
 
 inline bool sameText(const uint8_t* a, const uint8_t* b, size_t length) {
   return std::memcmp(a, b, length) == 0;
+}
+
+inline void copyShortText(const uint8_t* input, size_t length, uint8_t* out) {
+  std::memcpy(out, input, length);
+  std::memset(out + length, 0, kShortText - length);
+}
+
+inline TokenMarks tokenMarksAt(const uint8_t* bytes) {
+  TokenMarks marks{0, 0};
+  for (size_t i = 0; i < kShortText; ++i) {
+    marks.closers |= uint32_t{bytes[i] == ']'} << i;
+    marks.openers |= uint32_t{bytes[i] == '['} << i;
+  }
+  return marks;
+}
+
+inline ShortStretch shortStretchAt(const uint8_t* bytes) {
+  ShortStretch stretch{0, 0};
+  for (size_t i = 0; i < kShortStretch; ++i) {
+    stretch.brackets |= uint32_t{bytes[i] == '['} << i;
+    stretch.equalNext |= uint32_t{bytes[i] == bytes[i + 1]} << i;
+  }
+  return stretch;
 }
 
 }  // namespace portable
@@ -221,6 +275,48 @@ inline bool sameText(const uint8_t* a, const uint8_t* b, size_t length) {
   return (equal & wanted) == wanted;
 }
 
+// kShortText bytes of 0xFF, then as many zeros: from kShortText - n on, a mask of n bytes.
+alignas(64) inline constexpr uint8_t kFirstBytesMask[2 * kShortText] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Reads kShortText bytes at `input`, and masks them without a branch on the length.
+inline void copyShortText(const uint8_t* input, size_t length, uint8_t* out) {
+  const uint8_t* mask = kFirstBytesMask + kShortText - length;
+  __m128i low = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(input)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask)));
+  __m128i high = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(input + 16)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + 16)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high);
+}
+
+// Reads kShortText bytes at `bytes`.
+inline TokenMarks tokenMarksAt(const uint8_t* bytes) {
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+  auto mask = [&](char byte) {
+    const __m128i wanted = _mm_set1_epi8(byte);
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted))) |
+           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted))) << 16;
+  };
+  return TokenMarks{mask(']'), mask('[')};
+}
+
+// Reads the 33 bytes from `bytes` on, in 16-byte loads.
+inline ShortStretch shortStretchAt(const uint8_t* bytes) {
+  const __m128i bracket = _mm_set1_epi8('[');
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+  const __m128i lowNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
+  const __m128i highNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 17));
+  auto mask = [](__m128i a, __m128i b) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+  };
+  return ShortStretch{mask(low, bracket) | mask(high, bracket) << 16,
+                      mask(low, lowNext) | mask(high, highNext) << 16};
+}
+
 }  // namespace sse2
 #endif
 
@@ -232,10 +328,13 @@ namespace chosen_search = sse2;
 namespace chosen_search = portable;
 #endif
 using chosen_search::closerAt;
+using chosen_search::copyShortText;
 using chosen_search::findBracket;
 using chosen_search::sameText;
+using chosen_search::shortStretchAt;
 using chosen_search::skipPlainText;
 using chosen_search::skipRun;
 using chosen_search::textWindowAt;
+using chosen_search::tokenMarksAt;
 
 }  // namespace irtl::compiler

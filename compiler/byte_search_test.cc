@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -134,6 +135,47 @@ TEST(ByteSearchTest, WindowsAndShortTexts) {
   for (int round = 0; round < 100; ++round) {
     SCOPED_TRACE(testing::Message() << "buffer " << round);
     checkWindowsAndShortTexts(randomText(random));
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The padded copy of every short text, the brackets around every token text and every short
+// stretch, from every start before and over a run, and over random text.
+void checkShortCopiesAndStretches(const Buffer& b) {
+  const uint8_t* p = b.data();
+  for (size_t at = 0; at + kShortText <= kData; ++at) {
+    for (size_t length = 0; length <= kShortText; ++length) {
+      uint8_t fast[kShortText], plain[kShortText];
+      std::memset(fast, 0xA5, sizeof fast);
+      std::memset(plain, 0x5A, sizeof plain);
+      search::copyShortText(p + at, length, fast);
+      portable::copyShortText(p + at, length, plain);
+      ASSERT_EQ(std::memcmp(fast, plain, kShortText), 0)
+          << "text at " << at << ", length " << length;
+    }
+    TokenMarks fastMarks = search::tokenMarksAt(p + at);
+    TokenMarks plainMarks = portable::tokenMarksAt(p + at);
+    ASSERT_EQ(fastMarks.closers, plainMarks.closers) << "marks at " << at;
+    ASSERT_EQ(fastMarks.openers, plainMarks.openers) << "marks at " << at;
+    ShortStretch fast = search::shortStretchAt(p + at);
+    ShortStretch plain = portable::shortStretchAt(p + at);
+    ASSERT_EQ(fast.brackets, plain.brackets) << "stretch at " << at;
+    ASSERT_EQ(fast.equalNext, plain.equalNext) << "stretch at " << at;
+  }
+}
+
+TEST(ByteSearchTest, ShortCopiesAndStretches) {
+  for (uint8_t byte : kRunBytes) {
+    for (size_t length : kRunLengths) {
+      SCOPED_TRACE(testing::Message() << length << " x " << byte);
+      checkShortCopiesAndStretches(withRun(70, length, byte));
+      if (HasFatalFailure()) return;
+    }
+  }
+  std::mt19937 random(0x5C0F);
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(testing::Message() << "buffer " << round);
+    checkShortCopiesAndStretches(randomText(random));
     if (HasFatalFailure()) return;
   }
 }

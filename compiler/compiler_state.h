@@ -5,14 +5,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "compiler/command_tail.h"
+#include "compiler/compile.h"
 #include "compiler/compile_events.h"
 #include "compiler/token_cache.h"
 #include "language/keyword_table.h"
 #include "platform/platform.h"
+#include "platform/scoped_handle.h"
 
 namespace irtl::compiler {
 
@@ -22,12 +25,20 @@ inline constexpr size_t kInputBufferSize = 32768;
 // The output goes out in blocks of 1024 bytes, which decides what a failed run has written and
 // when console output appears.
 inline constexpr size_t kOutputBufferSize = 1024;
+// An output whose writes nobody sees (a temporary file that takes its name's place when the run
+// has succeeded) keeps the blocks it is handed, up to this many bytes of them, and writes them
+// together: the same bytes, with the same outcome on a full medium, in far fewer writes.
+inline constexpr size_t kGatheredOutputSize = 32768;
+// Blocks kept at most before they are written, full or not: a block ends early wherever an
+// included file ends.
+inline constexpr size_t kMostGatheredBlocks = 64;
 // Room after the input buffer for whole loads past its last byte that counts, so that short
 // stretches are examined and copied without a loop per byte.
 inline constexpr size_t kBufferSlack = 64;
 // Room after the output buffer: the run encoding stores whole blocks past the bytes that count
-// and may fill the buffer past its end by one window's output (at most 64 bytes) before it is
-// written. What stands there is moved to the front after the write or overwritten, never written.
+// and may fill a block past its end by one window's output (at most 64 bytes) before it is
+// handed on. What stands there starts the next block or is overwritten, never written with the
+// block before.
 inline constexpr size_t kOutputSlack = 160;
 inline constexpr size_t kTokenLimit = 256;            // bytes a token may collect
 inline constexpr size_t kWordTextSize = kTokenLimit;  // the longest word (255) and its NUL
@@ -39,18 +50,44 @@ inline constexpr uint32_t kMaxDirectiveOpensPerPass = 65536;
 // later gets no value.
 inline constexpr uint64_t kFirstUnwritablePosition = 100000;
 
-// The reader: the current input file's bytes, a buffer at a time.
+inline constexpr uint64_t kSizeUnknown = UINT64_MAX;
+
+// The input handle of a main input that the caller holds in memory: no platform handle is
+// negative.
+inline constexpr Handle kHeldSourceHandle = -2;
+
+// The reader: the current input file's bytes, a buffer at a time. The main input has the buffer
+// here; an included or copied file is read into one of its directive's own, so that the outer
+// file's read-ahead stays where it stands until its reading goes on.
 struct ReaderState {
-  uint8_t buffer[kInputBufferSize + kBufferSlack] = {};  // zeroed: scans read whole blocks
-  uint16_t count = 0;     // valid bytes in the buffer; 0 = refill on the next read
-  uint16_t position = 0;  // next byte to deliver
-  uint32_t fills = 0;     // reads into the buffer so far, so that a look ahead knows its age
+  uint8_t* buffer = mainBuffer;  // the current file's
+  uint16_t count = 0;            // valid bytes in the buffer; 0 = refill on the next read
+  uint16_t position = 0;         // next byte to deliver
+  uint32_t fills = 0;            // reads into a buffer so far, so that a look ahead knows its age
+  // For a file whose open told its size: the bytes it held then that no read has delivered yet,
+  // or kSizeUnknown. A read that delivers the last of them without filling the buffer has met
+  // the file's end, so the read that would only say so is not made (atEnd).
+  uint64_t unread = kSizeUnknown;
+  bool atEnd = false;
+  // A main input held in memory (kHeldSourceHandle): its bytes, and how many of them this pass
+  // has read into the main buffer.
+  std::string_view held;
+  size_t heldRead = 0;
+  // Its slack is zeroed after each read: scans read whole blocks past the last byte.
+  uint8_t mainBuffer[kInputBufferSize + kBufferSlack];
 };
 
-// The output writer: the bytes not yet written, and the count of all of them.
+// The output writer: the bytes not yet written, and the count of all of them. The block being
+// filled stands from blockStart to fill; it is handed on when it reaches blockEnd, or earlier
+// where it is flushed. Blocks handed on are written at once, or gathered in front of it.
 struct OutputState {
-  uint8_t buffer[kOutputBufferSize + kOutputSlack];
+  uint8_t buffer[kGatheredOutputSize + kOutputSlack];
   uint16_t fill = 0;
+  uint16_t blockStart = 0;
+  uint16_t blockEnd = kOutputBufferSize;
+  bool gathers = false;                        // blocks are gathered (in the writing pass)
+  uint8_t gathered = 0;                        // blocks handed on and not yet written
+  uint16_t gatheredEnds[kMostGatheredBlocks];  // where each of them ends
   // Every byte handed to the byte emitter since the start, both passes. 64 bits wide, so that a
   // position in an output beyond 4 GiB never wraps back into the range of label values.
   uint64_t byteCounter = 0;
@@ -138,9 +175,22 @@ struct FileTracking {
   uint32_t countedUpTo = 0;  // buffer bytes whose lines are counted
 };
 
+// The words of the current token with their places, kept only while an observer is told of
+// every token.
+struct TokenPlaces {
+  std::vector<TokenWord> words;  // room for the most a token holds, taken once
+  uint64_t wordEnd = 0;          // after the last byte stored in the open word
+  bool rememberLater = false;    // tokens are remembered once they are no longer told
+};
+// Every word but the last has a blank, a TAB or a "]" after it.
+static_assert(kMostWordsInAToken == kTokenLimit / 2);
+
 struct CompilerState {
   explicit CompilerState(Platform& p)
-      : platform(p), tokenCache(static_cast<TokenCache*>(std::calloc(1, sizeof(TokenCache)))) {}
+      : platform(p),
+        mainInput(p),
+        outputFile(p, kStdoutHandle),
+        tokenCache(static_cast<TokenCache*>(std::calloc(1, sizeof(TokenCache)))) {}
   ~CompilerState();
   CompilerState(const CompilerState&) = delete;
   CompilerState& operator=(const CompilerState&) = delete;
@@ -149,9 +199,24 @@ struct CompilerState {
 
   // Driver.
   ArgumentNote arguments = ArgumentNote::kNone;  // set by the program before the run starts
+  // The file the reader reads: the main input, or an include or copy file while one is read.
   Handle inputHandle = kStdinHandle;
-  Handle outputHandle = kStdoutHandle;
+  // The main input and the output, held so that the run closes them however it ends (the
+  // standard streams excepted, which are closed only at irtc's normal end).
+  ScopedHandle mainInput;
+  ScopedHandle outputFile;
   bool outputNamed = false;  // the output is a file named on the command line
+  // A library compile: the display file goes to `display` (or is only counted), not to a
+  // handle, and the caller's standard streams are left open.
+  bool toSink = false;
+  DisplaySink* display = nullptr;
+  uint64_t displayBytes = 0;   // handed to the sink
+  bool writesMessages = true;  // the messages go to the standard error stream
+  // The directory that relative names are taken from (empty: the current one), and the room
+  // where a name is joined to it, taken once.
+  std::string_view directory;
+  std::string pathName;
+  OpenMode sourceMode = OpenMode::kAnyReadable;  // how the named source is opened
   // The files an include or copy must not read: the output being written and the file it is to
   // replace. Learnt once, as the output is created.
   FileIdentity outputIdentity;
@@ -166,13 +231,17 @@ struct CompilerState {
   bool inputIdentified = false;  // openChain[0] holds the main input
   uint32_t directiveOpens = 0;   // include and copy files this pass has tried to open
   uint32_t directiveOpenLimit = kMaxDirectiveOpensPerPass;  // lower only in tests
-  int fatalExit = -1;  // the exit code once a fatal error has ended the run
+  int fatalExit = -1;                // the exit code once a fatal error has ended the run
+  Reason failureReason = kNoReason;  // the system's, for a source not opened or a failed read
+  std::string_view fatalLine;        // its message as one line
 
   ReaderState input;
   OutputState output;
 
   TokenState token;
-  bool rememberTokens = true;  // off only to check remembered tokens against a full scan
+  // Off to check remembered tokens against a full scan, and while an observer is told of every
+  // token (the first pass).
+  bool rememberTokens = true;
   // On only to check the sizing pass's shortcut past the last label position against a count
   // of every byte; an observer that needs places always gets every byte counted.
   bool exactSizing = false;
@@ -185,8 +254,10 @@ struct CompilerState {
   // Listening, for tools that report on a source; nullptr for a plain compilation.
   CompileObserver* observer = nullptr;
   bool tracksPlaces = false;  // the observer needs the places of what it is told
+  bool tellsTokens = false;   // it is told of every token of this pass, with its words' places
   FileTracking file;
   SourcePosition tokenPosition;  // of the current token, while places are tracked
+  TokenPlaces places;
 
   bool failed() const { return fatalExit >= 0; }
 };

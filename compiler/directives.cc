@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "compiler/driver.h"
 #include "compiler/input_reader.h"
 #include "compiler/messages.h"
 #include "compiler/output_writer.h"
@@ -14,34 +15,31 @@ namespace irtl::compiler {
 
 namespace {
 
-// The outer file's reader state, kept while another file is read through the same buffer. Its
-// read-ahead is kept too, so that reading goes on with the byte right after the directive token
-// without repositioning the outer file: console input and pipes lose nothing either.
+// The outer file's reader state, kept while another file is read through a buffer of its own.
+// The outer buffer keeps its read-ahead, so that reading goes on with the byte right after the
+// directive token without repositioning the outer file: console input and pipes lose nothing
+// either.
 struct SavedInput {
   Handle handle;
+  uint8_t* buffer;
   uint16_t count;
   uint16_t position;
-  uint8_t readAhead[kInputBufferSize];
+  uint64_t unread;
+  bool atEnd;
 };
 
-void saveInput(const CompilerState& state, SavedInput& saved) {
-  saved.handle = state.inputHandle;
-  saved.count = state.input.count;
-  saved.position = state.input.position;
-  if (saved.count != 0) {
-    std::memcpy(saved.readAhead + saved.position, state.input.buffer + saved.position,
-                saved.count - saved.position);
-  }
+SavedInput saveInput(const CompilerState& state) {
+  const ReaderState& input = state.input;
+  return {state.inputHandle, input.buffer, input.count, input.position, input.unread, input.atEnd};
 }
 
 void restoreInput(CompilerState& state, const SavedInput& saved) {
   state.inputHandle = saved.handle;
+  state.input.buffer = saved.buffer;
   state.input.count = state.failed() ? 0 : saved.count;
   state.input.position = saved.position;
-  if (state.input.count != 0) {
-    std::memcpy(state.input.buffer + saved.position, saved.readAhead + saved.position,
-                saved.count - saved.position);
-  }
+  state.input.unread = saved.unread;
+  state.input.atEnd = saved.atEnd;
 }
 
 // Whether `identity` is the display file being written, or the file it is to replace.
@@ -68,9 +66,11 @@ bool inOpenChain(const CompilerState& state, const FileIdentity& identity) {
 // written, and the display file would not hold what its labels say.
 // The file is told by what the open learns of it (its identity and size), so that a directive
 // costs the open, the reads and the close, and nothing more.
-bool openDirectiveFile(CompilerState& state, uint8_t selector, Handle* handle, uint64_t* size) {
+// The file is held by `file` from its open on, so that it is closed however the run ends.
+bool openDirectiveFile(CompilerState& state, uint8_t selector, ScopedHandle& file, uint64_t* size) {
   const uint8_t* name = state.token.wordText;
   size_t length = state.token.wordSize - 1u;
+  std::string_view named(reinterpret_cast<const char*>(name), length);
   OpenProblem problem = OpenProblem::kCannotOpen;
   if (state.includeDepth >= kMaxOpenDirectiveFiles) {
     problem = OpenProblem::kTooDeep;
@@ -78,35 +78,39 @@ bool openDirectiveFile(CompilerState& state, uint8_t selector, Handle* handle, u
     problem = OpenProblem::kTooMany;
   } else {
     ++state.directiveOpens;
-    OpenResult opened = state.platform.openForReading(name, length, OpenMode::kRegularOnly);
+    std::string_view path = pathFor(state, named);
+    OpenResult opened = state.platform.openForReading(reinterpret_cast<const uint8_t*>(path.data()),
+                                                      path.size(), OpenMode::kRegularOnly);
     if (opened.ok()) {
+      file.reset(opened.handle);
+      if (state.observer != nullptr) {
+        state.observer->fileOpened(state.tokenPosition, named, opened.identity,
+                                   selector == kInclude ? OpenedAs::kInclude : OpenedAs::kCopy);
+      }
       if (isOutput(state, opened.identity)) {
         problem = OpenProblem::kIsOutput;
       } else if (selector == kInclude && inOpenChain(state, opened.identity)) {
         problem = OpenProblem::kAlreadyOpen;
       } else {
         state.openChain[state.includeDepth + 1] = opened.identity;
-        *handle = opened.handle;
         *size = opened.size;
         return true;
       }
-      state.platform.close(opened.handle);
+      file.close();
     }
   }
-  if (state.observer != nullptr) {
-    state.observer->fileNotOpened(state.tokenPosition,
-                                  std::string_view(reinterpret_cast<const char*>(name), length),
-                                  problem);
-  }
+  if (state.observer != nullptr) state.observer->fileNotOpened(state.tokenPosition, named, problem);
   writeWarning(state, CompileWarning::kCannotOpen, name, length);
   return false;
 }
 
-// Makes `handle` the current input for the time of `body`, then puts the outer file back.
+// Makes `file`, of `size` bytes when it was opened, the current input for the time of `body`,
+// then puts the outer file back.
 template <typename Body>
-void readOtherFile(CompilerState& state, Handle handle, Body body) {
-  SavedInput saved;
-  saveInput(state, saved);
+void readOtherFile(CompilerState& state, ScopedHandle& file, uint64_t size, Body body) {
+  const Handle handle = file.get();
+  const SavedInput saved = saveInput(state);
+  uint8_t buffer[kInputBufferSize + kBufferSlack];  // the reader fills it before any use
   // An observer follows the positions of each file; the other file's name is kept here while
   // it is read, since wordText changes with its words.
   FileTracking outerFile = state.file;
@@ -120,27 +124,30 @@ void readOtherFile(CompilerState& state, Handle handle, Body body) {
     state.file.name = std::string_view(reinterpret_cast<const char*>(name), length);
   }
   state.inputHandle = handle;
+  state.input.buffer = buffer;
   state.input.count = 0;
+  state.input.unread = size;
+  state.input.atEnd = false;
   ++state.includeDepth;
   body();
   --state.includeDepth;
-  state.platform.close(handle);
+  file.close();
   restoreInput(state, saved);
   state.file = outerFile;
 }
 
 void includeDirective(CompilerState& state) {
-  Handle handle;
+  ScopedHandle file(state.platform);
   uint64_t size;
-  if (!openDirectiveFile(state, kInclude, &handle, &size)) return;
-  readOtherFile(state, handle, [&] { scanLoop(state); });
+  if (!openDirectiveFile(state, kInclude, file, &size)) return;
+  readOtherFile(state, file, size, [&] { scanLoop(state); });
 }
 
 void copyDirective(CompilerState& state) {
-  Handle handle;
+  ScopedHandle file(state.platform);
   uint64_t size;
-  if (!openDirectiveFile(state, kCopy, &handle, &size)) return;
-  readOtherFile(state, handle, [&] {
+  if (!openDirectiveFile(state, kCopy, file, &size)) return;
+  readOtherFile(state, file, size, [&] {
     // The bytes bypass the run encoding and the token scanner, a buffer at a time.
     while (size != 0 && (state.input.count != 0 || refillInput(state))) {
       size_t take = std::min<uint64_t>(size, state.input.count - state.input.position);

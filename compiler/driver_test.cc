@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler/compile_for_test.h"
+#include "platform/memory_exhaustion_for_test.h"
 
 namespace irtl::compiler::test {
 namespace {
@@ -355,6 +356,44 @@ TEST(DriverTest, FailedRunLeavesTheOldOutputAsItWas) {
       platform.discardOutputs();
       EXPECT_EQ(platform.unfinishedOutputCount(), 0u);
       EXPECT_FALSE(platform.hasFile(".irtl-1")) << "the temporary file was left behind";
+    }
+  }
+}
+
+// Memory that runs out anywhere in a run (the standard library throws) ends it with irtc's
+// "Not enough memory" and its exit code, in every form of the run: no exception leaves it, no
+// file stays open, no label block stays taken, and the old output stays as it was.
+TEST(DriverTest, MemoryRunningOutEndsTheRunWithNotEnoughMemory) {
+  const std::string kNoMemory = "\r\n\airtc: Not enough memory . . . Aborting.\r\n\n";
+  for (bool fromArguments : {false, true}) {
+    bool completed = false;
+    for (size_t reads = 0; !completed; ++reads) {
+      SCOPED_TRACE(std::string(fromArguments ? "arguments" : "command tail") + ", read " +
+                   std::to_string(reads));
+      MemoryPlatform platform;
+      platform.addFile(kInputName, "[/a][a][include sub]" + pattern(3000));
+      platform.addFile("sub", "[/b][include subsub]");
+      platform.addFile("subsub", "[b][copy sub]" + pattern(1500));
+      platform.addFile(kOutputName, "the old display file");
+      platform.limitReadSize(700);
+      ExhaustingPlatform exhausting(platform, reads);
+      testkit::Arguments argv("irtc", {kInputName, kOutputName});
+      std::string_view tail = "in.irt out.bin";
+      int code =
+          fromArguments
+              ? runCompiler(exhausting, argv.argc(), argv.argv())
+              : runCompiler(exhausting, reinterpret_cast<const uint8_t*>(tail.data()), tail.size());
+      Outcome run = outcomeOf(platform, code, kOutputName);
+      EXPECT_EQ(run.openHandles, 0u) << "handles left open";
+      EXPECT_EQ(platform.liveBlockCount(), 0u);
+      completed = code == kExitCompleted;
+      if (completed) break;
+      EXPECT_TRUE(run.banner);
+      EXPECT_EQ(run.exitCode, kExitAccessDenied);
+      EXPECT_EQ(run.messages, kNoMemory);
+      EXPECT_EQ(run.output, "the old display file");
+      platform.discardOutputs();
+      EXPECT_EQ(platform.unfinishedOutputCount(), 0u);
     }
   }
 }

@@ -14,4 +14,8 @@ inline constexpr int kEndOfInput = -1;
 // error). A failed read is fatal.
 bool refillInput(CompilerState& state);
 
+// Puts the main input back to its first byte for the next pass (the result of repositioning a
+// file is not looked at).
+void rewindInput(CompilerState& state);
+
 }  // namespace irtl::compiler

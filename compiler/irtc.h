@@ -1,35 +1,23 @@
-// The public interface of the display-file compiler library: what the irtc program, the tests
-// and the fuzzers use.
+// The public interface of the display-file compiler library: irtc's run over a command tail,
+// what the irtc program and the tests of the tail use, and what the tools ask of names before
+// they compile (compile.h: the compile itself).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "compiler/compile.h"
 #include "compiler/compile_events.h"
 #include "platform/platform.h"
 
 namespace irtl {
 
-// Takes the display file's bytes as the compiler writes them to the standard output.
-class DisplaySink {
- public:
-  virtual ~DisplaySink() = default;
-  virtual void take(const uint8_t* bytes, size_t size) = 0;
-};
-
-// Exit codes of a compiler run.
-enum CompilerExit : int {
-  kExitCompleted = 0,
-  kExitDiskFull = 1,
-  kExitAccessDenied = 2,
-  kExitInputNotFound = 3,
-  kExitUsage = 4,  // also: a file name with blanks
-  kExitReadError = 5,
-};
-
 // One whole run of irtc over `platform`: the banner, the command tail (the bytes after the
 // program name), both passes, every message. Returns the exit code; never exits the process.
+// Every file it opens is closed again (a named output that was not committed stays waiting for
+// the platform's discardOutputs), and memory that runs out ends it with irtc's "Not enough
+// memory" and kExitAccessDenied: no exception leaves any of these runs.
 int runCompiler(Platform& platform, const uint8_t* tail, size_t length);
 
 // The same run, telling `observer` what it meets and where.
@@ -50,9 +38,5 @@ int runCompiler(Platform& platform, int argc, const char* const* argv);
 bool namesConsole(std::string_view name);
 bool fitsCommandTail(std::string_view name);
 std::string_view inputWord(std::string_view name);
-
-// Writes the fatal message of memory that cannot be had, "Not enough memory", and returns its
-// exit code: for memory that runs out where the standard library reports it (std::bad_alloc).
-int reportOutOfMemory(Platform& platform);
 
 }  // namespace irtl

@@ -1,13 +1,10 @@
 #include "compiler/irtc.h"
 #include "platform/system_platform.h"
-#include "toolkit/memory_guard.h"
 
 int main(int argc, char** argv) {
   irtl::SystemPlatform platform;
   irtl::ProgramArguments arguments(argc, argv);
-  int code = irtl::toolkit::guardMemory(
-      [&] { return irtl::runCompiler(platform, arguments.count(), arguments.values()); },
-      [&] { return irtl::reportOutOfMemory(platform); });
+  int code = irtl::runCompiler(platform, arguments.count(), arguments.values());
   // A run that failed left its display file unfinished: it is removed here, as the program
   // ends, and the old file stays as it was.
   platform.discardOutputs();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "compiler/irtc.h"
+#include "compiler/output_writer.h"
 #include "toolkit/program_messages.h"
 
 namespace irtl::compiler {
@@ -37,7 +38,7 @@ void writeText(CompilerState& state, std::string_view text) {
 }  // namespace
 
 void writeDiagnostic(CompilerState& state, const uint8_t* bytes, size_t length) {
-  if (state.failed()) return;
+  if (state.failed() || !state.writesMessages) return;
   state.platform.write(kStderrHandle, bytes, length);
 }
 
@@ -70,7 +71,9 @@ WarningForm formOf(CompileWarning warning) {
 
 void writeWarning(CompilerState& state, CompileWarning warning, const uint8_t* subject,
                   size_t length) {
-  if (state.failed()) return;
+  // The output written before the warning is written first, and may end the run.
+  writeGatheredOutput(state);
+  if (state.failed() || (!state.writesMessages && state.observer == nullptr)) return;
   WarningForm form = formOf(warning);
   // The longest warning: a token's collected text between the longest texts around it.
   char text[kTokenLimit + 64];
@@ -109,12 +112,15 @@ std::string_view messageLine(std::string_view text) {
 namespace {
 
 void endWith(CompilerState& state, std::string_view text, int exitCode) {
+  // The output written before the failure is written first: its own failure comes first.
+  writeGatheredOutput(state);
   if (state.failed()) return;
   writeText(state, text);
-  if (state.observer != nullptr) state.observer->runFailed(messageLine(text));
+  state.fatalLine = messageLine(text);
+  if (state.observer != nullptr) state.observer->runFailed(state.fatalLine);
   state.fatalExit = exitCode;
   state.input.count = 0;
-  state.output.fill = 0;
+  dropOutput(state);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 namespace irtl::compiler {
 
 // Writes bytes to standard error at once, unbuffered. Nothing is written once a fatal error has
-// ended the run: the fatal message is always the last word.
+// ended the run (the fatal message is always the last word), nor in a run whose messages are
+// only told to its observer.
 void writeDiagnostic(CompilerState& state, const uint8_t* bytes, size_t length);
 
 // Writes the warning about `subject` (the token's collected text, a file or label name, or

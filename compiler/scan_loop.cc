@@ -1,5 +1,6 @@
 #include "compiler/scan_loop.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "compiler/byte_search.h"
@@ -13,18 +14,18 @@ namespace irtl::compiler {
 
 namespace {
 
-// The output end of the scan loop. Its fill and byte counter live in registers while plain text
-// is copied, and go back into the state record before anyone else emits. In the sizing pass
-// nothing is written, so only the counter moves.
+// The output end of the scan loop. Its fill, the end of its block and the byte counter live in
+// registers while plain text is copied, and go back into the state record before anyone else
+// emits. In the sizing pass nothing is written, so only the counter moves.
 template <bool kSizing>
 struct TextOutput {
   explicit TextOutput(CompilerState& s)
-      : state(s), fill(s.output.fill), counted(s.output.byteCounter) {}
+      : state(s), fill(s.output.fill), blockEnd(s.output.blockEnd), counted(s.output.byteCounter) {}
 
   // `count` bytes of the input buffer (whose slack may be read past them).
   void putText(const uint8_t* bytes, size_t count) {
     if constexpr (!kSizing) {
-      if (count <= 32 && fill + count < kOutputBufferSize) {
+      if (count <= 32 && fill + count < blockEnd) {
         // Two whole 16-byte copies; what lands past the count is overwritten or never written.
         uint8_t* to = state.output.buffer + fill;
         std::memcpy(to, bytes, 16);
@@ -40,7 +41,7 @@ struct TextOutput {
   void putBytes(const uint8_t* bytes, size_t count) {
     if constexpr (kSizing) {
       counted += count;
-    } else if (fill + count < kOutputBufferSize) {
+    } else if (fill + count < blockEnd) {
       std::memcpy(state.output.buffer + fill, bytes, count);
       fill += count;
       counted += count;
@@ -53,7 +54,7 @@ struct TextOutput {
 
   // The bytes of a remembered token: at most kLongestCommand.
   void putCommand(const uint8_t (&bytes)[kLongestCommand], size_t count) {
-    if (!kSizing && fill + kLongestCommand < kOutputBufferSize) {
+    if (!kSizing && fill + kLongestCommand < blockEnd) {
       std::memcpy(state.output.buffer + fill, bytes, kLongestCommand);
       fill += count;
       counted += count;
@@ -66,7 +67,7 @@ struct TextOutput {
   // (format::runBytes).
   void putRun(uint8_t byte, unsigned count) {
     if constexpr (!kSizing) {
-      if (fill + format::kLongestRunBytes < kOutputBufferSize) {
+      if (fill + format::kLongestRunBytes < blockEnd) {
         uint8_t* to = state.output.buffer + fill;
         size_t used;
         if (count < format::kShortestStoredRun) {
@@ -96,18 +97,24 @@ struct TextOutput {
     return total;
   }
 
-  // Writes the first block once the window encoding has filled the buffer to or past its end,
-  // and moves what came after it to the front. Nothing else is done between the byte that
-  // filled the block and its write, so the writes are the same as one at that byte.
+  // Hands on the block once the window encoding has filled it to or past its end; what came
+  // after its end starts the next block. Nothing else is done between the byte that filled the
+  // block and its flush, so the writes are the same as with a flush at that byte.
   void spillOver() {
     if constexpr (!kSizing) {
-      if (fill < kOutputBufferSize) return;
-      const size_t over = fill - kOutputBufferSize;
-      state.output.fill = static_cast<uint16_t>(kOutputBufferSize);
+      if (fill < blockEnd) return;
+      const size_t over = fill - blockEnd;
+      const size_t after = blockEnd;
+      state.output.fill = static_cast<uint16_t>(blockEnd);
       state.output.byteCounter = counted - over;
-      flushOutput(state, kOutputBufferSize);
-      std::memmove(state.output.buffer, state.output.buffer + kOutputBufferSize, over);
-      fill = over;
+      flushOutput(state);
+      reload();
+      // A block that was written leaves the buffer; one that was kept stays where it stands.
+      if (fill != after) {
+        std::memmove(state.output.buffer + fill, state.output.buffer + after, over);
+      }
+      fill += over;
+      counted += over;
     }
   }
 
@@ -117,11 +124,13 @@ struct TextOutput {
   }
   void reload() {
     fill = state.output.fill;
+    blockEnd = state.output.blockEnd;
     counted = state.output.byteCounter;
   }
 
   CompilerState& state;
   size_t fill;
+  size_t blockEnd;  // reaching it hands the block on
   uint64_t counted;
 };
 
@@ -172,9 +181,9 @@ struct WindowOutput {
     }
   }
 
-  // Once a window's output has filled the block: its write, with the rest moved to the front.
+  // Once a window's output has filled the block: the block handed on, the rest after it.
   void spillOver() {
-    if (!kSizing && fill >= kOutputBufferSize) {
+    if (!kSizing && fill >= out.blockEnd) {
       out.fill = fill;
       out.counted = counted;
       out.spillOver();
@@ -268,11 +277,94 @@ void consumeInput(CompilerState& state, size_t position) {
 // buffer: the slack after it takes them.
 static_assert(kBufferSlack >= kCachedTokenLimit);
 
-// The remembered token whose text follows the "[" at buffer index `at`, when the buffer holds
-// it whole.
-RememberedToken rememberedTokenAt(const CompilerState& state, size_t at) {
-  if (!state.rememberTokens || state.tokenCache == nullptr) return RememberedToken{};
-  return findRememberedToken(*state.tokenCache, state.input.buffer + at, state.input.count - at);
+// The store of remembered tokens that the scan loop takes tokens from; nullptr when none is.
+const TokenCache* rememberedTokens(const CompilerState& state) {
+  return state.rememberTokens ? state.tokenCache : nullptr;
+}
+
+// The remembered token whose text follows the "[" at index `at` of the `end` bytes of `buffer`,
+// when they hold it whole.
+RememberedToken rememberedTokenAt(const TokenCache* tokens, const uint8_t* buffer, size_t at,
+                                  size_t end) {
+  if (tokens == nullptr) return RememberedToken{};
+  return findRememberedToken(*tokens, buffer + at, end - at);
+}
+
+// Where a stretch of remembered tokens ends: before plain text (which may hold a run), or right
+// after the "[" of a token to be scanned.
+struct TokensStop {
+  size_t at;
+  bool atToken;
+};
+
+// Puts out the `length` bytes of text at `text`, which stand between two tokens, as the scan
+// loop puts them: as they stand, four or more equal bytes as their repeat sequence (a token
+// ends any run before it, and the next one any run in the stretch). False, with nothing put out,
+// when they are more than a short stretch.
+template <bool kSizing>
+bool putShortStretch(TextOutput<kSizing>& out, const uint8_t* text, size_t length) {
+  if (length >= kShortStretch) return false;
+  const uint32_t count = static_cast<uint32_t>(length);
+  // Bit i: bytes i and i + 1 are equal, both inside the stretch (the byte after it is a "[").
+  // No branch on the count: the lengths of the stretches that follow one another vary at random.
+  const uint32_t equal = shortStretchAt(text).equalNext & (((uint32_t{1} << count) - 1) >> 1);
+  uint32_t runStarts = equal & equal >> 1 & equal >> 2 & ~(equal << 1);
+  // Positions in the stretch, below 32.
+  uint32_t done = 0;
+  while (runStarts != 0) {
+    const uint32_t start = static_cast<uint32_t>(__builtin_ctz(runStarts));
+    runStarts &= runStarts - 1;
+    out.putText(text + done, start - done);
+    const uint32_t run = static_cast<uint32_t>(__builtin_ctz(~(equal >> start))) + 1;
+    out.putRun(text[start], run);
+    done = start + run;
+  }
+  out.putText(text + done, count - done);
+  return true;
+}
+
+// Where the next "[" stands after the text of `length` bytes at `at` whose marks are `marks`:
+// among the marks when it is there, else found further on (`end` when there is none).
+inline size_t nextOpener(const uint8_t* buffer, size_t at, size_t end, const TokenMarks& marks,
+                         size_t length) {
+  const uint32_t later = length < kShortText ? marks.openers >> length : 0;
+  if (later != 0) return at + length + static_cast<size_t>(__builtin_ctz(later));
+  return at + kShortText < end ? findBracket(buffer, at + kShortText, end) : end;
+}
+
+// Puts out the remembered token `token`, whose text stands at `at` (after its "["), and the
+// remembered tokens that follow it with no more than a short stretch of text between them (a
+// colour change every few bytes of converted art; commands and numbers that follow each other).
+// A loop of its own, with the output's fill and counter in its own locals, so that the scan
+// loop around it keeps its registers for plain text.
+template <bool kSizing>
+[[gnu::noinline]] TokensStop putRememberedTokens(TextOutput<kSizing>& textOutput,
+                                                 const TokenCache& tokens, const uint8_t* buffer,
+                                                 size_t at, size_t end, RememberedToken token) {
+  TextOutput<kSizing> out(textOutput);
+  TokenMarks marks = tokenMarksAt(buffer + at);
+  TokensStop stop;
+  for (;;) {
+    out.putCommand(token.output, token.outputLength);
+    const size_t after = at + token.length;
+    const size_t next = nextOpener(buffer, at, end, marks, token.length);
+    if (next >= end || !putShortStretch(out, buffer + after, next - after)) {
+      stop = {after, false};
+      break;
+    }
+    at = next + 1;
+    marks = tokenMarksAt(buffer + at);
+    const size_t length = closedLength(marks, end - at);
+    token = length != 0 ? rememberedTokenOf(tokens, buffer + at, length) : RememberedToken{};
+    if (token.length == 0) {
+      stop = {at, true};
+      break;
+    }
+  }
+  textOutput.fill = out.fill;
+  textOutput.blockEnd = out.blockEnd;
+  textOutput.counted = out.counted;
+  return stop;
 }
 
 // Whether the sizing pass may stop counting plain text. Its count serves only the label
@@ -291,20 +383,20 @@ bool mayStopCounting(const CompilerState& state, uint64_t counted) {
 // remembered token has no effect there but its bytes, which nobody counts any more, so it is
 // passed over like text.
 void scanTokensOnly(CompilerState& state) {
+  const TokenCache* tokens = rememberedTokens(state);
   for (;;) {
     if (state.input.count == 0 && !refillInput(state)) break;
     const uint8_t* buffer = state.input.buffer;
     const size_t end = state.input.count;
     size_t at = findNextBracket(buffer, state.input.position, end);
-    // The buffer in one go while its tokens are remembered. The next "[" is looked for while
-    // a token is still being looked up, since a remembered text seldom holds one: so the
-    // lookups of one token and the next overlap.
-    while (at != end) {
-      size_t next = findBracket(buffer, at + 1, end);
-      RememberedToken token = rememberedTokenAt(state, at + 1);
-      if (token.length == 0) break;
-      size_t after = at + 1 + token.length;
-      at = next >= after ? next : findBracket(buffer, after, end);
+    // The buffer in one go while its tokens are remembered. The end of a token's text and the
+    // next "[" are found in the same bytes, most often without a loop: so the lookups of one
+    // token and the next overlap.
+    while (at != end && tokens != nullptr) {
+      const TokenMarks marks = tokenMarksAt(buffer + at + 1);
+      const size_t length = closedLength(marks, end - at - 1);
+      if (length == 0 || rememberedTokenOf(*tokens, buffer + at + 1, length).length == 0) break;
+      at = std::min(nextOpener(buffer, at + 1, end, marks, length), end);
     }
     if (at == end) {
       consumeInput(state, end);
@@ -313,7 +405,7 @@ void scanTokensOnly(CompilerState& state) {
     consumeInput(state, at + 1);
     if (scanToken(state) == ScanResult::kInputEnded) break;
   }
-  flushOutput(state, state.output.fill);
+  flushOutput(state);
 }
 
 // The text is handled a buffer at a time rather than a byte at a time: stretches without a "["
@@ -323,6 +415,7 @@ void scanTokensOnly(CompilerState& state) {
 template <bool kSizing>
 void scanText(CompilerState& state) {
   TextOutput<kSizing> out(state);
+  const TokenCache* tokens = rememberedTokens(state);
   // The pending run belongs to this invocation: an include runs the loop recursively.
   uint8_t runByte = 0;
   unsigned runCount = 0;
@@ -403,11 +496,15 @@ void scanText(CompilerState& state) {
     if (runCount != 0) out.putRun(runByte, runCount);
     runCount = 0;
     ++at;
-    if (RememberedToken token = rememberedTokenAt(state, at); token.length != 0) {
-      // Given again in one step, without leaving the loop.
-      out.putCommand(token.output, token.outputLength);
-      consumeInput(state, at + token.length);
-      continue;
+    if (RememberedToken token = rememberedTokenAt(tokens, buffer, at, end); token.length != 0) {
+      // Given again in one step, without leaving the loop, with the remembered tokens that
+      // follow closely.
+      const TokensStop stop = putRememberedTokens(out, *tokens, buffer, at, end, token);
+      if (!stop.atToken) {
+        consumeInput(state, stop.at);
+        continue;
+      }
+      at = stop.at;
     }
     consumeInput(state, at);
     out.sync();
@@ -416,7 +513,7 @@ void scanText(CompilerState& state) {
     if (token == ScanResult::kInputEnded) break;
   }
   out.sync();
-  flushOutput(state, state.output.fill);
+  flushOutput(state);
 }
 
 }  // namespace
@@ -426,6 +523,8 @@ void scanLoop(CompilerState& state) {
     scanText<true>(state);
   } else {
     scanText<false>(state);
+    // The end of the main input ends the pass: what was gathered of the output goes out.
+    if (state.includeDepth == 0) writeGatheredOutput(state);
   }
 }
 

@@ -130,6 +130,41 @@ TEST(ScanLoopTest, RunsAndTokensAtEveryPlaceInLongText) {
   }
 }
 
+TEST(ScanLoopTest, StretchesBetweenRememberedTokens) {
+  // Remembered tokens that follow closely are given again in a loop of their own, which puts
+  // out the short stretches between them itself: every stretch up to beyond its reach (32
+  // bytes), with a run of every length at every place in it, and runs of 26, and a stretch
+  // that the end of a read cuts.
+  // White on blue is attribute 0x1F, which stands escaped: 0x10 and the attribute with bit 7.
+  const std::string kWhiteOnBlue = bytes({0x16, 0x01, 0x10, 0x9F});
+  std::string source = "[cls]";
+  std::string stored = "\x0C";
+  auto add = [&](const std::string& stretch, const std::string& token, const std::string& bytes) {
+    source += stretch + token;
+    stored += storedText(stretch) + bytes;
+  };
+  for (size_t length = 0; length <= 40; ++length) {
+    add(pattern(length), "[cls]", "\x0C");
+    for (size_t run = 2; run <= length; ++run) {
+      for (size_t at = 0; at + run <= length; ++at) {
+        std::string stretch = pattern(length, "xyz");
+        stretch.replace(at, run, std::string(run, 'q'));
+        add(stretch, at % 2 == 0 ? "[cls]" : "[white on blue]",
+            at % 2 == 0 ? "\x0C" : kWhiteOnBlue);
+      }
+    }
+  }
+  add(std::string(26, ' '), "[cls]", "\x0C");
+  add("ab" + std::string(26, ' ') + "c", "[cls]", "\x0C");
+  add(times("ab  ", 8), "[cls]", "\x0C");
+  for (size_t readLimit : {0, 1, 7, 100}) {
+    SCOPED_TRACE(testing::Message() << "reads of " << readLimit);
+    MemoryPlatform platform;
+    platform.limitReadSize(readLimit);
+    expectCompleted(compileFile(platform, source), stored);
+  }
+}
+
 TEST(ScanLoopTest, EmptyInput) {
   expectCompleted(compileFile(""), "");
 }

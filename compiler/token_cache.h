@@ -7,6 +7,7 @@
 // a single read of one cache line.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -35,7 +36,7 @@ struct TokenCache {
   // A text has two slots it may stand in; a slot is one cache line, so that a lookup reads one
   // line, or two when the text stands in its second slot.
   struct alignas(64) Slot {
-    uint8_t text[kCachedTokenLimit] = {};
+    uint8_t text[kCachedTokenLimit] = {};  // zeros past the length
     uint8_t output[kLongestCommand] = {};
     uint8_t length = 0;  // 0: empty
     uint8_t outputLength = 0;
@@ -44,58 +45,79 @@ struct TokenCache {
   Slot slots[kSlots];
 };
 
+// A token text as the store knows it: its first kCachedTokenLimit bytes, zeros past its length.
+// A remembered text ends at its first "]", so the padded text alone tells it from every other
+// one, its length included.
+struct alignas(16) TokenKey {
+  uint8_t bytes[kCachedTokenLimit];
+};
+
 namespace token_cache_detail {
 
-// Eight bytes of a token text from byte `from` on, those past its `length` taken as zero.
-inline uint64_t chunkOf(const uint8_t* text, size_t length, size_t from) {
-  return loadFirst(text + from, length > from ? length - from : 0);
+// The key of the text of `length` (1 to 32) bytes at `text`, of which 32 may be read.
+inline TokenKey keyOf(const uint8_t* text, size_t length) {
+  TokenKey key;
+  copyShortText(text, length, key.bytes);
+  return key;
 }
 
-// The hash of a token text of `length` (1 to 32) bytes at `text`, of which 32 may be read: of
-// every byte of it, without branches (the lengths of the tokens that follow one another vary at
-// random). Its top bits choose the slots. Texts that differ only in the middle (comments that
-// number their parts) or only in their length must not share their slots.
-inline uint64_t hashOf(const uint8_t* text, size_t length) {
-  uint64_t hash = chunkOf(text, length, 0) * 0x9E3779B97F4A7C15ull +
-                  chunkOf(text, length, 8) * 0xC2B2AE3D27D4EB4Full +
-                  chunkOf(text, length, 16) * 0x165667B19E3779F9ull +
-                  chunkOf(text, length, 24) * 0x27D4EB2F165667C5ull + length;
-  hash ^= hash >> 29;
-  return hash * 0xBF58476D1CE4E5B9ull;
+// The hash of a key: of every byte of it. Its top bits choose the slots. Texts that differ only
+// in the middle (comments that number their parts) or only in their length must not share their
+// slots.
+inline uint64_t hashOf(const TokenKey& key) {
+  // The second half turned and folded onto the first: most texts are shorter than it.
+  const uint64_t low = load8(key.bytes) ^ std::rotl(load8(key.bytes + 16), 29);
+  const uint64_t high = load8(key.bytes + 8) ^ std::rotl(load8(key.bytes + 24), 37);
+  return low * 0x9E3779B97F4A7C15ull + high * 0xC2B2AE3D27D4EB4Full;
 }
 
-// The two slots of a text, from its hash.
+// The two slots of a text, from its hash: the top bits of the products, which every bit of the
+// key reaches, and those of the hash mixed once more, worked out only when the first slot holds
+// another text.
 inline size_t firstSlotOf(uint64_t hash) {
   static_assert(TokenCache::kSlots == 16384);
   return static_cast<size_t>(hash >> 50);
 }
 inline size_t secondSlotOf(uint64_t hash) {
-  return static_cast<size_t>(hash >> 40) % TokenCache::kSlots;
+  return static_cast<size_t>(((hash ^ hash >> 29) * 0xBF58476D1CE4E5B9ull) >> 50);
+}
+
+// Whether `slot` holds the text of `key`: an empty slot holds no "]".
+inline bool holds(const TokenCache::Slot& slot, const TokenKey& key) {
+  return sameText(slot.text, key.bytes, kCachedTokenLimit);
 }
 
 }  // namespace token_cache_detail
 
-// The remembered token whose text stands at `input` (right after its "["), if any. At most
-// `available` bytes belong to the input, and kCachedTokenLimit bytes may be read at `input`
-// (the input buffer's slack covers them at its very end). Remembered texts hold no LF and no CR
-// (a token stores neither), so a match is a text that the token scanner would collect unchanged.
-inline RememberedToken findRememberedToken(const TokenCache& cache, const uint8_t* input,
-                                           size_t available) {
+// The remembered token whose text, "]" included, is the `length` (1 to kCachedTokenLimit) bytes
+// at `input`, if any; kCachedTokenLimit bytes may be read at `input` (the input buffer's slack
+// covers them at its very end). Remembered texts hold no LF and no CR (a token stores neither),
+// so a match is a text that the token scanner would collect unchanged.
+inline RememberedToken rememberedTokenOf(const TokenCache& cache, const uint8_t* input,
+                                         size_t length) {
   using namespace token_cache_detail;
   RememberedToken found;
-  if (available > kCachedTokenLimit) available = kCachedTokenLimit;
-  size_t length = closerAt(input, available);
-  if (length == 0) return found;
-  uint64_t hash = hashOf(input, length);
+  const TokenKey key = keyOf(input, length);
+  const uint64_t hash = hashOf(key);
   const TokenCache::Slot* slot = &cache.slots[firstSlotOf(hash)];
-  if (slot->length != length || !sameText(slot->text, input, length)) {
+  if (!holds(*slot, key)) {
     slot = &cache.slots[secondSlotOf(hash)];
-    if (slot->length != length || !sameText(slot->text, input, length)) return found;
+    if (!holds(*slot, key)) return found;
   }
   found.length = static_cast<uint8_t>(length);
   found.outputLength = slot->outputLength;
   std::memcpy(found.output, slot->output, kLongestCommand);
   return found;
+}
+
+// The remembered token whose text stands at `input` (right after its "["), if any, of which at
+// most `available` bytes belong to the input.
+inline RememberedToken findRememberedToken(const TokenCache& cache, const uint8_t* input,
+                                           size_t available) {
+  if (available > kCachedTokenLimit) available = kCachedTokenLimit;
+  const size_t length = closerAt(input, available);
+  if (length == 0) return RememberedToken{};
+  return rememberedTokenOf(cache, input, length);
 }
 
 // Remembers the token just finished (its text in tokenText) with the bytes it produced.

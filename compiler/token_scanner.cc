@@ -6,6 +6,7 @@
 #include "compiler/messages.h"
 #include "compiler/output_writer.h"
 #include "compiler/source_tracking.h"
+#include "compiler/token_places.h"
 #include "compiler/word_classifier.h"
 
 namespace irtl::compiler {
@@ -27,7 +28,10 @@ constexpr auto kOrdinaryInWord = [] {
 // registers rather than in the state record, written back before anything else reads input.
 struct TokenScan {
   explicit TokenScan(CompilerState& s)
-      : state(s), position(s.input.count == 0 ? 0 : s.input.position), count(s.input.count) {}
+      : state(s),
+        buffer(s.input.buffer),
+        position(s.input.count == 0 ? 0 : s.input.position),
+        count(s.input.count) {}
 
   // The next input byte, or kEndOfInput.
   int next() {
@@ -37,10 +41,11 @@ struct TokenScan {
         position = count = 0;
         return kEndOfInput;
       }
+      buffer = state.input.buffer;
       position = 0;
       count = state.input.count;
     }
-    return state.input.buffer[position++];
+    return buffer[position++];
   }
 
   // The next byte as a token stores it: LFs are dropped and a CR reads as a blank.
@@ -57,9 +62,8 @@ struct TokenScan {
   void takeWordBytes() {
     size_t room = kTokenLimit - length;
     size_t end = position + (count - position < room ? count - position : room);
-    const uint8_t* input = state.input.buffer;
     uint8_t* text = state.token.tokenText;
-    while (position < end && kOrdinaryInWord[input[position]]) text[length++] = input[position++];
+    while (position < end && kOrdinaryInWord[buffer[position]]) text[length++] = buffer[position++];
   }
 
   // Hands the cursor back to the reader.
@@ -69,6 +73,7 @@ struct TokenScan {
   }
 
   CompilerState& state;
+  const uint8_t* buffer;  // the reader's, which a refill does not move
   size_t position;
   size_t count;
   size_t length = 0;   // bytes now in tokenText
@@ -93,8 +98,106 @@ ScanResult discardComment(TokenScan& scan) {
   }
 }
 
+template <bool kTokens>
 void endOpenWord(CompilerState& state, const TokenScan& scan) {
-  if ((state.token.tokenFlags & BetweenWords) == 0) endWord(state, scan.words, scan.length);
+  if ((state.token.tokenFlags & BetweenWords) == 0) {
+    endWord<kTokens>(state, scan.words, scan.length);
+  }
+}
+
+// The scanner itself; with kTokens it also marks the token's place, follows where its words
+// stand in the file and tells the observer of the token.
+template <bool kTokens>
+[[gnu::always_inline]] inline ScanResult scanTokenAs(CompilerState& state) {
+  TokenState& token = state.token;
+  token.tokenFlags = BetweenWords;
+  token.command.reset();
+  token.number = false;
+  token.codeByte = 0;
+  token.wordStart = 0;
+  token.usedLabel = false;
+  token.problem = TokenProblem::kNone;
+  if constexpr (kTokens) startTokenPlaces(state);
+  TokenScan scan(state);
+
+  int next = scan.nextTokenByte();
+  if (next == kEndOfInput) {
+    if constexpr (kTokens) {
+      token.problem = TokenProblem::kCutShort;
+      tellToken(state, TokenTaken::kUnrecognised, fileOffsetAt(state, scan.position), 0);
+    }
+    emitRun(state, '[', 1);
+    return ScanResult::kInputEnded;
+  }
+  if (next == '[') {
+    // The literal bracket: "[[" yields one "[".
+    scan.sync();
+    if constexpr (kTokens) {
+      tellToken(state, TokenTaken::kLiteralBracket, fileOffsetAt(state, scan.position), 0);
+    }
+    emitRun(state, '[', 1);
+    return ScanResult::kTokenDone;
+  }
+  for (;;) {
+    uint8_t byte = static_cast<uint8_t>(next);
+    token.tokenText[scan.length++] = byte;
+    if (byte == '/' && !token.commentMode()) {
+      // The mark stays in the token text but neither opens nor ends a word.
+      token.tokenFlags |= DefineMark;
+      if constexpr (kTokens) {
+        if ((token.tokenFlags & BetweenWords) == 0) {
+          extendWordTo(state, fileOffsetAt(state, scan.position));
+        }
+      }
+    } else if (byte == ']') {
+      scan.sync();
+      endOpenWord<kTokens>(state, scan);
+      finishToken<kTokens>(state, scan.length);
+      return ScanResult::kTokenDone;
+    } else if (byte == ' ' || byte == '\t') {
+      // The reader's place is handed back first: the label store looks ahead from it.
+      scan.sync();
+      endOpenWord<kTokens>(state, scan);
+      token.tokenFlags |= BetweenWords;
+    } else {
+      if ((token.tokenFlags & BetweenWords) != 0) {
+        beginWord(state, scan);
+        if constexpr (kTokens) openWordAt(state, fileOffsetAt(state, scan.position - 1));
+      }
+      scan.takeWordBytes();
+      if constexpr (kTokens) extendWordTo(state, fileOffsetAt(state, scan.position));
+    }
+
+    if (scan.length == kTokenLimit) {
+      // Over-long: a comment is dropped through its "]"; anything else is echoed, and the rest
+      // of it is read as plain text.
+      if constexpr (kTokens) leaveWordUnfinished(state, scan.length);
+      if (token.commentMode()) {
+        ScanResult result = discardComment(scan);
+        if constexpr (kTokens) {
+          tellToken(state, TokenTaken::kComment, fileOffsetAt(state, scan.position), scan.length);
+        }
+        return result;
+      }
+      scan.sync();
+      token.tokenFlags |= Unrecognised;
+      token.problem = TokenProblem::kOverLong;
+      finishToken<kTokens>(state, scan.length);
+      return ScanResult::kTokenDone;
+    }
+
+    next = scan.nextTokenByte();
+    if (next == kEndOfInput) {
+      token.problem = TokenProblem::kCutShort;
+      if constexpr (kTokens) {
+        leaveWordUnfinished(state, scan.length);
+        tellToken(state, TokenTaken::kUnrecognised, fileOffsetAt(state, scan.position),
+                  scan.length);
+      }
+      echoUnrecognised(state, scan.length);
+      return ScanResult::kInputEnded;
+    }
+  }
 }
 
 }  // namespace
@@ -111,68 +214,21 @@ void echoUnrecognised(CompilerState& state, size_t count) {
   emitBytes(state, text, count);
 }
 
+namespace {
+
+// For an observer that needs places: kept apart, so that the form a plain compilation runs is
+// compiled as it is alone.
+[[gnu::noinline]] ScanResult scanTokenWithPlaces(CompilerState& state) {
+  if (state.tellsTokens) return scanTokenAs<true>(state);
+  markTokenStart(state);
+  return scanTokenAs<false>(state);
+}
+
+}  // namespace
+
 ScanResult scanToken(CompilerState& state) {
-  TokenState& token = state.token;
-  token.tokenFlags = BetweenWords;
-  token.command.reset();
-  token.number = false;
-  token.codeByte = 0;
-  token.wordStart = 0;
-  token.usedLabel = false;
-  token.problem = TokenProblem::kNone;
-  if (state.tracksPlaces) markTokenStart(state);
-  TokenScan scan(state);
-
-  int next = scan.nextTokenByte();
-  if (next == kEndOfInput) {
-    emitRun(state, '[', 1);
-    return ScanResult::kInputEnded;
-  }
-  if (next == '[') {
-    // The literal bracket: "[[" yields one "[".
-    scan.sync();
-    emitRun(state, '[', 1);
-    return ScanResult::kTokenDone;
-  }
-  for (;;) {
-    uint8_t byte = static_cast<uint8_t>(next);
-    token.tokenText[scan.length++] = byte;
-    if (byte == '/' && !token.commentMode()) {
-      // The mark stays in the token text but neither opens nor ends a word.
-      token.tokenFlags |= DefineMark;
-    } else if (byte == ']') {
-      scan.sync();
-      endOpenWord(state, scan);
-      finishToken(state, scan.length);
-      return ScanResult::kTokenDone;
-    } else if (byte == ' ' || byte == '\t') {
-      // The reader's place is handed back first: the label store looks ahead from it.
-      scan.sync();
-      endOpenWord(state, scan);
-      token.tokenFlags |= BetweenWords;
-    } else {
-      if ((token.tokenFlags & BetweenWords) != 0) beginWord(state, scan);
-      scan.takeWordBytes();
-    }
-
-    if (scan.length == kTokenLimit) {
-      // Over-long: a comment is dropped through its "]"; anything else is echoed, and the rest
-      // of it is read as plain text.
-      if (token.commentMode()) return discardComment(scan);
-      scan.sync();
-      token.tokenFlags |= Unrecognised;
-      token.problem = TokenProblem::kOverLong;
-      finishToken(state, scan.length);
-      return ScanResult::kTokenDone;
-    }
-
-    next = scan.nextTokenByte();
-    if (next == kEndOfInput) {
-      token.problem = TokenProblem::kCutShort;
-      echoUnrecognised(state, scan.length);
-      return ScanResult::kInputEnded;
-    }
-  }
+  if (state.tracksPlaces) return scanTokenWithPlaces(state);
+  return scanTokenAs<false>(state);
 }
 
 }  // namespace irtl::compiler

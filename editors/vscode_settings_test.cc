@@ -24,4 +24,16 @@ TEST(VsCodeSettings, KeepTheBytesOfASource) {
   EXPECT_EQ(settings["files.associations"].value("*.irt", ""), "irtl");
 }
 
+// The server is told where irtc runs, in the form it reads: {"irtl": {"baseDirectory": PATH}}.
+TEST(VsCodeSettings, GiveTheServerItsBaseDirectory) {
+  std::ifstream file(IRTL_VSCODE_SETTINGS, std::ios::binary);
+  ASSERT_TRUE(file) << IRTL_VSCODE_SETTINGS;
+  nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
+  ASSERT_FALSE(settings.is_discarded()) << "the settings are JSON";
+  const nlohmann::json options =
+      settings.value("glspc.server.initializationOptions", nlohmann::json::object());
+  ASSERT_TRUE(options.contains("irtl")) << settings.dump();
+  EXPECT_TRUE(options["irtl"].value("baseDirectory", nlohmann::json()).is_string());
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // the width and the left column asked for, its format found from its name and bytes or given,
 // from a file or a pipe, in reads of any size), or any ZIP pack of art read through libarchive
 // entry by entry: each conversion compiles without a warning, and the display file shows the
-// same cells as the art, every glyph and attribute. The first byte picks the options, the
+// same cells as the art, every glyph and attribute, and its comments give back the SAUCE record;
+// art looks wider than drawn only where it may. The first byte picks the options, the
 // second the format, the file's name and whether it is a pack.
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,8 @@
 #include "ansi/art_reader.h"
 #include "ansi/cells_for_test.h"
 #include "ansi/held_file.h"
+#include "ansi/sauce_in_source_for_test.h"
+#include "ansi/wider_art.h"
 #include "ansi/with_libraries_for_test.h"
 #include "platform/memory_platform.h"
 #include "platform/scoped_block.h"
@@ -36,6 +39,19 @@ void checkArt(Platform& platform, Handle handle, const ArtOptions& options, std:
   RoundTrip trip = roundTrip(*screen, read.sauce);
   if (!trip.compiled) std::abort();
   if (!trip.difference.empty()) std::abort();
+  // The source keeps the record, which comes back from its comments whole.
+  SauceReadBack back = readSauceBack(trip.source);
+  if (!back.problems.empty() || !sauceDifference(back.sauce, read.sauce, false).empty()) {
+    std::abort();
+  }
+  // Art looks wider only when rows wrapped and no width was given, and then by a width it could
+  // be drawn in.
+  WiderArt wider = widerArt(*screen, read);
+  if (wider.sign != WidthSign::kNone &&
+      (read.widthGiven || screen->tallies[kWraps].count == 0 || wider.width <= screen->columns ||
+       wider.width > kMaxWidth)) {
+    std::abort();
+  }
 }
 
 // Every entry of the pack, as ans2irtl -o converts them.

@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryPlatform fromFile;
   fromFile.limitReadSize(readSize);
   fromFile.addFile("main", source);
-  WatchedRun fileRun = compileWatched(fromFile, "main out");
+  WatchedRun fileRun = compileWatched(fromFile, namedSource("main"));
   if (fileRun.exitCode != 0) std::abort();
-  if (source.find('[') == std::string::npos && *fromFile.file("out") != storedText(source)) {
+  if (source.find('[') == std::string::npos && fileRun.display != storedText(source)) {
     std::abort();
   }
   // Each "[" made an empty token, which gives nothing and only ends the text around it: the
@@ -39,17 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryPlatform withTokens;
   withTokens.limitReadSize(readSize);
   withTokens.addFile("main", split);
-  if (compileWatched(withTokens, "main out").exitCode != 0 || *withTokens.file("out") != expected) {
-    std::abort();
-  }
+  WatchedRun tokenRun = compileWatched(withTokens, namedSource("main"));
+  if (tokenRun.exitCode != 0 || tokenRun.display != expected) std::abort();
   if (fileRun.usedLabels || fromFile.openLog().size() != 1) return 0;
 
   MemoryPlatform fromConsole;
   fromConsole.limitReadSize(readSize == 0 ? 0 : readSize + 1);
   fromConsole.setStdin(source);
-  WatchedRun consoleRun = compileWatched(fromConsole, "con out");
+  CompileSource console = namedSource("con");
+  console.kind = SourceKind::kConsole;
+  WatchedRun consoleRun = compileWatched(fromConsole, console);
   if (consoleRun.exitCode != 0 || consoleRun.passDiagnostics.size() != 1) std::abort();
-  if (*fromConsole.file("out") != *fromFile.file("out")) std::abort();
+  if (consoleRun.display != fileRun.display) std::abort();
   if (consoleRun.passDiagnostics[0] != fileRun.passDiagnostics[1]) std::abort();
   return 0;
 }

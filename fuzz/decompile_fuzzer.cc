@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "compiler/irtc.h"
 #include "decompiler/irtldec.h"
 #include "platform/memory_platform.h"
+#include "testkit/in_memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace irtl;
@@ -25,12 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (byte < 0x20 && byte != '\t' && byte != '\n' && !lineEnd) std::abort();
   }
 
-  std::string tail = "in.irt back.bin";
-  if (runCompiler(platform, reinterpret_cast<const uint8_t*>(tail.data()), tail.size()) != 0) {
-    std::abort();
-  }
-  if (*platform.file("back.bin") != input) std::abort();
+  testkit::Compiled back = testkit::compileFileInMemory(platform, "in.irt");
+  if (back.exitCode != 0 || back.display != input) std::abort();
   // The source raises no warning.
-  if (platform.stderrBytes().find("Warning") != std::string::npos) std::abort();
+  if (back.warned) std::abort();
+  if (platform.openHandleCount() != 0) std::abort();
   return 0;
 }

@@ -4,13 +4,22 @@
 // from the input follow. The server must end when its input does, every handle must be closed,
 // every message it writes must be one well-framed JSON object, and none may be an internal
 // error.
+// The document is also opened in a server of its own, and what it says of every token must be
+// what the compiler tells of that token: hover over its "[" and over each of its words, and the
+// labels it defines among the document's symbols.
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "checker/findings.h"
+#include "compiler/irtc.h"
+#include "lsp/features.h"
 #include "lsp/irtl-lsp.h"
+#include "lsp/keyword_notes.h"
+#include "lsp/pc_text.h"
+#include "lsp/server.h"
 #include "platform/memory_platform.h"
 
 namespace {
@@ -103,6 +112,210 @@ void checkOutput(std::string_view out) {
   }
 }
 
+using LspJson = irtl::lsp::Json;
+
+// A token of the main input as the compiler told of it, in the first pass, with copies of what
+// it gave as views of the compiler's state.
+struct Told {
+  irtl::TokenEvent event;
+  std::string fileName;
+  std::vector<irtl::TokenWord> words;
+  std::vector<std::string> texts;  // of the words
+};
+
+class Tokens final : public irtl::CompileObserver {
+ public:
+  bool needsTokens() const override { return true; }
+  void passStarted(int pass, int) override { pass_ = pass; }
+  void tokenTaken(const irtl::TokenEvent& token) override {
+    if (pass_ != 1 || token.depth != 0 || token.taken == irtl::TokenTaken::kLiteralBracket) return;
+    Told& kept = told.emplace_back();
+    kept.event = token;
+    kept.event.text = kept.event.fileName = {};
+    kept.event.words = {};
+    kept.fileName = token.fileName;
+    for (const irtl::TokenWord& word : token.words) {
+      kept.words.push_back(word);
+      kept.words.back().text = {};
+      kept.texts.emplace_back(word.text);
+    }
+  }
+  std::vector<Told> told;
+
+ private:
+  int pass_ = 0;
+};
+
+void check(bool holds) {
+  if (!holds) std::abort();
+}
+
+bool startsWith(const std::string& text, std::string_view start) {
+  return std::string_view(text).starts_with(start);
+}
+bool holds(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string lowerCased(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return lower;
+}
+
+struct Hovered {
+  std::string text;  // empty: nothing
+  LspJson range;
+};
+
+Hovered hoverAt(irtl::lsp::Server& server, const irtl::lsp::LineMap& lines, uint64_t offset) {
+  irtl::lsp::TextPosition at = lines.positionOf(offset);
+  LspJson params = {{"textDocument", {{"uri", kUri}}},
+                    {"position", {{"line", at.line}, {"character", at.character}}}};
+  irtl::lsp::Reply reply = irtl::lsp::hover(server, params);
+  check(reply.error == 0);
+  if (reply.result.is_null()) return {};
+  return {reply.result["contents"]["value"].get<std::string>(), reply.result["range"]};
+}
+
+LspJson rangeOf(const irtl::lsp::LineMap& lines, uint64_t from, uint64_t to) {
+  return irtl::lsp::rangeJson(lines.positionOf(from), lines.positionOf(to));
+}
+
+// What hover says over the "[" of a token, against what the compiler told of it.
+void checkTokenHover(const Hovered& hovered, const Told& told, const irtl::lsp::LineMap& lines) {
+  using irtl::TokenTaken;
+  const irtl::TokenEvent& token = told.event;
+  const irtl::Keyword* first =
+      !told.words.empty() && told.words[0].taken == irtl::WordTaken::kKeyword
+          ? told.words[0].keyword
+          : nullptr;
+  if (token.taken == TokenTaken::kEmpty || token.taken == TokenTaken::kLabels ||
+      (token.taken == TokenTaken::kNumber && first == nullptr)) {
+    check(hovered.text.empty());
+    return;
+  }
+  check(!hovered.text.empty() && hovered.range == rangeOf(lines, token.at.offset, token.end));
+  std::string bytes = irtl::lsp::hexBytes(token.bytes, token.byteCount);
+  switch (token.taken) {
+    case TokenTaken::kUnrecognised:
+      check(hovered.text == "unrecognised token, copied as text (" +
+                                std::string(irtl::checker::tokenProblemText(token.problem)) + ")");
+      break;
+    case TokenTaken::kColour:
+      check(holds(hovered.text, ": attribute " + irtl::lsp::hexBytes(&token.code, 1) + ", " +
+                                    bytes + "\nforeground "));
+      break;
+    case TokenTaken::kDirective:
+      if (token.code == irtl::kLink) {
+        check(startsWith(hovered.text, "link: directive\n"));
+      } else {
+        check(startsWith(hovered.text, std::string(first->name) + " " +
+                                           irtl::lsp::textOfBytes(told.fileName) + "\n"));
+      }
+      break;
+    case TokenTaken::kCommand:
+      check(startsWith(hovered.text, std::string(first->name) + ": "));
+      check(holds(hovered.text, "this token gives " + bytes) == (token.code != first->code));
+      break;
+    case TokenTaken::kNumber:
+      check(startsWith(hovered.text, std::string(first->name) + ": directive\n") &&
+            holds(hovered.text, "this token gives the byte " + bytes));
+      break;
+    default:  // a comment
+      check(startsWith(hovered.text, "comment: "));
+      break;
+  }
+}
+
+// What hover says over a word, against what the compiler told of it.
+void checkWordHover(const Hovered& hovered, const Told& told, size_t index,
+                    const irtl::lsp::LineMap& lines) {
+  const irtl::TokenWord& word = told.words[index];
+  const std::string& text = told.texts[index];
+  using irtl::TokenTaken;
+  using irtl::WordTaken;
+  const irtl::TokenEvent& token = told.event;
+  bool label =
+      word.taken == WordTaken::kLabelReference || word.taken == WordTaken::kLabelDefinition;
+  if (label) {
+    check(startsWith(hovered.text, "label " + irtl::lsp::textOfBytes(lowerCased(text)) + "\n"));
+    check(hovered.range == rangeOf(lines, word.start, word.end));
+    check(holds(hovered.text, "\nits token is unrecognised, copied as text (") ==
+          (token.taken == TokenTaken::kUnrecognised));
+    return;
+  }
+  if (token.taken == TokenTaken::kUnrecognised || token.taken == TokenTaken::kColour ||
+      (token.taken == TokenTaken::kDirective && token.code != irtl::kLink)) {
+    // As over its "[".
+    checkTokenHover(hovered, told, lines);
+    return;
+  }
+  if (word.taken == WordTaken::kKeyword) {
+    check(startsWith(hovered.text, std::string(word.keyword->name) + ": ") &&
+          hovered.range == rangeOf(lines, word.start, word.end));
+  } else if (word.taken == WordTaken::kNumber) {
+    check(startsWith(hovered.text, "number " + text + ": "));
+    bool last = &word == &told.words.back() || [&] {
+      for (const irtl::TokenWord* later = &word + 1; later <= &told.words.back(); ++later) {
+        if (later->taken == WordTaken::kNumber) return false;
+      }
+      return true;
+    }();
+    check(holds(hovered.text, "a later number takes its place") == !last);
+    if (last) check(holds(hovered.text, irtl::lsp::hexBytes(&token.code, 1)));
+  }
+}
+
+// Opens `text` in a server of its own and holds what it says of each token to what the
+// compiler tells of the same bytes.
+void checkAgainstTheCompiler(irtl::MemoryPlatform& files, const std::string& text) {
+  irtl::lsp::Server server;
+  server.platform = &files;
+  irtl::lsp::handleMessage(server, R"({"jsonrpc":"2.0","id":1,"method":"initialize"})");
+  LspJson open = {{"jsonrpc", "2.0"},
+                  {"method", "textDocument/didOpen"},
+                  {"params",
+                   {{"textDocument",
+                     {{"uri", kUri}, {"languageId", "irtl"}, {"version", 1}, {"text", text}}}}}};
+  irtl::lsp::handleMessage(server, open.dump(-1, ' ', false, LspJson::error_handler_t::replace));
+  const irtl::lsp::Document* document = irtl::lsp::findDocument(server, kUri);
+  check(document != nullptr);
+  const irtl::lsp::LineMap& lines = document->lines;
+
+  irtl::MemoryPlatform alone;
+  alone.addFile("main.irt", document->bytes);
+  Tokens tokens;
+  std::string_view tail = "main.irt";
+  irtl::runCompiler(alone, reinterpret_cast<const uint8_t*>(tail.data()), tail.size(), tokens);
+
+  LspJson symbols = LspJson::array();
+  for (const Told& told : tokens.told) {
+    checkTokenHover(hoverAt(server, lines, told.event.at.offset), told, lines);
+    for (size_t i = 0; i < told.words.size(); ++i) {
+      const irtl::TokenWord& word = told.words[i];
+      if (word.taken == irtl::WordTaken::kLabelDefinition) {
+        symbols.push_back({irtl::lsp::textOfBytes(lowerCased(told.texts[i])),
+                           rangeOf(lines, word.start, word.end)});
+      }
+      if (word.taken == irtl::WordTaken::kComment || word.taken == irtl::WordTaken::kUnfinished ||
+          word.taken == irtl::WordTaken::kFileName) {
+        continue;
+      }
+      checkWordHover(hoverAt(server, lines, word.start), told, i, lines);
+    }
+  }
+  LspJson params = {{"textDocument", {{"uri", kUri}}}};
+  irtl::lsp::Reply listed = irtl::lsp::documentSymbols(server, params);
+  check(listed.error == 0 && listed.result.size() == symbols.size());
+  for (size_t i = 0; i < symbols.size(); ++i) {
+    check(listed.result[i]["name"] == symbols[i][0] &&
+          listed.result[i]["selectionRange"] == symbols[i][1]);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -117,6 +330,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     platform.setStdin(session(input, document));
     platform.addFile("/w/main.irt", document);
+    checkAgainstTheCompiler(platform, document);
   }
   const char* argv[] = {"irtl-lsp", nullptr};
   irtl::runLanguageServer(platform, 1, argv);

@@ -1,10 +1,12 @@
 #include "lsp/analysis.h"
 
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
-#include "compiler/irtc.h"
-#include "lsp/document_platform.h"
+#include "lsp/token_recorder.h"
+#include "toolkit/file_names.h"
 
 namespace irtl::lsp {
 
@@ -14,7 +16,7 @@ namespace {
 class Recorder final : public CompileObserver {
  public:
   Recorder(Analysis& analysis, checker::FindingCollector& findings)
-      : analysis_(analysis), findings_(findings) {}
+      : analysis_(analysis), findings_(findings), tokens_(analysis) {}
 
   uint32_t fileIndex(std::string_view name) {
     auto [entry, added] =
@@ -23,6 +25,7 @@ class Recorder final : public CompileObserver {
     return entry->second;
   }
 
+  bool needsTokens() const override { return true; }
   void passStarted(int pass, int passes) override {
     findings_.passStarted(pass, passes);
     // Every definition and reference is met in the first pass; the second meets them again.
@@ -36,6 +39,10 @@ class Recorder final : public CompileObserver {
                      OpenProblem problem) override {
     findings_.fileNotOpened(at, name, problem);
   }
+  void fileOpened(const SourcePosition& at, std::string_view name, const FileIdentity& identity,
+                  OpenedAs as) override {
+    findings_.fileOpened(at, name, identity, as);
+  }
   void labelMemoryExhausted(const SourcePosition& at) override {
     findings_.labelMemoryExhausted(at);
   }
@@ -43,7 +50,7 @@ class Recorder final : public CompileObserver {
                     bool fits) override {
     findings_.labelDefined(at, name, position, fits);
     if (!listening_) return;
-    LabelFacts& facts = analysis_.labels[std::string(name)];
+    LabelFacts& facts = labelMet(name);
     CompilePlace place = placeOf(at);
     if (!firstMeeting(facts, place, true)) return;
     facts.definitions.push_back(place);
@@ -54,10 +61,20 @@ class Recorder final : public CompileObserver {
   void labelReferenced(const SourcePosition& at, std::string_view name) override {
     findings_.labelReferenced(at, name);
     if (!listening_) return;
-    LabelFacts& facts = analysis_.labels[std::string(name)];
+    LabelFacts& facts = labelMet(name);
     CompilePlace place = placeOf(at);
     if (firstMeeting(facts, place, false)) facts.references.push_back(place);
   }
+  void tokenTaken(const TokenEvent& token) override {
+    if (!listening_) return;
+    // Most tokens stand in the file of the token before.
+    if (token.at.file != tokenFileName_) {
+      tokenFile_ = fileIndex(token.at.file);
+      tokenFileName_ = token.at.file;
+    }
+    tokens_.tokenTaken(token, tokenFile_);
+  }
+  void finish() { tokens_.finish(); }
 
  private:
   struct Meeting {
@@ -74,6 +91,12 @@ class Recorder final : public CompileObserver {
     }
   };
 
+  // The facts of a label that a word of the token being read names.
+  LabelFacts& labelMet(std::string_view name) {
+    auto& label = *analysis_.labels.try_emplace(std::string(name)).first;
+    tokens_.labelMet(label);
+    return label.second;
+  }
   CompilePlace placeOf(const SourcePosition& at) {
     return CompilePlace{fileIndex(at.file), at.offset, at.line, at.column};
   }
@@ -86,6 +109,9 @@ class Recorder final : public CompileObserver {
   checker::FindingCollector& findings_;
   std::unordered_map<std::string, uint32_t> fileIds_;
   std::unordered_set<Meeting, MeetingHash> meetings_;
+  TokenRecorder tokens_;
+  std::string tokenFileName_;
+  uint32_t tokenFile_ = 0;
   bool listening_ = false;
 };
 
@@ -109,19 +135,51 @@ std::string fiveDigits(uint64_t value) {
   return std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
 }
 
-Analysis analyse(Platform& real, const SourceText& source, bool reportAll) {
+CompileResult compileDocument(Platform& platform, const SourceText& source,
+                              CompileObserver* observer, DisplaySink* display) {
+  CompileRequest request;
+  request.source.kind = SourceKind::kHeld;
+  request.source.name = source.name;
+  request.source.bytes = source.bytes;
+  std::string_view path = source.path;
+  if (!path.empty()) {
+    OpenResult onDisk = platform.openForReading(reinterpret_cast<const uint8_t*>(path.data()),
+                                                path.size(), OpenMode::kRegularOnly);
+    if (onDisk.ok()) {
+      request.source.identified = true;
+      request.source.identity = onDisk.identity;
+      platform.close(onDisk.handle);
+    }
+  }
+  request.directory = source.directory;
+  request.observer = observer;
+  request.display = display;
+  CompileResult result = compile(platform, request);
+  if (result.outcome == CompileOutcome::kOutOfMemory) throw std::bad_alloc();
+  return result;
+}
+
+Analysis analyse(Platform& platform, const SourceText& source, bool reportAll) {
   Analysis analysis;
   checker::FindingCollector collector(reportAll);
+  if (!source.path.empty()) {
+    checker::IncludeBase base;
+    base.platform = &platform;
+    base.base = source.directory;
+    base.sourceFolder = toolkit::directoryOf(source.path);
+    base.shownBase = source.directory.empty() ? "." : source.directory;
+    collector.lookFromBase(std::move(base));
+  }
   Recorder recorder(analysis, collector);
   recorder.fileIndex(source.name);
-  DocumentPlatform platform(real, source.name, source.directory, source.bytes, nullptr);
-  runCompiler(platform, reinterpret_cast<const uint8_t*>(source.name.data()), source.name.size(),
-              recorder);
+  compileDocument(platform, source, &recorder, nullptr);
+  recorder.finish();
   for (const checker::Finding& finding : collector.finish()) {
     const checker::Place& at = collector.places()[finding.place];
     Finding& found = analysis.findings.emplace_back();
     found.place = CompilePlace{recorder.fileIndex(collector.fileName(at.file)), at.offset, at.line,
                                at.column};
+    found.kind = finding.kind;
     found.severity = finding.severity;
     found.message = collector.textWithTimes(finding);
     found.label = collector.labelOf(finding);

@@ -1,6 +1,6 @@
 #include "lsp/compile_files.h"
 
-#include "lsp/document_platform.h"
+#include "compiler/compile.h"
 #include "lsp/file_uri.h"
 #include "platform/name_syntax.h"
 
@@ -8,7 +8,7 @@ namespace irtl::lsp {
 
 std::string pathOfCompileFile(const Document& document, std::string_view name) {
   if (name.empty()) return {};
-  std::string path = diskName(document.directory, name);
+  std::string path = nameInDirectory(document.directory, name);
   if (nameRootLength(path) == 0) return {};
   return normalPath(path);
 }
@@ -80,11 +80,11 @@ const std::string* CompileFiles::bytesOf(uint32_t file) {
   return loaded->read ? &loaded->bytes : nullptr;
 }
 
-bool CompileFiles::tokenAtPlace(uint32_t file, uint64_t offset, SourceToken& token) {
+bool CompileFiles::tokenAtPlace(uint32_t file, uint64_t offset, IndexedToken& token) {
   const std::string* bytes = bytesOf(file);
   if (bytes == nullptr || offset >= bytes->size()) return false;
-  TokenReader reader(*bytes, offset);
-  return reader.next(token) && token.start == offset;
+  const std::vector<TokenIndex>& tokens = document_.analysis.tokens;
+  return file < tokens.size() && tokens[file].tokenStartingAt(offset, token);
 }
 
 Json CompileFiles::rangeOf(uint32_t file, FileRange range, const CompilePlace& place) {

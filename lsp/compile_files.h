@@ -12,7 +12,7 @@
 #include "lsp/documents.h"
 #include "lsp/line_map.h"
 #include "lsp/protocol.h"
-#include "lsp/source_tokens.h"
+#include "lsp/token_index.h"
 #include "platform/platform.h"
 
 namespace irtl::lsp {
@@ -38,8 +38,9 @@ class CompileFiles {
   // A Location object: the URI and the range.
   Json locationOf(uint32_t file, FileRange range, const CompilePlace& place);
 
-  // The first token at `offset` of `file`, read; false when the file cannot be read.
-  bool tokenAtPlace(uint32_t file, uint64_t offset, SourceToken& token);
+  // The token whose "[" stands at `offset` of `file`, as the compile took it; false when the file
+  // cannot be read (its places are then only the compiler's lines and columns).
+  bool tokenAtPlace(uint32_t file, uint64_t offset, IndexedToken& token);
 
  private:
   struct Loaded {

@@ -6,7 +6,6 @@
 #include "lsp/features.h"
 #include "lsp/keyword_notes.h"
 #include "lsp/pc_text.h"
-#include "lsp/source_tokens.h"
 
 namespace irtl::lsp {
 
@@ -78,10 +77,6 @@ bool separates(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' || byte == '/';
 }
 
-bool isKeyword(const SourceWord& word, KeywordGroup group) {
-  return word.kind == WordKind::kKeyword && word.keyword->group == group;
-}
-
 }  // namespace
 
 Reply completion(Server& server, const Json& params) {
@@ -89,31 +84,32 @@ Reply completion(Server& server, const Json& params) {
   Reply reply;
   if (!findPlace(server, params, place, &reply)) return reply;
   const Document* document = place.document;
-  const SourceToken& token = place.token;
+  const IndexedToken& token = place.token;
   uint64_t offset = place.offset;
   Items items;
   if (place.inToken && offset > token.start) {
     uint64_t typed = offset;
     while (typed > token.start + 1 && !separates(document->bytes[typed - 1])) --typed;
     items.range = rangeJson(document->lines.positionOf(typed), document->lines.positionOf(offset));
-    uint32_t number = 1;
-    for (const SourceWord& word : token.words) {
-      if (word.start < typed) number = word.number + 1;
+    // The number of the word being typed.
+    size_t number = 1;
+    const std::vector<IndexedWord>& words = token.words;
+    for (size_t i = 0; i < words.size(); ++i) {
+      if (words[i].start < typed) number = i + 2;
     }
-    const std::vector<SourceWord>& words = token.words;
     if (number == 1) {
       addKeywords(items);
       addColourPhrases(items);
       addLabels(items, *document);
-    } else if (isKeyword(words[0], KeywordGroup::kColour) && number == 2) {
+    } else if (words[0].isKeyword(KeywordGroup::kColour) && number == 2) {
       add(items, "on", kKeywordItem,
           keywordMeaning(*findKeyword(reinterpret_cast<const uint8_t*>("on"), 2)));
       addBackgrounds(items, true);
-    } else if (isKeyword(words[0], KeywordGroup::kColour) && number == 3 &&
-               isKeyword(words[1], KeywordGroup::kOn)) {
+    } else if (words[0].isKeyword(KeywordGroup::kColour) && number == 3 &&
+               words[1].isKeyword(KeywordGroup::kOn)) {
       addBackgrounds(items, false);
-    } else if (!isKeyword(words[0], KeywordGroup::kDirective) &&
-               !isKeyword(words[0], KeywordGroup::kComment)) {
+    } else if (!words[0].isKeyword(KeywordGroup::kDirective) &&
+               !words[0].isKeyword(KeywordGroup::kComment)) {
       addLabels(items, *document);
     }
   }

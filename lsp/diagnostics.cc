@@ -8,9 +8,11 @@ namespace irtl::lsp {
 
 namespace {
 
-// The protocol's severities: 1 error, 2 warning, 3 information.
-int severityOf(checker::Severity severity) {
-  switch (severity) {
+// The protocol's severities: 1 error, 2 warning, 3 information, 4 hint. Where irtc reads an
+// include is a hint: it tells how the compile is taken, and nothing may be wrong.
+int severityOf(const Finding& finding) {
+  if (finding.kind == checker::FindingKind::kOtherFile) return 4;
+  switch (finding.severity) {
     case checker::Severity::kError:
       return 1;
     case checker::Severity::kWarning:
@@ -20,21 +22,22 @@ int severityOf(checker::Severity severity) {
   }
 }
 
-bool playsRole(const SourceWord& word, const Finding& finding) {
-  if (word.kind != WordKind::kLabel || word.name != finding.label) return false;
-  if (finding.role == LabelRole::kDefinition) return word.definition;
-  if (finding.role == LabelRole::kReference) return !word.definition;
+bool playsRole(const Analysis& analysis, const IndexedWord& word, const Finding& finding) {
+  if (!word.isLabel() || labelOf(analysis, word) != finding.label) return false;
+  bool definition = word.taken == WordTaken::kLabelDefinition;
+  if (finding.role == LabelRole::kDefinition) return definition;
+  if (finding.role == LabelRole::kReference) return !definition;
   return true;
 }
 
 // A finding on a label stands on the label's word; any other on its whole token.
-FileRange findingRange(CompileFiles& files, const Finding& finding) {
-  SourceToken token;
+FileRange findingRange(CompileFiles& files, const Analysis& analysis, const Finding& finding) {
+  IndexedToken token;
   const CompilePlace& place = finding.place;
   if (!files.tokenAtPlace(place.file, place.offset, token)) return {place.offset, place.offset + 1};
   if (!finding.label.empty()) {
-    for (const SourceWord& word : token.words) {
-      if (playsRole(word, finding)) return {word.start, word.end};
+    for (const IndexedWord& word : token.words) {
+      if (playsRole(analysis, word, finding)) return {word.start, word.end};
     }
   }
   return {token.start, token.end};
@@ -60,8 +63,9 @@ void publishDiagnostics(Server& server, Document& document) {
     // A file open in the editor has diagnostics of its own compile.
     if (uri.empty() || (file != 0 && findDocument(server, uri) != nullptr)) continue;
     Json diagnostic = Json::object();
-    diagnostic["range"] = files.rangeOf(file, findingRange(files, finding), finding.place);
-    diagnostic["severity"] = severityOf(finding.severity);
+    diagnostic["range"] =
+        files.rangeOf(file, findingRange(files, document.analysis, finding), finding.place);
+    diagnostic["severity"] = severityOf(finding);
     diagnostic["source"] = "irtlcheck";
     diagnostic["message"] = finding.message;
     auto [entry, added] = byUri.try_emplace(uri, Json::array());

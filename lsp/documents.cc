@@ -6,21 +6,36 @@
 #include "compiler/irtc.h"
 #include "lsp/file_uri.h"
 #include "lsp/pc_text.h"
+#include "platform/name_syntax.h"
 
 namespace irtl::lsp {
 
-std::string compileName(std::string_view baseName) {
-  bool usable = !baseName.empty() && !namesConsole(baseName) && fitsCommandTail(baseName);
-  return usable ? std::string(baseName) : std::string("source.irt");
+std::string compileName(std::string_view name) {
+  bool usable = !name.empty() && !namesConsole(name) && fitsCommandTail(name);
+  return usable ? std::string(name) : std::string("source.irt");
 }
 
-void startDocument(Document& document, std::string_view uri, int64_t version,
-                   std::string_view text) {
+void placeDocument(Document& document, std::string_view base) {
+  document.directory = base;
+  std::string_view path = document.path;
+  std::string_view below = path;
+  if (!base.empty() && path.size() > base.size() && path.starts_with(base)) {
+    // A root ("/", "c:/") ends in its separator; another directory is named without it.
+    if (isNameSeparator(base.back())) {
+      below = path.substr(base.size());
+    } else if (isNameSeparator(path[base.size()])) {
+      below = path.substr(base.size() + 1);
+    }
+  }
+  document.name = compileName(below);
+}
+
+void startDocument(Document& document, std::string_view uri, int64_t version, std::string_view text,
+                   std::string_view base) {
   document.uri = uri;
-  std::string path = pathOfUri(uri);  // on the disk; empty when the URI names no local file
-  if (!path.empty()) path = normalPath(path);
-  document.directory = directoryOf(path);
-  document.name = compileName(baseNameOf(path));
+  document.path = pathOfUri(uri);  // on the disk; empty when the URI names no local file
+  if (!document.path.empty()) document.path = normalPath(document.path);
+  placeDocument(document, base);
   document.version = version;
   replaceAll(document, text);
 }

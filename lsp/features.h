@@ -4,7 +4,7 @@
 
 #include "lsp/protocol.h"
 #include "lsp/server.h"
-#include "lsp/source_tokens.h"
+#include "lsp/token_index.h"
 
 namespace irtl::lsp {
 
@@ -29,17 +29,27 @@ void withdrawDiagnostics(Server& server, Document& document);
 
 namespace irtl::lsp {
 
-// Where a request points: the open document, the offset in it, and the token there, if any.
+// Where a request points: the open document, the offset in it, and the token there, if any, as
+// the document's compile took it.
 struct RequestPlace {
   Document* document = nullptr;
   uint64_t offset = 0;
   bool inToken = false;
-  SourceToken token;
-  const SourceWord* word = nullptr;  // the token's word at the offset, if any
+  IndexedToken token;
+  const IndexedWord* word = nullptr;  // the token's word at the offset, if any
 };
 
 // The place that a request's textDocument and position name; false with the error reply when
 // they name no open document.
 bool findPlace(Server& server, const Json& params, RequestPlace& place, Reply* error);
+
+// A word of `bytes` (the file it stands in) as the compiler takes it: LFs dropped, A to Z
+// lower-cased.
+std::string wordText(std::string_view bytes, const IndexedWord& word);
+// The name of the label that a label word names.
+const std::string& labelOf(const Analysis& analysis, const IndexedWord& word);
+// The word of an include or copy token that names the file it opens: its last file name, or the
+// keyword itself when there is none ([include] opens "include"). nullptr for any other token.
+const IndexedWord* directiveFile(const IndexedToken& token);
 
 }  // namespace irtl::lsp

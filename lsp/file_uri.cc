@@ -94,16 +94,4 @@ std::string normalPath(std::string_view path) {
   return normal.size() == drive.size() ? normal + "/" : normal;
 }
 
-std::string_view directoryOf(std::string_view path) {
-  size_t part = lastPartAt(path);
-  if (part == 0 || (part == 2 && startsWithDrive(path))) return {};
-  // The root keeps one separator ("/", "c:/"); another directory is named without it.
-  if (part <= nameRootLength(path)) return path.substr(0, startsWithDrive(path) ? 3 : 1);
-  return path.substr(0, part - 1);
-}
-
-std::string_view baseNameOf(std::string_view path) {
-  return path.substr(lastPartAt(path));
-}
-
 }  // namespace irtl::lsp

@@ -18,9 +18,4 @@ std::string uriOfPath(std::string_view path);
 // An absolute path with its "." and ".." steps and doubled separators taken out.
 std::string normalPath(std::string_view path);
 
-// Everything before the last separator ("/" or "c:/" for a file at the root, empty when there
-// is none), and everything after it.
-std::string_view directoryOf(std::string_view path);
-std::string_view baseNameOf(std::string_view path);
-
 }  // namespace irtl::lsp

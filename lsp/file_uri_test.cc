@@ -30,29 +30,25 @@ TEST(FileUri, PathsOfUrisAndUrisOfPaths) {
             kNamesHaveDrives ? "file:///d%3A/Boards/menu.irt" : "file://d%3A%5CBoards%5Cmenu.irt");
 }
 
-TEST(FileUri, NormalPathsDirectoriesAndBaseNames) {
+TEST(FileUri, NormalPaths) {
   struct Case {
     std::string_view path;
     std::string_view normal;
-    std::string_view directory;  // of the normal path
-    std::string_view baseName;
   };
   const Case posix[] = {
-      {"/a/./b//../c.irt", "/a/c.irt", "/a", "c.irt"},
-      {"/c.irt", "/c.irt", "/", "c.irt"},
-      {"/..", "/", "/", ""},
-      {"/a\\b/c.irt", "/a\\b/c.irt", "/a\\b", "c.irt"},
+      {"/a/./b//../c.irt", "/a/c.irt"},
+      {"/c.irt", "/c.irt"},
+      {"/..", "/"},
+      {"/a\\b/c.irt", "/a\\b/c.irt"},
   };
   const Case windows[] = {
-      {"c:/a/./b//../c.irt", "c:/a/c.irt", "c:/a", "c.irt"},
-      {"C:\\Boards\\sub\\..\\menu.irt", "C:/Boards/menu.irt", "C:/Boards", "menu.irt"},
-      {"c:/menu.irt", "c:/menu.irt", "c:/", "menu.irt"},
-      {"c:\\..", "c:/", "c:/", ""},
+      {"c:/a/./b//../c.irt", "c:/a/c.irt"},
+      {"C:\\Boards\\sub\\..\\menu.irt", "C:/Boards/menu.irt"},
+      {"c:/menu.irt", "c:/menu.irt"},
+      {"c:\\..", "c:/"},
   };
   for (const Case& c : kNamesHaveDrives ? std::span<const Case>(windows) : posix) {
     EXPECT_EQ(normalPath(c.path), c.normal) << c.path;
-    EXPECT_EQ(directoryOf(c.normal), c.directory) << c.path;
-    EXPECT_EQ(baseNameOf(c.normal), c.baseName) << c.path;
   }
 }
 

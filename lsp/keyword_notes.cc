@@ -142,12 +142,12 @@ std::string hexBytes(const uint8_t* bytes, size_t count) {
   return text;
 }
 
-std::string keywordBytes(const Keyword& keyword) {
+std::string keywordBytes(const Keyword& keyword, uint8_t code) {
   uint8_t bytes[format::kLongestAttribute];
   size_t count = 0;
   switch (keyword.group) {
     case KeywordGroup::kColour:
-      count = format::attributeBytes(keyword.code, bytes);
+      count = format::attributeBytes(code, bytes);
       break;
     case KeywordGroup::kOn:
     case KeywordGroup::kDirective:
@@ -157,10 +157,14 @@ std::string keywordBytes(const Keyword& keyword) {
       LeadBytes lead = leadBytes(keyword.group);
       if (lead.count >= 1) bytes[count++] = lead.first;
       if (lead.count >= 2) bytes[count++] = lead.second;
-      bytes[count++] = keyword.code;
+      bytes[count++] = code;
     }
   }
   return hexBytes(bytes, count);
+}
+
+std::string keywordBytes(const Keyword& keyword) {
+  return keywordBytes(keyword, keyword.code);
 }
 
 std::string keywordMeaning(const Keyword& keyword) {

@@ -14,6 +14,8 @@ std::string_view groupName(KeywordGroup group);
 // The bytes of the keyword alone as hexadecimal pairs ("16 02"); a colour's as the
 // foreground's attribute; empty for the keywords that give none of their own.
 std::string keywordBytes(const Keyword& keyword);
+// The same with `code` in place of the keyword's own (its attribute, for a colour).
+std::string keywordBytes(const Keyword& keyword, uint8_t code);
 
 // One line on what the keyword does.
 std::string keywordMeaning(const Keyword& keyword);

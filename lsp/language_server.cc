@@ -1,9 +1,11 @@
 #include <string>
 #include <string_view>
 
+#include "lsp/file_uri.h"
 #include "lsp/irtl-lsp.h"
 #include "lsp/server.h"
 #include "lsp/transport.h"
+#include "platform/name_syntax.h"
 #include "toolkit/arguments.h"
 #include "toolkit/memory_guard.h"
 #include "toolkit/program_files.h"
@@ -18,7 +20,9 @@ constexpr std::string_view kHelp =
     "A language server for IRTL sources: the editor starts it and speaks the\n"
     "Language Server Protocol with it over the standard input and output. It\n"
     "publishes irtlcheck's findings as the source is edited, and answers hover,\n"
-    "completion, definition, references and symbols.\n"
+    "completion, definition, references and symbols. Includes and copies are read\n"
+    "as irtc reads them when it runs in the folder the server is started in, or in\n"
+    "irtl.baseDirectory of the client's settings.\n"
     "  --all        also note labels that are defined and never referenced\n"
     "  -h, --help   show this text\n"
     "  --version    show the version\n"
@@ -31,6 +35,12 @@ int serve(Platform& platform, const lsp::ServerOptions& options) {
   lsp::Server server;
   server.platform = &platform;
   server.options = options;
+  // In the form of the documents' paths (on Windows "/" for the system's "\\").
+  server.startDirectory = platform.currentDirectory();
+  if (nameRootLength(server.startDirectory) != 0) {
+    server.startDirectory = lsp::normalPath(server.startDirectory);
+  }
+  server.baseDirectory = server.startDirectory;
   lsp::MessageReader reader;
   reader.platform = &platform;
   std::string body;

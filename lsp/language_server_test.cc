@@ -188,6 +188,7 @@ TEST(LanguageServer, ClosesTheFilesACompileLeftOpenWhenMemoryRanOut) {
   MemoryPlatform platform;
   platform.addDirectory("/w");
   platform.addFile("/w/inc.irt", "x");
+  platform.setCurrentDirectory("/w");  // where the server was started, whose includes it reads
   platform.setStdin(
       kInitialize +
       frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"

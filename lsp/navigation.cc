@@ -6,7 +6,6 @@
 #include "lsp/features.h"
 #include "lsp/file_uri.h"
 #include "lsp/pc_text.h"
-#include "lsp/source_tokens.h"
 
 namespace irtl::lsp {
 
@@ -15,8 +14,8 @@ namespace {
 constexpr int kConstantSymbol = 14;
 
 // The label word the request points at, or nullptr.
-const SourceWord* labelWord(const RequestPlace& place) {
-  return place.word != nullptr && place.word->kind == WordKind::kLabel ? place.word : nullptr;
+const IndexedWord* labelWord(const RequestPlace& place) {
+  return place.word != nullptr && place.word->isLabel() ? place.word : nullptr;
 }
 
 const LabelFacts* factsOf(const Document& document, const std::string& name) {
@@ -24,18 +23,19 @@ const LabelFacts* factsOf(const Document& document, const std::string& name) {
   return found == document.analysis.labels.end() ? nullptr : &found->second;
 }
 
-// The locations of the words naming `name` in the token at a place: its definitions or its
-// references.
-void addWordLocations(CompileFiles& files, const CompilePlace& place, const std::string& name,
+// The locations of the words naming the label numbered `label` in the token at a place: its
+// definitions or its references.
+void addWordLocations(CompileFiles& files, const CompilePlace& place, uint32_t label,
                       bool definitions, Json& locations) {
   if (files.uriOf(place.file).empty()) return;
-  SourceToken token;
+  IndexedToken token;
   if (!files.tokenAtPlace(place.file, place.offset, token)) {
     locations.push_back(files.locationOf(place.file, {place.offset, place.offset + 1}, place));
     return;
   }
-  for (const SourceWord& word : token.words) {
-    if (word.kind == WordKind::kLabel && word.name == name && word.definition == definitions) {
+  WordTaken wanted = definitions ? WordTaken::kLabelDefinition : WordTaken::kLabelReference;
+  for (const IndexedWord& word : token.words) {
+    if (word.taken == wanted && word.label == label) {
       locations.push_back(files.locationOf(place.file, {word.start, word.end}, place));
     }
   }
@@ -55,18 +55,18 @@ Reply definition(Server& server, const Json& params) {
   Reply reply;
   if (!findPlace(server, params, place, &reply) || !place.inToken) return reply;
   const Document* document = place.document;
-  if (const SourceWord* word = labelWord(place)) {
-    const LabelFacts* facts = factsOf(*document, word->name);
+  if (const IndexedWord* word = labelWord(place)) {
+    const LabelFacts* facts = factsOf(*document, labelOf(document->analysis, *word));
     if (facts == nullptr || facts->definitions.empty()) return reply;
     CompileFiles files(*server.platform, *document);
     Json locations = Json::array();
-    addWordLocations(files, facts->definitions.front(), word->name, true, locations);
+    addWordLocations(files, facts->definitions.front(), word->label, true, locations);
     if (!locations.empty()) reply.result = std::move(locations);
     return reply;
   }
-  const SourceWord* file = place.token.directiveFile();
+  const IndexedWord* file = directiveFile(place.token);
   if (file == nullptr) return reply;
-  std::string path = pathOfCompileFile(*document, file->name);
+  std::string path = pathOfCompileFile(*document, wordText(document->bytes, *file));
   if (path.empty()) return reply;
   if (!fileSize(*server.platform, path)) return reply;
   reply.result = Json::array({fileLocation(path)});
@@ -83,19 +83,19 @@ Reply references(Server& server, const Json& params) {
     const Json* include = member(*context, "includeDeclaration");
     withDefinitions = include != nullptr && include->is_boolean() && include->get<bool>();
   }
-  const SourceWord* word = labelWord(place);
+  const IndexedWord* word = labelWord(place);
   if (word == nullptr) return reply;
   reply.result = Json::array();
-  const LabelFacts* facts = factsOf(*document, word->name);
+  const LabelFacts* facts = factsOf(*document, labelOf(document->analysis, *word));
   if (facts == nullptr) return reply;
   CompileFiles files(*server.platform, *document);
   if (withDefinitions) {
     for (const CompilePlace& at : facts->definitions) {
-      addWordLocations(files, at, word->name, true, reply.result);
+      addWordLocations(files, at, word->label, true, reply.result);
     }
   }
   for (const CompilePlace& at : facts->references) {
-    addWordLocations(files, at, word->name, false, reply.result);
+    addWordLocations(files, at, word->label, false, reply.result);
   }
   return reply;
 }
@@ -108,19 +108,22 @@ Reply documentSymbols(Server& server, const Json& params) {
   Reply reply;
   reply.result = Json::array();
   const LineMap& lines = document->lines;
-  TokenReader reader(document->bytes);
-  SourceToken token;
+  const std::vector<TokenIndex>& tokens = document->analysis.tokens;
+  if (tokens.empty()) return reply;
+  TokenIndex::Reader reader(tokens[0]);
+  IndexedToken token;
   while (reader.next(token)) {
-    for (const SourceWord& word : token.words) {
-      if (word.kind != WordKind::kLabel || !word.definition) continue;
-      const LabelFacts* facts = factsOf(*document, word.name);
+    for (const IndexedWord& word : token.words) {
+      if (word.taken != WordTaken::kLabelDefinition) continue;
+      const std::string& name = labelOf(document->analysis, word);
+      const LabelFacts* facts = factsOf(*document, name);
       std::string detail = "defined again: the first definition wins";
       if (facts != nullptr && !facts->definitions.empty() && facts->definitions.front().file == 0 &&
           facts->definitions.front().offset == token.start) {
         detail = facts->fits ? fiveDigits(facts->value) : "beyond 99999: ?????";
       }
       Json symbol = Json::object();
-      symbol["name"] = textOfBytes(word.name);
+      symbol["name"] = textOfBytes(name);
       symbol["detail"] = std::move(detail);
       symbol["kind"] = kConstantSymbol;
       symbol["range"] = rangeJson(lines.positionOf(token.start), lines.positionOf(token.end));

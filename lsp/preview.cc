@@ -1,13 +1,14 @@
-// The command that compiles a document and gives the display file's size and its screen as
-// irtlview --text shows it.
+// The command that compiles a document and gives the display file's size and its pages as
+// irtlview --text shows them.
 #include <memory>
 #include <string>
 
-#include "compiler/irtc.h"
+#include "compiler/compile.h"
 #include "display/byte_source.h"
 #include "display/decoder.h"
-#include "lsp/document_platform.h"
+#include "lsp/analysis.h"
 #include "lsp/features.h"
+#include "screen/pages.h"
 #include "screen/render.h"
 #include "screen/screen.h"
 #include "screen/text_sink.h"
@@ -16,38 +17,43 @@ namespace irtl::lsp {
 
 namespace {
 
-// The display file goes onto the screen as the compiler writes it.
-class ScreenListener final : public DisplaySink {
+// The display file goes onto a screen that stops at each pause as the compiler writes it, and
+// each page is written as text as it is found, after its mark when there are several.
+class PagesAsText final : public DisplaySink, screen::PageTaker {
  public:
-  ScreenListener() : source_(std::make_unique<display::ByteSource>()) {
+  PagesAsText() : source_(std::make_unique<display::ByteSource>()) {
     display::startFedSource(*source_);
     display::startDecoder(decoder_, *source_);
+    settings_.stopAtPause = true;
     screen::startScreen(screen_, settings_);
+    screen::startPages(pages_, *this, 0);
   }
 
   void take(const uint8_t* bytes, size_t size) override {
     display::feedSource(*source_, bytes, size);
-    applyItems();
+    screen::applyItemsInPages(pages_, screen_, decoder_);
   }
 
-  const screen::Screen& finish() {
+  std::string finish() {
     display::endFeeding(*source_);
-    applyItems();
-    return screen_;
+    screen::applyItemsInPages(pages_, screen_, decoder_);
+    screen::pagesAtEnd(pages_, screen_, false);
+    return std::move(text_.text);
   }
 
  private:
-  void applyItems() {
-    display::Item item;
-    while (display::nextItem(decoder_, item) == display::DecodeResult::kItem) {
-      screen::applyItem(screen_, item);
-    }
+  bool takePage(const screen::Screen& page, uint32_t, uint32_t mark, bool) override {
+    if (mark != 0) screen::renderPageMark(text_, mark);
+    screen::renderText(text_, page, screen::RenderSettings{});
+    return true;
   }
 
   std::unique_ptr<display::ByteSource> source_;
   display::Decoder decoder_;
   screen::ViewSettings settings_;
   screen::Screen screen_;
+  screen::Pages pages_;
+  screen::StringSink text_;
 };
 
 // The document a command's first argument names: its URI, or an object with one.
@@ -74,17 +80,13 @@ Reply executeCommand(Server& server, const Json& params) {
   }
   Document* document = findDocument(server, uri);
   if (document == nullptr) return failure(kInvalidParams, "the document is not open: " + uri);
-  ScreenListener listener;
-  DocumentPlatform platform(*server.platform, document->name, document->directory, document->bytes,
-                            &listener);
-  const std::string& name = document->name;
-  runCompiler(platform, reinterpret_cast<const uint8_t*>(name.data()), name.size());
-  screen::StringSink text;
-  screen::renderText(text, listener.finish(), screen::RenderSettings{});
+  PagesAsText pages;
+  SourceText source{document->bytes, document->name, document->directory, document->path};
+  CompileResult compiled = compileDocument(*server.platform, source, nullptr, &pages);
   Reply reply;
   reply.result = Json::object();
-  reply.result["size"] = platform.displayBytes();
-  reply.result["text"] = std::move(text.text);
+  reply.result["size"] = compiled.displayBytes;
+  reply.result["text"] = pages.finish();
   return reply;
 }
 

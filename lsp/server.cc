@@ -2,9 +2,13 @@
 
 #include <utility>
 
+#include "compiler/compile.h"
 #include "lsp/features.h"
+#include "lsp/file_uri.h"
 #include "lsp/transport.h"
+#include "platform/name_syntax.h"
 #include "toolkit/memory_guard.h"
+#include "toolkit/program_files.h"
 #include "toolkit/program_messages.h"
 
 namespace irtl::lsp {
@@ -37,8 +41,42 @@ Json capabilities() {
   return result;
 }
 
-Reply initialize(Server& server) {
+void log(Server& server, std::string text) {
+  Json params = Json::object();
+  params["type"] = kLogWarning;
+  params["message"] = std::move(text);
+  notify(server, "window/logMessage", std::move(params));
+}
+
+// The base directory that the client's settings give: {"irtl": {"baseDirectory": PATH}}, in
+// the initialize request's initializationOptions and in workspace/didChangeConfiguration's
+// settings alike. A relative path is taken from the folder the server was started in; an empty
+// one, or null, is that folder. Settings that say nothing of it change nothing.
+void takeSettings(Server& server, const Json& settings) {
+  const Json* irtl = member(settings, "irtl");
+  const Json* given = irtl != nullptr ? member(*irtl, "baseDirectory") : nullptr;
+  if (given == nullptr) return;
+  if (!given->is_string() && !given->is_null()) {
+    log(server, "irtl.baseDirectory is the path of a directory, not " + given->dump());
+    return;
+  }
+  std::string base = server.startDirectory;
+  if (given->is_string() && !given->get_ref<const std::string&>().empty()) {
+    base = nameInDirectory(server.startDirectory, given->get_ref<const std::string&>());
+    if (nameRootLength(base) != 0) base = normalPath(base);
+  }
+  // A base that is no directory is taken all the same, as irtc would be run there; the log
+  // says why nothing can be opened.
+  Reason refused = base.empty() ? kNoReason : toolkit::whyNoDirectory(*server.platform, base);
+  if (refused != kNoReason) {
+    log(server, "irtl.baseDirectory " + base + ": " + server.platform->reasonText(refused));
+  }
+  server.baseDirectory = std::move(base);
+}
+
+Reply initialize(Server& server, const Json& params) {
   server.phase = Phase::kRunning;
+  if (const Json* options = member(params, "initializationOptions")) takeSettings(server, *options);
   Json info = Json::object();
   info["name"] = "irtl-lsp";
   info["version"] = toolkit::toolsVersion();
@@ -64,13 +102,6 @@ void reply(Server& server, const Json& id, const Reply& answer) {
   send(server, message);
 }
 
-void log(Server& server, std::string text) {
-  Json params = Json::object();
-  params["type"] = kLogWarning;
-  params["message"] = std::move(text);
-  notify(server, "window/logMessage", std::move(params));
-}
-
 // textDocument/didOpen
 void openDocument(Server& server, const Json& params) {
   const Json* item = member(params, "textDocument");
@@ -85,7 +116,7 @@ void openDocument(Server& server, const Json& params) {
   auto& slot = server.documents[uri];
   if (slot != nullptr) withdrawDiagnostics(server, *slot);
   slot = std::make_unique<Document>();
-  startDocument(*slot, uri, version->get<int64_t>(), text);
+  startDocument(*slot, uri, version->get<int64_t>(), text, server.baseDirectory);
   analyseDocument(server, *slot);
 }
 
@@ -151,6 +182,19 @@ void documentSaved(Server& server) {
   for (auto& [uri, document] : server.documents) analyseDocument(server, *document);
 }
 
+// workspace/didChangeConfiguration: another base compiles every open document again.
+void configurationChanged(Server& server, const Json& params) {
+  const Json* settings = member(params, "settings");
+  if (settings == nullptr) return;
+  std::string before = server.baseDirectory;
+  takeSettings(server, *settings);
+  if (server.baseDirectory == before) return;
+  for (auto& [uri, document] : server.documents) {
+    placeDocument(*document, server.baseDirectory);
+    analyseDocument(server, *document);
+  }
+}
+
 using RequestHandler = Reply (*)(Server&, const Json&);
 
 struct Route {
@@ -172,7 +216,7 @@ void request(Server& server, const Json& id, std::string_view method, const Json
     if (server.phase != Phase::kWaiting) {
       return reply(server, id, failure(kInvalidRequest, "initialize was already received"));
     }
-    return reply(server, id, initialize(server));
+    return reply(server, id, initialize(server, params));
   }
   if (server.phase == Phase::kWaiting) {
     return reply(server, id, failure(kServerNotInitialized, "the server is not initialized"));
@@ -205,6 +249,8 @@ void notification(Server& server, std::string_view method, const Json& params) {
     closeDocument(server, params);
   } else if (method == "textDocument/didSave") {
     documentSaved(server);
+  } else if (method == "workspace/didChangeConfiguration") {
+    configurationChanged(server, params);
   }
   // Any other notification ($/cancelRequest, initialized, ...) needs nothing.
 }
@@ -310,13 +356,14 @@ bool findPlace(Server& server, const Json& params, RequestPlace& place, Reply* e
     return false;
   }
   place.offset = place.document->lines.offsetOf(position);
-  place.inToken = tokenAt(place.document->bytes, place.offset, place.token);
-  if (place.inToken) place.word = wordAt(place.token, place.offset);
+  const std::vector<TokenIndex>& tokens = place.document->analysis.tokens;
+  place.inToken = !tokens.empty() && tokens[0].tokenAt(place.offset, place.token);
+  if (place.inToken) place.word = place.token.wordAt(place.offset);
   return true;
 }
 
 void analyseDocument(Server& server, Document& document) {
-  SourceText source{document.bytes, document.name, document.directory};
+  SourceText source{document.bytes, document.name, document.directory, document.path};
   document.analysis = analyse(*server.platform, source, server.options.reportAll);
   publishDiagnostics(server, document);
 }

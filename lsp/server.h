@@ -26,6 +26,11 @@ enum class Phase : uint8_t {
 struct Server {
   Platform* platform = nullptr;
   ServerOptions options;
+  // Where the compiles take the names of includes and copies from, as irtc takes them from the
+  // directory it runs in: the folder the server was started in (empty when it is not known),
+  // unless the client's settings give another (irtl.baseDirectory).
+  std::string startDirectory;
+  std::string baseDirectory;
   Phase phase = Phase::kWaiting;
   std::map<std::string, std::unique_ptr<Document>, std::less<>> documents;
   bool exited = false;              // the exit notification came

@@ -205,6 +205,153 @@ TEST_F(Session, AnEditingSession) {
   EXPECT_TRUE(server_->nothingMore());
 }
 
+// The preview shows every page as irtlview --text does: the screen at each pause, each after
+// its mark, the pause marked where it stands; a file that ends by clearing the screen after its
+// last pause has no page more.
+TEST_F(Session, ThePreviewShowsEveryPage) {
+  initialize();
+  struct Case {
+    std::string source;
+    std::string reply;
+  };
+  // "one", 06 07, 0C, "two", 06 07, 0C: 12 bytes.
+  const Case cases[] = {
+      {"one[pause][cls]two[pause][cls]",
+       R"("size":12,"text":"--- page 1 ---\none«pause»\n--- page 2 ---\ntwo«pause»\n")"},
+      // 0C, "a", 06 07, "b": the second page shows the first one's text and the pause too.
+      {"[cls]a[pause]b",
+       R"("size":5,"text":"--- page 1 ---\na«pause»\n--- page 2 ---\na«pause»b\n")"},
+      {"no pause", R"("size":8,"text":"no pause\n")"},
+  };
+  int id = 2;
+  for (const Case& c : cases) {
+    // A document of its own for each, that is no file.
+    const std::string uri = "untitled:p" + std::to_string(id);
+    server_->send(
+        R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":")" +
+        uri + R"(","languageId":"irtl","version":1,"text":)" + nlohmann::json(c.source).dump() +
+        "}}}");
+    server_->receive();  // its diagnostics
+    exchange(R"({"jsonrpc":"2.0","id":)" + std::to_string(id) +
+                 R"(,"method":"workspace/executeCommand","params":)"
+                 R"({"command":"irtl.preview","arguments":[")" +
+                 uri + R"("]}})",
+             R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"result":{)" + c.reply + "}}");
+    ++id;
+  }
+}
+
+// A source in a folder of its own, its includes and copies beside it and in the folder the
+// server is started in: items.irt only beside it, foot.txt only here, both.irt in both with other
+// bytes, same.irt in both with the same bytes.
+class Includes : public Session {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(mkdir(path("src").c_str(), 0755), 0);
+    writeFile(path("src/main.irt"), kSource);
+    writeFile(path("src/items.irt"), "1 News");
+    writeFile(path("foot.txt"), "F");
+    writeFile(path("src/both.irt"), "A");
+    writeFile(path("both.irt"), "B");
+    writeFile(path("src/same.irt"), "S");
+    writeFile(path("same.irt"), "S");
+    Session::SetUp();
+  }
+
+  void open() {
+    server_->send(
+        R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":")" +
+        uri("src/main.irt") + R"(","languageId":"irtl","version":1,"text":)" +
+        nlohmann::json(kSource).dump() + "}}}");
+  }
+  std::string preview(int id) const {
+    return R"({"jsonrpc":"2.0","id":)" + std::to_string(id) +
+           R"(,"method":"workspace/executeCommand","params":{"command":"irtl.preview",)"
+           R"("arguments":[")" +
+           uri("src/main.irt") + R"("]}})";
+  }
+  // didChangeConfiguration with `settings`.
+  std::string configuration(std::string_view settings) const {
+    return R"({"jsonrpc":"2.0","method":"workspace/didChangeConfiguration","params":{"settings":)" +
+           std::string(settings) + "}}";
+  }
+  std::string diagnostics(std::string_view list) const {
+    return R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":")" +
+           uri("src/main.irt") + R"(","version":1,"diagnostics":[)" + std::string(list) + "]}}";
+  }
+
+  // The tokens stand at 0 to 19, 19 to 34, 34 to 52 and 52 to 70.
+  static constexpr std::string_view kSource =
+      "[include items.irt][copy foot.txt][include both.irt][include same.irt]";
+  // With the base the folder the server started in: the items cannot be opened, and a hint at
+  // each include that the source's folder has another file for.
+  static constexpr std::string_view kHints =
+      R"({"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":19}},)"
+      R"("severity":2,"source":"irtlcheck","message":"cannot open include or copy file 'items.irt'"},)"
+      R"({"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":19}},)"
+      R"("severity":4,"source":"irtlcheck","message":"'items.irt' is found beside the source, )"
+      R"(but irtc, run in @DIR@, reads @DIR@/items.irt, which does not exist"},)"
+      R"({"range":{"start":{"line":0,"character":19},"end":{"line":0,"character":34}},)"
+      R"("severity":4,"source":"irtlcheck","message":"irtc, run in @DIR@, reads @DIR@/foot.txt; )"
+      R"(there is no 'foot.txt' beside the source"},)"
+      R"({"range":{"start":{"line":0,"character":34},"end":{"line":0,"character":52}},)"
+      R"("severity":4,"source":"irtlcheck","message":"'both.irt' beside the source differs from )"
+      R"(@DIR@/both.irt, which irtc, run in @DIR@, reads"})";
+};
+
+// Started in another folder than the source's, the server reads the includes from there, as
+// irtc run there does, and hints where the source's folder has other files.
+TEST_F(Includes, AreReadFromTheFolderTheServerStartedIn) {
+  initialize();
+  open();
+  exchange("", diagnostics(kHints));
+  // F, B, S.
+  exchange(preview(2), R"({"jsonrpc":"2.0","id":2,"result":{"size":3,"text":"FBS\n"}})");
+}
+
+// The client's settings give the base: initializationOptions at the start, and
+// workspace/didChangeConfiguration later, which compiles the open documents again. A relative
+// path is taken from the folder the server started in, null is that folder; settings that say
+// nothing of the base change nothing, and a base that is no string is refused in the log.
+TEST_F(Includes, AreReadFromTheBaseTheSettingsGive) {
+  server_->send(
+      R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"processId":null,)"
+      R"("rootUri":null,"capabilities":{},"initializationOptions":{"irtl":{"baseDirectory":"src"}}}})");
+  EXPECT_NE(server_->receive().find(R"("id":1,"result":{"capabilities")"), std::string::npos);
+  open();
+  // The base is the source's folder: no hints, the items are read, and the foot is not there.
+  exchange(
+      "",
+      diagnostics(R"({"range":{"start":{"line":0,"character":19},"end":{"line":0,"character":34}},)"
+                  R"("severity":2,"source":"irtlcheck",)"
+                  R"("message":"cannot open include or copy file 'foot.txt'"})"));
+  // "1 News", A, S.
+  exchange(preview(2), R"({"jsonrpc":"2.0","id":2,"result":{"size":8,"text":"1 NewsAS\n"}})");
+
+  exchange(configuration(R"({"irtl":{"baseDirectory":null}})"), diagnostics(kHints));
+  server_->send(filledIn(configuration(R"({"irtl":{"baseDirectory":"@DIR@"}})")));  // the same
+  server_->send(configuration(R"({"other":{"baseDirectory":"src"}})"));
+  server_->send(configuration("null"));
+  exchange(configuration(R"({"irtl":{"baseDirectory":7}})"),
+           R"({"jsonrpc":"2.0","method":"window/logMessage","params":{"type":2,)"
+           R"("message":"irtl.baseDirectory is the path of a directory, not 7"}})");
+  exchange(preview(3), R"({"jsonrpc":"2.0","id":3,"result":{"size":3,"text":"FBS\n"}})");
+
+  // A base that is no directory is taken as stated, and the log says what is wrong with it.
+  exchange(configuration(R"({"irtl":{"baseDirectory":"gone/"}})"),
+           R"({"jsonrpc":"2.0","method":"window/logMessage","params":{"type":2,)"
+           R"("message":"irtl.baseDirectory @DIR@/gone: No such file or directory"}})");
+  std::string published = server_->receive();
+  EXPECT_NE(published.find(filledIn("reads @DIR@/gone/items.irt, which does not exist")),
+            std::string::npos)
+      << published;
+  exchange(
+      configuration(R"({"irtl":{"baseDirectory":"src"}})"),
+      diagnostics(R"({"range":{"start":{"line":0,"character":19},"end":{"line":0,"character":34}},)"
+                  R"("severity":2,"source":"irtlcheck",)"
+                  R"("message":"cannot open include or copy file 'foot.txt'"})"));
+}
+
 // Messages that are not what they should be get the protocol's error replies, and the server
 // goes on.
 TEST_F(Session, BadMessagesGetErrorReplies) {

@@ -13,7 +13,7 @@ bool find(Platform& platform, const char* name, Function*& function) {
 }  // namespace
 
 bool loadAnsilove(Platform& platform, AnsiloveLibrary& library) {
-  return find(platform, "ansilove_init", library.init) &&
+  return kPicturesBuilt && find(platform, "ansilove_init", library.init) &&
          find(platform, "ansilove_ansi", library.ansi) &&
          find(platform, "ansilove_binary", library.binary) &&
          find(platform, "ansilove_clean", library.clean);

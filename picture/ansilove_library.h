@@ -1,11 +1,8 @@
 // libansilove, the renderer that ANSI art galleries draw their pictures with, loaded when a
 // picture is first wanted: the programs that never draw one never load it, nor the image
-// libraries it needs.
-//
-// A build without it (IRTL_PICTURES off, no_pictures.cc) never finds it.
+// libraries it needs. A build without pictures (IRTL_PICTURES 0, for a machine that lacks the
+// library) never loads it: the library is taken for one that is not installed.
 #pragma once
-
-#include "platform/platform.h"
 
 #if IRTL_PICTURES
 #include <ansilove.h>
@@ -14,18 +11,14 @@ struct ansilove_ctx;
 struct ansilove_options;
 #endif
 
+#include "platform/platform.h"
+
 namespace irtl::picture {
 
-#if IRTL_PICTURES
-// The library's file, as its runtime package installs it, and why it is not found.
+// The library's file, as its runtime package installs it.
 inline constexpr const char* kAnsiloveFile = "libansilove.so.1";
-inline constexpr const char* kAnsiloveMissing =
-    "the library cannot be loaded (Debian's package libansilove1)";
-#else
-inline constexpr const char* kAnsiloveFile = "libansilove";
-inline constexpr const char* kAnsiloveMissing =
-    "this build of the tools draws no pictures (it is built without the library)";
-#endif
+// Whether this build draws pictures at all.
+inline constexpr bool kPicturesBuilt = IRTL_PICTURES != 0;
 
 struct AnsiloveLibrary {
   int (*init)(ansilove_ctx*, ansilove_options*) = nullptr;
@@ -34,7 +27,8 @@ struct AnsiloveLibrary {
   int (*clean)(ansilove_ctx*) = nullptr;
 };
 
-// Finds the library's functions; false when it is not installed (or lacks one of them).
+// Finds the library's functions; false when it is not installed (or lacks one of them), or the
+// build draws no pictures.
 bool loadAnsilove(Platform& platform, AnsiloveLibrary& library);
 
 }  // namespace irtl::picture

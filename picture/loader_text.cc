@@ -33,21 +33,25 @@ void moveTo(std::vector<uint8_t>& text, Cursor& cursor, uint32_t row, uint32_t c
 }
 
 // A cell as the loader is to draw it, in the loader's attribute (with its iCE colours, bit 7
-// is a bright background): a glyph that shows only one colour (a blank, a full block, a glyph
-// in its background colour) becomes a blank on that colour, which the library draws in half
-// the time. The foreground of a blank is `current`'s, so that it needs no escape.
+// is a bright background): a glyph that shows only one colour (a glyph in its background
+// colour, and a glyph that the font draws without a pixel or with every pixel) becomes a blank
+// on that colour, which
+// the library draws in half the time. The foreground of a blank is `current`'s, so that it
+// needs no escape.
 struct Drawing {
   uint8_t glyph;
   uint8_t attribute;
 };
 
-Drawing drawingOf(const screen::Cell& cell, bool ice, uint8_t current) {
+Drawing drawingOf(const screen::Cell& cell, bool ice, const GlyphShapes& shapes, uint8_t current) {
   screen::CellColours colours = screen::coloursOf(cell.attribute, ice);
   uint8_t glyph = cell.glyph;
   uint8_t background = colours.background;
-  if (glyph == screen::kFullBlock) background = colours.foreground;
-  if (glyph == screen::kFullBlock || colours.foreground == colours.background ||
-      screen::isBlankGlyph(glyph)) {
+  bool full = (glyph == screen::kFullBlock && shapes.fullDB) || (glyph == 0x00 && shapes.fullNul);
+  bool blank =
+      glyph == ' ' || (glyph == 0x00 && shapes.blankNul) || (glyph == 0xFF && shapes.blankFF);
+  if (full) background = colours.foreground;
+  if (full || blank || colours.foreground == colours.background) {
     return {' ', static_cast<uint8_t>(background << 4 | (current & 0x0F))};
   }
   return {glyph, static_cast<uint8_t>(background << 4 | colours.foreground)};
@@ -55,14 +59,15 @@ Drawing drawingOf(const screen::Cell& cell, bool ice, uint8_t current) {
 
 }  // namespace
 
-bool loaderText(const screen::Screen& shown, bool ice, std::vector<uint8_t>& text) {
+bool loaderText(const screen::Screen& shown, uint32_t rows, bool ice, const GlyphShapes& shapes,
+                std::vector<uint8_t>& text) {
   text.clear();
   uint8_t attribute = screen::kStartAttribute;  // the loader's look before any escape
   Cursor cursor;
   bool drawnOnLastRow = false;
-  for (uint32_t row = 0; row < shown.rows; ++row) {
+  for (uint32_t row = 0; row < rows; ++row) {
     for (uint32_t column = 0; column < screen::kColumns; ++column) {
-      Drawing drawing = drawingOf(screen::cellAt(shown, row, column), ice, attribute);
+      Drawing drawing = drawingOf(screen::cellAt(shown, row, column), ice, shapes, attribute);
       if (drawing.glyph == ' ' && (drawing.attribute & 0xF0) == 0) continue;  // black
       if (screen::hiddenInAnsiArt(drawing.glyph)) return false;
       moveTo(text, cursor, row, column);
@@ -73,11 +78,11 @@ bool loaderText(const screen::Screen& shown, bool ice, std::vector<uint8_t>& tex
       text.push_back(drawing.glyph);
       cursor.column = column + 1;
       if (cursor.column == screen::kColumns) cursor = {row + 1, 0};
-      drawnOnLastRow = row + 1 == shown.rows;
+      drawnOnLastRow = row + 1 == rows;
     }
   }
-  if (shown.rows != 0 && !drawnOnLastRow) {
-    moveTo(text, cursor, shown.rows - 1, 0);
+  if (rows != 0 && !drawnOnLastRow) {
+    moveTo(text, cursor, rows - 1, 0);
     if ((attribute & 0xF0) != 0) {
       append(text, screen::attributeChange(attribute, screen::kStartAttribute));
     }

@@ -18,7 +18,8 @@ struct Written {
   uint8_t attribute;
 };
 
-std::string textOf(uint32_t rows, const std::vector<Written>& cells, bool ice, bool* taken) {
+std::string textOf(uint32_t rows, const std::vector<Written>& cells, bool ice, bool* taken,
+                   const GlyphShapes& shapes = kPcShapes) {
   screen::ViewSettings settings;
   screen::Screen shown;
   screen::startScreenOfRows(shown, settings, rows);
@@ -28,7 +29,7 @@ std::string textOf(uint32_t rows, const std::vector<Written>& cells, bool ice, b
     target.attribute = cell.attribute;
   }
   std::vector<uint8_t> text;
-  *taken = loaderText(shown, ice, text);
+  *taken = loaderText(shown, rows, ice, shapes, text);
   return std::string(text.begin(), text.end());
 }
 
@@ -83,6 +84,30 @@ TEST(LoaderText, OnlyWhatShowsMoreThanBlack) {
     EXPECT_EQ(textOf(c.rows, c.cells, c.ice, &taken), c.text);
     EXPECT_TRUE(taken);
   }
+}
+
+// The Amiga fonts draw letters at 0xFF and 0xDB: only the blanks and a glyph in its background
+// colour are blanks there. One code page's font fills 0x00 as the full block.
+TEST(LoaderText, TheGlyphsOfOtherFonts) {
+  const std::vector<Written> cells = {
+      {0, 0, 0xDB, 0x04}, {0, 1, 0xFF, 0x07}, {0, 2, ' ', 0x0C}, {0, 3, 'Q', 0x22}};
+  bool taken = false;
+  EXPECT_EQ(textOf(1, cells, false, &taken, kAmigaShapes),
+            "\x1b[31m\xDB\x1b[37m\xFF\x1b[1C\x1b[42m ");
+  EXPECT_EQ(textOf(1, cells, false, &taken), "\x1b[41m \x1b[2C\x1b[42m ");
+  EXPECT_EQ(textOf(1, {{0, 2, 0x00, 0x05}}, false, &taken, kFullNulShapes), "\x1b[2C\x1b[45m ");
+}
+
+// Only the rows asked for are drawn: the last of them is reached however empty it is.
+TEST(LoaderText, TheRowsOfThePicture) {
+  screen::ViewSettings settings;
+  screen::Screen shown;
+  screen::startScreenOfRows(shown, settings, 5);
+  screen::writableRow(shown, 0)[0] = {'A', 0x07, 0};
+  screen::writableRow(shown, 4)[0] = {'E', 0x07, 0};
+  std::vector<uint8_t> text;
+  ASSERT_TRUE(loaderText(shown, 3, false, kPcShapes, text));
+  EXPECT_EQ(std::string(text.begin(), text.end()), "A\n\n ");
 }
 
 TEST(LoaderText, GlyphsThatAnsiTextCannotHoldAreRefused) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/memory_platform.h"
 #include "platform/posix_platform.h"
@@ -35,7 +36,9 @@ class RealLibrary : public ::testing::Test {
     screen::Screen shown;
     testkit::showIrtl(shown, settings, source);
     screen::StringSink png;
-    EXPECT_EQ(drawScreen(library_, shown, ice, png), Drawn::kDrawn);
+    DrawingOptions options;
+    options.ice = ice;
+    EXPECT_EQ(drawScreen(library_, shown, options, png), Drawn::kDrawn);
     testkit::Image image;
     std::string why;
     EXPECT_TRUE(testkit::readPng(png.text, image, why)) << why;
@@ -56,9 +59,11 @@ uint32_t ground(const testkit::Image& image, uint32_t row, uint32_t column) {
 
 TEST_F(RealLibrary, CellsInTheirColoursAndBit7WithAndWithoutIce) {
   // Row 1: a full block in yellow on blue, a blank in white on red, a blank in 0x8F (bit 7 on
-  // black), a blank in 0xCF (bit 7 on red). Row 2 and 3 empty, the rows a line feed makes.
+  // black), a blank in 0xCF (bit 7 on red). Row 3 a blank in 0x07, below the empty row a line
+  // feed makes; the row the last line feed reaches holds nothing and is no part of the picture.
   const std::string source =
-      "[yellow on blue][219][white on red] [white][blink] [white on red][blink] \r\n\r\n";
+      "[yellow on blue][219][white on red] [white][blink] [white on red][blink] \r\n\r\n"
+      "[gray] \r\n";
   for (bool ice : {false, true}) {
     SCOPED_TRACE(ice ? "ice" : "no ice");
     testkit::Image image = draw(source, ice);
@@ -82,7 +87,7 @@ testkit::Image decoded(const std::string& png) {
 
 // The screens go to the library's ANSI loader with only what shows more than black, and a
 // blank for a full block or a glyph in its background colour: the picture must be the one the
-// binary form draws from every cell.
+// binary form draws from every cell, in every font, 8 or 9 pixels a column.
 TEST_F(RealLibrary, TheCellsThatShowGiveThePictureOfEveryCell) {
   struct Screenful {
     const char* name;
@@ -109,9 +114,17 @@ TEST_F(RealLibrary, TheCellsThatShowGiveThePictureOfEveryCell) {
        }},
       {"nothing written", 4, [](screen::Cell*, uint32_t) {}},
   };
+  std::vector<DrawingOptions> drawings;
+  for (const PictureFont& font : pictureFonts()) {
+    if (font.number == 0) continue;  // not in the library built with
+    for (uint8_t bits : {uint8_t{8}, uint8_t{9}}) {
+      for (bool ice : {false, true}) drawings.push_back({font.number, bits, false, 1, ice});
+    }
+  }
   for (const Screenful& shown : screens) {
-    for (bool ice : {false, true}) {
-      SCOPED_TRACE(std::string(shown.name) + (ice ? ", ice" : ""));
+    for (const DrawingOptions& options : drawings) {
+      SCOPED_TRACE(std::string(shown.name) + ", " + std::string(fontOf(options.font).name) + ", " +
+                   std::to_string(options.bits) + (options.ice ? " bits, ice" : " bits"));
       screen::ViewSettings settings;
       screen::Screen cells;
       screen::startScreenOfRows(cells, settings, shown.rows);
@@ -119,16 +132,15 @@ TEST_F(RealLibrary, TheCellsThatShowGiveThePictureOfEveryCell) {
         shown.fill(screen::writableRow(cells, row), row);
       }
       screen::StringSink loaded, every;
-      ASSERT_EQ(drawScreen(library_, cells, ice, loaded), Drawn::kDrawn);
-      ASSERT_EQ(drawEveryCell(library_, cells, ice, every), Drawn::kDrawn);
+      ASSERT_EQ(drawScreen(library_, cells, options, loaded), Drawn::kDrawn);
+      ASSERT_EQ(drawEveryCell(library_, cells, options, every), Drawn::kDrawn);
       testkit::Image fromLoaded = decoded(loaded.text), fromEvery = decoded(every.text);
-      ASSERT_EQ(fromLoaded.width, 640u);
-      ASSERT_EQ(fromLoaded.height, shown.rows * 16);
+      ASSERT_EQ(fromLoaded.width, pictureWidth(options));
+      ASSERT_EQ(fromLoaded.height, pictureHeight(shown.rows, options));
       ASSERT_EQ(fromEvery.height, fromLoaded.height);
       for (uint32_t y = 0; y < fromLoaded.height; ++y) {
         for (uint32_t x = 0; x < fromLoaded.width; ++x) {
-          ASSERT_EQ(fromLoaded.pixel(x, y), fromEvery.pixel(x, y))
-              << "row " << y / 16 + 1 << " column " << x / 8 + 1;
+          ASSERT_EQ(fromLoaded.pixel(x, y), fromEvery.pixel(x, y)) << "pixel " << x << "," << y;
         }
       }
     }

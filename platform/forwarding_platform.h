@@ -1,7 +1,7 @@
 // A platform in front of another: every file call goes on to the one behind it, unless the
-// platform in front takes that call itself. What a program uses besides files (a terminal, the
-// environment, libraries, watches) is not passed on: a wrapper answers as a platform without
-// them would.
+// platform in front takes that call itself, and so does the question of where relative names go
+// (the current directory). What a program uses besides files (a terminal, the environment,
+// libraries, watches) is not passed on: a wrapper answers as a platform without them would.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +51,7 @@ class ForwardingPlatform : public Platform {
   std::string reasonText(Reason reason) override { return real_.reasonText(reason); }
   uint8_t* allocateBlock() override { return real_.allocateBlock(); }
   void releaseBlock(uint8_t* block) override { real_.releaseBlock(block); }
+  std::string currentDirectory() override { return real_.currentDirectory(); }
 
  protected:
   // The platform behind this one.

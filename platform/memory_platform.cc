@@ -136,6 +136,7 @@ OpenResult MemoryPlatform::createOutput(const uint8_t* name, size_t length) {
   outputs_.push_back(Output{key, temporary, handle});
   OpenResult created{handle, kOpenOk};
   created.identity = identityOf(temporary);
+  created.writesUnseen = outputWritesHidden_;
   // The file at the name, which may be another name of a file (a link).
   std::string existing = fileNamed(key);
   if (files_.count(existing) != 0) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -78,6 +79,10 @@ class MemoryPlatform final : public Platform {
   void limitOpenHandles(size_t handles) { handleLimit_ = handles; }
   // Reads deliver at most this many bytes at a time (short reads are not the end).
   void limitReadSize(size_t bytes) { readLimit_ = bytes; }
+  // Outputs report that their writes are seen by nobody, as the real platform's temporary files
+  // do. By default a test sees each write of an output (writeCallCount counts them), as a
+  // device's or a FIFO's writes are seen.
+  void hideOutputWrites() { outputWritesHidden_ = true; }
 
   // The terminal, the environment, the keyboard and watches; there is no library, and the
   // calendar stands at 2026-12-22.
@@ -126,6 +131,9 @@ class MemoryPlatform final : public Platform {
   DoneResult watchFile(const uint8_t* name, size_t length) override;
   WatchResult waitForChange() override;
   uint32_t today() override { return 20261222; }
+  // The directory the program runs in: empty (not known) unless a test sets one.
+  void setCurrentDirectory(std::string directory) { currentDirectory_ = std::move(directory); }
+  std::string currentDirectory() override { return currentDirectory_; }
 
  private:
   struct OpenFile {
@@ -198,10 +206,12 @@ class MemoryPlatform final : public Platform {
   std::deque<std::function<void(MemoryPlatform&)>> changes_;
   std::set<std::string> watched_;
   std::map<std::string, Reason> watchFaults_;
+  std::string currentDirectory_;
 
   std::vector<std::string> openLog_;
   std::set<uint8_t*> liveBlocks_;
   size_t writeCalls_ = 0;
+  bool outputWritesHidden_ = false;
 };
 
 }  // namespace irtl

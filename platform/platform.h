@@ -71,6 +71,9 @@ struct OpenResult {
   // to replace, if any.
   bool replacesFile = false;
   FileIdentity replaces;
+  // For an output written to a temporary file that nothing reads before it is committed: how
+  // its bytes are cut into writes is seen by nobody.
+  bool writesUnseen = false;
   bool ok() const { return error == kOpenOk; }
   // A failed open for reading refused for the kind of file the name denotes.
   bool notRegular() const { return isNotRegularReason(reason); }
@@ -217,6 +220,9 @@ class Platform {
 
   // Today's date as YYYYMMDD (20261222), local time; 0 when it is not known.
   virtual uint32_t today() { return 0; }
+
+  // The directory the program runs in, as an absolute path; empty when it is not known.
+  virtual std::string currentDirectory() { return {}; }
 };
 
 // Writes all `size` bytes, writing again after a write that took only part of them, until

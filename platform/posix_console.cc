@@ -1,7 +1,8 @@
-// The real platform's terminal, environment, keyboard, shared libraries, file watches and
-// calendar.
+// The real platform's terminal, environment, keyboard, shared libraries, file watches,
+// calendar and current directory.
 #include <dlfcn.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -103,6 +104,27 @@ uint32_t PosixPlatform::today() {
   if (now == static_cast<std::time_t>(-1) || ::localtime_r(&now, &local) == nullptr) return 0;
   return static_cast<uint32_t>((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 +
                                local.tm_mday);
+}
+
+std::string PosixPlatform::currentDirectory() {
+  // The shell's name for it, where that still names it: the path the person sees, through the
+  // links they went by, rather than the one without them.
+  const char* shown = std::getenv("PWD");
+  struct stat there;
+  struct stat here;
+  if (shown != nullptr && shown[0] == '/' && ::stat(shown, &there) == 0 &&
+      ::stat(".", &here) == 0 && there.st_dev == here.st_dev && there.st_ino == here.st_ino) {
+    return shown;
+  }
+  std::string path(256, '\0');
+  for (;;) {
+    if (::getcwd(path.data(), path.size()) != nullptr) {
+      path.resize(path.find('\0'));
+      return path;
+    }
+    if (errno != ERANGE || path.size() >= (size_t{1} << 20)) return {};
+    path.resize(path.size() * 2);
+  }
 }
 
 }  // namespace irtl

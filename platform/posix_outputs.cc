@@ -131,6 +131,7 @@ OpenResult Outputs::create(const std::string& path) {
   created.identity = identityOf(made);
   created.replacesFile = output.replaces;
   created.replaces = output.replaced;
+  created.writesUnseen = true;
   book_.add(std::move(output), std::move(temporary));
   return created;
 }

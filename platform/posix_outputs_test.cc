@@ -191,6 +191,20 @@ TEST_F(PosixOutputTest, WhatIsNoRegularFileIsWrittenDirectly) {
   EXPECT_EQ(names(), (std::set<std::string>{"dir"}));
 }
 
+// A temporary file is read by nobody before it takes its name's place; a device is written
+// where it stands, and whoever reads it sees each write.
+TEST_F(PosixOutputTest, OnlyATemporaryFileHasItsWritesUnseen) {
+  makeFile("old.bin", "old");
+  for (const std::string& name : {path("old.bin"), path("new.bin"), std::string("/dev/null")}) {
+    OpenResult created =
+        platform_.createOutput(reinterpret_cast<const uint8_t*>(name.data()), name.size());
+    ASSERT_TRUE(created.ok()) << name;
+    EXPECT_EQ(created.writesUnseen, name != "/dev/null") << name;
+    platform_.close(created.handle);
+  }
+  platform_.discardOutputs();
+}
+
 TEST_F(PosixOutputTest, AWriteIsOneSystemWriteAndALimitIsAFullMedium) {
   Handle output = create(path("out.bin"));
   struct rlimit old;

@@ -45,6 +45,7 @@ class PosixPlatform final : public Platform {
   DoneResult watchFile(const uint8_t* name, size_t length) override;
   WatchResult waitForChange() override;
   uint32_t today() override;
+  std::string currentDirectory() override;
 
  private:
   struct Library {

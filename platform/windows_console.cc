@@ -1,7 +1,7 @@
-// The Windows platform's console, environment and keyboard. A console on the standard output or
-// error shows what the tools write as a terminal does: its code page is UTF-8 and it takes
-// escape sequences while the program runs, and it gets its settings back when the program ends,
-// by Ctrl-C too. The key wait takes one key as it is pressed, not echoed.
+// The Windows platform's console, environment, keyboard and current directory. A console on the
+// standard output or error shows what the tools write as a terminal does: its code page is UTF-8
+// and it takes escape sequences while the program runs, and it gets its settings back when the
+// program ends, by Ctrl-C too. The key wait takes one key as it is pressed, not echoed.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -123,6 +123,19 @@ KeyResult WindowsPlatform::readKey() {
   if (!read) return {};
   std::string bytes = windows::toUtf8(std::wstring_view(key, 1));
   return {true, static_cast<uint8_t>(bytes[0])};
+}
+
+std::string WindowsPlatform::currentDirectory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD size = ::GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+    if (size == 0) return {};
+    if (size < path.size()) {
+      path.resize(size);
+      return windows::toUtf8(path);
+    }
+    path.resize(size);  // the size it needs, its NUL counted
+  }
 }
 
 }  // namespace irtl

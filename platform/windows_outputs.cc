@@ -152,6 +152,7 @@ OpenResult Outputs::create(const std::wstring& name) {
   identityOf(file, &created.identity);
   created.replacesFile = output.replaces;
   created.replaces = output.replaced;
+  created.writesUnseen = true;
   output.handle = created.handle;
   book_.add(std::move(output), Book::newTemporary(std::move(temporaryName)));
   return created;

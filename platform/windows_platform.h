@@ -45,6 +45,7 @@ class WindowsPlatform final : public Platform {
   DoneResult watchFile(const uint8_t* name, size_t length) override;
   WatchResult waitForChange() override;
   uint32_t today() override;
+  std::string currentDirectory() override;
 
  private:
   SeekResult seek(Handle handle, uint64_t offset, unsigned long method);

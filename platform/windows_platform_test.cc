@@ -389,6 +389,30 @@ TEST_F(WindowsPlatformTest, MakesDirectoriesAsMkdirDashP) {
   EXPECT_TRUE(fs::is_directory(pathOf("\xC3\xA9t\xC3\xA9")));
 }
 
+// A temporary file is read by nobody before it takes its name's place; a device is written
+// where it stands, and whoever reads it sees each write.
+TEST_F(WindowsPlatformTest, OnlyATemporaryFileHasItsWritesUnseen) {
+  makeFile("old.bin", "old");
+  for (std::string name : {"old.bin", "new.bin", "nul"}) {
+    OpenResult created = create(name);
+    ASSERT_TRUE(created.ok()) << name;
+    EXPECT_EQ(created.writesUnseen, name != "nul") << name;
+    platform_.close(created.handle);
+  }
+  platform_.discardOutputs();
+  EXPECT_EQ(scratch_.names(), (std::set<std::string>{"old.bin"}));
+}
+
+// The directory the program runs in, by its whole name in UTF-8.
+TEST_F(WindowsPlatformTest, TheCurrentDirectoryIsItsWholeNameInUtf8) {
+  EXPECT_EQ(platform_.currentDirectory(), windows::toUtf8(scratch_.path().wstring()));
+  fs::create_directory(pathOf("\xC3\xA9t\xC3\xA9"));
+  fs::current_path(pathOf("\xC3\xA9t\xC3\xA9"));
+  EXPECT_EQ(platform_.currentDirectory(),
+            windows::toUtf8(scratch_.path().wstring()) + "\\\xC3\xA9t\xC3\xA9");
+  fs::current_path(scratch_.path());
+}
+
 TEST_F(WindowsPlatformTest, AChangeOfAWatchedFileIsSeen) {
   fs::create_directory("dir");
   std::string name = "dir\\watched.irt";

@@ -97,8 +97,9 @@ void renderAnsiArt(TextSink& out, const Screen& screen, const AnsiArtSettings& s
                    AnsiArtCounts& counts) {
   CountingSink art(out);
   Writer writer{settings, counts, "\x1b[0m"};
-  for (uint32_t row = 0; row < screen.rows; ++row) {
-    bool last = row + 1 == screen.rows;
+  uint32_t rows = pictureRows(screen);
+  for (uint32_t row = 0; row < rows; ++row) {
+    bool last = row + 1 == rows;
     uint32_t end = kColumns;
     while (end > 0 && isStartBlank(cellAt(screen, row, end - 1))) --end;
     if (settings.utf8) {
@@ -124,15 +125,11 @@ void renderAnsiArt(TextSink& out, const Screen& screen, const AnsiArtSettings& s
   }
   if (settings.utf8) return;
   art.put("\x1b[0m");
-  SauceRecord record;
-  record.title = settings.title;
-  record.author = settings.author;
-  record.group = settings.group;
-  record.date = settings.date;
+  SauceRecord record = settings.sauce;
   record.artSize = static_cast<uint32_t>(std::min<uint64_t>(art.size(), UINT32_MAX));
-  record.height = static_cast<uint16_t>(std::min<uint32_t>(screen.rows, UINT16_MAX));
-  record.ice = settings.ice;
+  record.height = static_cast<uint16_t>(std::min<uint32_t>(rows, UINT16_MAX));
   out.put("\x1a");
+  out.put(sauceComments(record));
   out.put(sauceRecord(record));
 }
 

@@ -1,31 +1,31 @@
 // A screen as ANSI art: the glyphs in the PC character set (or UTF-8, for terminals) with
 // ESC [ m where the attribute changes, so that an ANSI screen (ans2irtl's, the art galleries'
-// renderers) reading it gives the same cells, followed by 0x1A and a SAUCE record.
+// renderers) reading it gives the same cells, followed by 0x1A and a SAUCE record (with its
+// comment block before it, when it has comment lines).
 //
 // Each row is its cells up to the last that is not a blank in 0x07 (what ANSI art leaves
 // unwritten), then CR LF, except after a row that fills its 80 columns (the cursor has gone
 // to the next row by itself) and after the last row. Four blanks or more in 0x07 inside a row
 // are stepped over with ESC [ n C. The last row is written to its end with its last cell drawn
 // by ESC [ K (a cell written there would add a row), and holds at least one cell, so that the
-// art has all the screen's rows.
+// art has all the rows of the screen's picture (pictureRows), and the record that height.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "screen/sauce_record.h"
 #include "screen/screen.h"
 #include "screen/text_sink.h"
 
 namespace irtl::screen {
 
 struct AnsiArtSettings {
-  bool ice = false;        // bit 7 is a bright background: the record's iCE flag is set
-  bool utf8 = false;       // UTF-8 for a terminal: every row ends in ESC [ 0 m CR LF, no record
-  std::string_view title;  // the record's fields, PC character set text
-  std::string_view author;
-  std::string_view group;
-  uint32_t date = 0;  // YYYYMMDD
+  bool utf8 = false;  // UTF-8 for a terminal: every row ends in ESC [ 0 m CR LF, no record
+  // The record's fields (its iCE flag: bit 7 is a bright background) and its comment lines; the
+  // art's size and height are the art's.
+  SauceRecord sauce;
 };
 
 // Cells the PC character set cannot put in ANSI art: the glyphs of TAB, LF, CR, 0x1A and ESC,

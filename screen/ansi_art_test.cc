@@ -53,7 +53,10 @@ TEST(AnsiArt, RowsAndTheEscapesBetweenAttributes) {
       {"the last row to its end", "[white on blue][cleol]",
        "\x1b[0m\x1b[1;44m" + std::string(79, ' ') + "\x1b[K\x1b[0m"},
       // The last row holds at least one cell.
-      {"an empty last row", "a\r\n", "\x1b[0ma\r\n \x1b[0m"},
+      {"a last row of a blank in 0x07", "a\r\n ", "\x1b[0ma\r\n \x1b[0m"},
+      // The art ends at the last row written, as its picture does.
+      {"line ends and a cursor move below the last row written", "a\r\n\r\n[down][down]",
+       "\x1b[0ma\x1b[0m"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cellsOf(c.source), c.expected) << c.name;
@@ -83,13 +86,14 @@ uint32_t littleEndian(const std::string& bytes, size_t at, size_t size) {
 
 TEST(AnsiArt, TheSauceRecord) {
   AnsiArtSettings settings;
-  settings.title = "Welcome";
-  settings.author = "Ada";
+  settings.sauce.title = "Welcome";
+  settings.sauce.author = "Ada";
   const std::string group(20, 'g');
-  settings.group = group;
-  settings.date = 20261222;
-  settings.ice = true;
-  std::string whole = art("a\r\nb\r\nc", settings);
+  settings.sauce.group = group;
+  const std::string date = sauceDate(20261222);
+  settings.sauce.date = date;
+  settings.sauce.ice = true;
+  std::string whole = art("a\r\nb\r\nc\r\n\r\n", settings);
   ASSERT_GT(whole.size(), sauce_layout::kRecordSize);
   std::string record = whole.substr(whole.size() - sauce_layout::kRecordSize);
   size_t artSize = whole.size() - sauce_layout::kRecordSize - 1;
@@ -102,7 +106,7 @@ TEST(AnsiArt, TheSauceRecord) {
   EXPECT_EQ(record[94], 1) << "character data";
   EXPECT_EQ(record[95], 1) << "ANSi";
   EXPECT_EQ(littleEndian(record, 96, 2), 80u);
-  EXPECT_EQ(littleEndian(record, 98, 2), 3u) << "the screen's rows";
+  EXPECT_EQ(littleEndian(record, 98, 2), 3u) << "the picture's rows, not the line ends' below";
   EXPECT_EQ(record[104], 0) << "no comments";
   EXPECT_EQ(record[105], 0x03) << "iCE colours, 8-pixel letters";
   EXPECT_EQ(record.substr(106, 22), "IBM VGA" + std::string(15, '\0'));
@@ -112,6 +116,40 @@ TEST(AnsiArt, TheSauceRecord) {
   record = plain.substr(plain.size() - sauce_layout::kRecordSize);
   EXPECT_EQ(record.substr(82, 8), std::string(8, ' ')) << "no date";
   EXPECT_EQ(record[105], 0x02) << "blinking";
+  EXPECT_EQ(sauceDate(0), "");
+  EXPECT_EQ(sauceDate(19960704), "19960704");
+}
+
+// A record carried over from the art: its date as it stands, its letter spacing, aspect ratio
+// and undefined bits, its font, and its comment lines in a block before it ("COMNT", 64 bytes
+// a line, blank-padded), which the record counts.
+TEST(AnsiArt, ACarriedRecordWithItsCommentBlock) {
+  AnsiArtSettings settings;
+  const std::string date("1996\0x", 6);
+  settings.sauce.date = date;
+  settings.sauce.flags = 0x04 | 0x10 | 0x80;  // 9-pixel letters, square pixels, bit 7
+  settings.sauce.font = "Amiga Topaz 1+";
+  const std::string comments[] = {"Greets to the scene", std::string(70, 'c'), ""};
+  settings.sauce.comments = comments;
+  std::string whole = art("a", settings);
+  const size_t blockSize = 5 + 3 * 64;
+  ASSERT_GT(whole.size(), sauce_layout::kRecordSize + blockSize);
+  std::string record = whole.substr(whole.size() - sauce_layout::kRecordSize);
+  std::string block = whole.substr(whole.size() - sauce_layout::kRecordSize - blockSize, blockSize);
+  EXPECT_EQ(whole[whole.size() - sauce_layout::kRecordSize - blockSize - 1], '\x1a');
+  EXPECT_EQ(block, "COMNT" + ("Greets to the scene" + std::string(45, ' ')) + std::string(64, 'c') +
+                       std::string(64, ' '));
+  EXPECT_EQ(record.substr(82, 8), date + "  ");
+  EXPECT_EQ(littleEndian(record, 90, 4), 9u) << "the art alone: ESC [0m a ESC [0m";
+  EXPECT_EQ(record[104], 3) << "three comment lines";
+  EXPECT_EQ(static_cast<uint8_t>(record[105]), 0x94);
+  EXPECT_EQ(record.substr(106, 22), "Amiga Topaz 1+" + std::string(8, '\0'));
+
+  settings.sauce.flags = 0x01;  // the iCE flag comes from `ice` alone
+  settings.sauce.comments = {};
+  whole = art("a", settings);
+  EXPECT_EQ(whole[whole.size() - sauce_layout::kRecordSize - 1], '\x1a') << "no comment block";
+  EXPECT_EQ(whole[whole.size() - sauce_layout::kRecordSize + 105], 0x00);
 }
 
 }  // namespace

@@ -39,6 +39,11 @@ inline bool isStartBlank(const Cell& cell) {
   return cell.glyph == ' ' && cell.attribute == kStartAttribute;
 }
 
+// Bits 4 to 7 of the attribute are 0: the background is black, with bit 7 blinking or bright.
+inline bool hasBlackBackground(uint8_t attribute) {
+  return (attribute & 0xF0) == 0;
+}
+
 // A glyph the PC font draws without a pixel: 0x00, the blank and 0xFF.
 inline bool isBlankGlyph(uint8_t glyph) {
   return glyph == ' ' || glyph == 0x00 || glyph == 0xFF;
@@ -72,7 +77,15 @@ struct CellRows {
   std::vector<uint32_t> writtenRows;
   uint32_t listed = 0;
   bool allWritten = false;
+  // The rows down to the last one a character was written on since the last clear (0: none),
+  // where the pictures of the screen end, as ANSI art renderers end theirs.
+  uint32_t drawnRows = 0;
 };
+
+// A character was written on `row`.
+inline void noteDrawn(CellRows& grid, uint32_t row) {
+  grid.drawnRows = std::max(grid.drawnRows, row + 1);
+}
 
 // The held row `held` is written now.
 inline void stampRow(CellRows& grid, uint32_t held) {
@@ -96,6 +109,7 @@ inline void startRows(CellRows& grid, uint32_t width) {
   grid.writtenRows.clear();
   grid.listed = 0;
   grid.allWritten = false;
+  grid.drawnRows = 0;
 }
 
 inline uint32_t heldRow(const CellRows& grid, uint32_t row) {
@@ -141,6 +155,7 @@ inline void scrollRows(CellRows& grid, Cell blank) {
   Cell* cells = grid.cells.data() + static_cast<size_t>(held) * grid.width;
   std::fill(cells, cells + grid.width, blank);
   stampRow(grid, held);
+  if (grid.drawnRows > 0) --grid.drawnRows;
 }
 
 // Every row reads as `cleared` from now on; the screen keeps `rows` rows (1 and more, no more
@@ -151,6 +166,7 @@ inline void clearRows(CellRows& grid, uint32_t rows, Cell cleared) {
   grid.cleared = cleared;
   grid.top = 0;
   grid.rows = rows;
+  grid.drawnRows = 0;
 }
 
 // Makes `copy` hold what `grid` holds. A copy that only ever took what it holds from this grid
@@ -164,6 +180,7 @@ inline void followRows(CellRows& copy, CellRows& grid, bool again) {
   copy.cleared = grid.cleared;
   copy.stamp = grid.stamp;
   copy.clearStamp = grid.clearStamp;
+  copy.drawnRows = grid.drawnRows;
   if (again && !grid.allWritten) {
     copy.cells.resize(grid.cells.size());
     copy.rowStamps.resize(grid.rowStamps.size());

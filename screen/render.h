@@ -39,9 +39,9 @@ void renderText(TextSink& out, const Screen& screen, const RenderSettings& setti
 void renderPageMark(TextSink& out, uint32_t page);
 
 // One self-contained HTML page, inline CSS, no scripts (screen/web_page.cc): the head, then
-// each page (its rows as lines of text in the font of the settings, 8 by 16 pixels a cell, the
-// cells that look alike side by side in one element; headed "Page N" unless `page` is 0; and
-// the list of its commands without a glyph), then the end.
+// each page (the rows of its picture, pictureRows, as lines of text in the font of the settings, 8
+// by 16 pixels a cell, the cells that look alike side by side in one element; headed "Page N"
+// unless `page` is 0; and the list of its commands without a glyph), then the end.
 void renderHtmlHead(TextSink& out, const RenderSettings& settings);
 void renderHtmlPage(TextSink& out, const Screen& screen, const RenderSettings& settings,
                     uint32_t page);

@@ -173,8 +173,11 @@ TEST(ViewerHtml, OneElementForCellsThatLookAlike) {
       {"blinking", "[white][blink]k", "<i class=\"f15 k\">k</i>"},
       {"a blank on black between looks is the screen's", "[red]a [blue]b",
        "<i class=f4>a </i><i class=f1>b</i>"},
-      {"rows are lines; an empty last row keeps a blank", "a[cr][lf][cr][lf]b[cr][lf]",
-       "a\n\nb\n "},
+      {"rows are lines, down to the last one written; a last row that shows nothing keeps a "
+       "blank",
+       "a[cr][lf][cr][lf]b[cr][lf] [cr][lf]", "a\n\nb\n "},
+      {"the rows line ends reach below the last one written are left out", "a[cr][lf][cr][lf]",
+       "a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

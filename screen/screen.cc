@@ -64,6 +64,7 @@ void putGlyph(Screen& screen, uint8_t glyph, uint8_t style) {
   cell.glyph = glyph;
   cell.attribute = screen.attribute;
   cell.style = static_cast<uint8_t>(style | (cell.style & kCodeMark));
+  noteDrawn(screen, screen.row);
   if (++screen.column == kColumns) {
     screen.column = 0;
     lineFeed(screen);
@@ -79,9 +80,12 @@ void clearScreen(Screen& screen) {
   clearRows(screen, fixedHeight(screen) ? screen.rows : 1, blankCell(kClearAttribute));
 }
 
+// Blanks on a background that is not black show on the row; on black, the row is no more drawn
+// than an ANSI art renderer that steps over ESC [ K would draw it.
 void clearToEndOfLine(Screen& screen) {
   Cell* cells = writableRow(screen, screen.row);
   std::fill(cells + screen.column, cells + kColumns, blankCell(screen.attribute));
+  if (!hasBlackBackground(screen.attribute)) noteDrawn(screen, screen.row);
 }
 
 void locate(Screen& screen, uint8_t row, uint8_t column) {
@@ -137,6 +141,10 @@ void putField(Screen& screen, const Item& item) {
   const std::string& sample = screen.settings->samples[item.value];
   if (!sample.empty()) {
     for (char byte : sample) putGlyph(screen, static_cast<uint8_t>(byte), kSampleValue);
+    return;
+  }
+  if (item.value == kPauseCode && screen.settings->pauseUnmarked) {
+    markCode(screen, item);
     return;
   }
   putGlyph(screen, kFieldOpen, kFieldMarker);
@@ -240,6 +248,7 @@ void startScreenOfRows(Screen& screen, const ViewSettings& settings, uint32_t ro
   startScreen(screen, growing);
   screen.settings = &settings;
   growTo(screen, rows - 1);
+  screen.drawnRows = rows;
 }
 
 void holdScreen(Screen& held, Screen& screen, bool again) {
@@ -264,6 +273,11 @@ bool showsNothing(const Screen& screen, bool ice) {
     }
   }
   return true;
+}
+
+uint32_t pictureRows(const Screen& screen) {
+  if (screen.settings->rows != 0) return screen.rows;
+  return std::clamp<uint32_t>(screen.drawnRows, 1, screen.rows);
 }
 
 bool showsAsGlyph(uint8_t byte) {

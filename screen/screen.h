@@ -35,6 +35,9 @@ struct ViewSettings {
   uint32_t rows = 0;         // 0: the screen grows with the file
   bool showCodes = false;    // mark the cells where commands without a glyph stand
   bool stopAtPause = false;  // each pause stops the screen until resumeScreen
+  // A pause without a sample value shows nothing (the caller sees no word there): it is a
+  // command without a glyph. Otherwise it shows its marker, as every field does.
+  bool pauseUnmarked = false;
   // Sample values of the fields, by their code (the byte after 0x06); empty: show the marker.
   std::array<std::string, 256> samples;
 };
@@ -67,7 +70,14 @@ void holdScreen(Screen& held, Screen& screen, bool again);
 // True when no cell shows anything: each a blank glyph on black, without a mark.
 bool showsNothing(const Screen& screen, bool ice);
 
-// A screen of exactly `rows` blank rows (1 and more), for the caller to fill (writableRow).
+// The rows that a picture of the screen shows (PNG, web page, ANSI art): down to the last row a
+// character was written on since the last clear, one at least, as ANSI art renderers end their
+// pictures; the rows that line ends and cursor moves reached below it are left out. A screen
+// of a fixed height shows all of its rows.
+uint32_t pictureRows(const Screen& screen);
+
+// A screen of exactly `rows` blank rows (1 and more), for the caller to fill (writableRow); its
+// pictures show every row unless the caller sets drawnRows.
 void startScreenOfRows(Screen& screen, const ViewSettings& settings, uint32_t rows);
 
 // Whether a display file that holds `byte` in its text shows the byte's glyph: not for a command

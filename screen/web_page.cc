@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screen/cp437.h"
+#include "screen/html_text.h"
 #include "screen/palette.h"
 #include "screen/render.h"
 
@@ -17,36 +18,6 @@ void appendHex(std::string& out, uint32_t colour) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.push_back('#');
   for (int shift = 20; shift >= 0; shift -= 4) out.push_back(kHex[(colour >> shift) & 0x0F]);
-}
-
-void appendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '<':
-        out.append("&lt;");
-        break;
-      case '>':
-        out.append("&gt;");
-        break;
-      case '&':
-        out.append("&amp;");
-        break;
-      case '"':
-        out.append("&quot;");
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-}
-
-void appendGlyphEscaped(std::string& out, uint8_t glyph) {
-  if (glyph == '<' || glyph == '>' || glyph == '&') {
-    char c = static_cast<char>(glyph);
-    appendEscaped(out, std::string_view(&c, 1));
-  } else {
-    appendGlyph(out, glyph);
-  }
 }
 
 // The screen (.s) is gray on black, as the cells nothing was written to; an element (i) gives
@@ -176,7 +147,7 @@ void putStyledCell(std::string& line, const Cell& cell, bool ice) {
   line.append("</i>");
 }
 
-void putRow(std::string& line, const Screen& screen, uint32_t row, bool ice) {
+void putRow(std::string& line, const Screen& screen, uint32_t row, bool last, bool ice) {
   uint32_t end = kColumns;
   auto ground = [&](uint32_t column) {
     const Cell& cell = cellAt(screen, row, column);
@@ -184,7 +155,7 @@ void putRow(std::string& line, const Screen& screen, uint32_t row, bool ice) {
   };
   while (end > 0 && ground(end - 1)) --end;
   // A line with nothing on it would end the screen a row early when it is the last.
-  if (end == 0 && row + 1 == screen.rows) end = 1;
+  if (end == 0 && last) end = 1;
   Run run;
   for (uint32_t column = 0; column < end; ++column) {
     const Cell& cell = cellAt(screen, row, column);
@@ -244,10 +215,11 @@ void renderHtmlPage(TextSink& out, const Screen& screen, const RenderSettings& s
   // The line feed after the start tag is not the screen's: HTML drops it.
   out.put("<pre class=\"s\">\n");
   std::string line;
-  for (uint32_t row = 0; row < screen.rows; ++row) {
+  uint32_t rows = pictureRows(screen);
+  for (uint32_t row = 0; row < rows; ++row) {
     line.clear();
     if (row != 0) line.push_back('\n');
-    putRow(line, screen, row, settings.ice);
+    putRow(line, screen, row, row + 1 == rows, settings.ice);
     out.put(line);
   }
   out.put("</pre>\n");

@@ -129,6 +129,22 @@ std::string readCase(std::string_view source, std::string_view programs, Case& r
         error = "memory-limit: needs a number of MiB, 1 to 65536";
       }
       result.memoryLimit = mib << 20;
+    } else if (key == "needs") {
+      std::vector<std::string> names;
+      error = splitArguments(rest, names);
+      for (const auto& name : names) {
+        if (name == "pictures") {
+          result.needsPictures = true;
+        } else if (name == "packs") {
+          result.needsPacks = true;
+        } else if (name == "no-pictures") {
+          result.needsNoPictures = true;
+        } else if (name == "no-packs") {
+          result.needsNoPacks = true;
+        } else {
+          error = "needs: names pictures, packs, no-pictures or no-packs, not '" + name + "'";
+        }
+      }
     } else if (key == "user") {
       if (rest != "nobody") error = "user: only nobody is supported";
       result.asNobody = true;

@@ -39,6 +39,16 @@ struct Meanwhile {
 struct Case {
   std::vector<RunLine> runs;
   bool asNobody = false;
+  // Where the case holds (tests/system_skips.h): the programs built with pictures or ZIP packs
+  // (needs: pictures, packs), or without them (needs: no-pictures, no-packs); and, each with its
+  // reason, not for Windows programs, not for them run under Wine, or for them alone.
+  bool needsPictures = false;
+  bool needsPacks = false;
+  bool needsNoPictures = false;
+  bool needsNoPacks = false;
+  std::string notOnWindows;
+  std::string notUnderWine;
+  std::string windowsOnly;
   uint64_t memoryLimit = 0;  // bytes of address space the program may have; 0: no limit
   Bytes stdinBytes;
   std::string stdinFrom;  // the file of the run directory that is the standard input, if any
@@ -56,9 +66,6 @@ struct Case {
   std::vector<size_t> stderrNumbers;
   std::vector<std::pair<std::string, Bytes>> outputs;
   std::vector<std::string> absent;
-  std::string notOnWindows;  // why the case cannot hold for Windows programs, if it cannot
-  std::string notUnderWine;  // why it cannot hold for them run under Wine, if it cannot
-  std::string windowsOnly;   // why it holds for Windows programs only, if it does
 };
 
 // Reads a whole case file; a run line must name one of `programs` (names separated by

@@ -55,6 +55,8 @@ constexpr Malformed kMalformed[] = {
     {"file-size limit of nothing", "file-size-limit: 0\n",
      "1: file-size-limit: needs a number of bytes above 0"},
     {"user other than nobody", "user: root\n", "1: user: only nobody is supported"},
+    {"needs of an unknown part", "needs: pictures sound\n",
+     "1: needs: names pictures, packs, no-pictures or no-packs, not 'sound'"},
     {"unknown stdout target", "stdout-to: closed pipe\n",
      "1: stdout-to: needs broken-pipe, closed or /dev/full, not 'pipe'"},
     {"meanwhile of an unknown signal", "meanwhile: kill USR1\n",
@@ -102,6 +104,7 @@ TEST(CaseFile, ValuesNamesAndDirectivesAreReadAsTheyAreSpelled) {
       "run: irtc in.txt\r\n"
       "run: bin2irtl\n"
       "user: nobody\n"
+      "needs: pictures packs no-pictures no-packs\n"
       "memory-limit: 32\n"
       "file-size-limit: 100\n"
       "stdout-to: /dev/full broken-pipe\n"
@@ -133,6 +136,10 @@ TEST(CaseFile, ValuesNamesAndDirectivesAreReadAsTheyAreSpelled) {
   EXPECT_EQ(c.runs[0].source, "run: irtc in.txt");
   EXPECT_EQ(c.runs[1].argv, (std::vector<std::string>{"bin2irtl"}));
   EXPECT_TRUE(c.asNobody);
+  EXPECT_TRUE(c.needsPictures);
+  EXPECT_TRUE(c.needsPacks);
+  EXPECT_TRUE(c.needsNoPictures);
+  EXPECT_TRUE(c.needsNoPacks);
   EXPECT_EQ(c.memoryLimit, 32u << 20);
   EXPECT_EQ(c.fileSizeLimit, 100u);
   EXPECT_EQ(c.stdoutTargets,

@@ -112,12 +112,12 @@ TEST_P(CaseTest, Run) {
   std::string error = readCase(source, IRTL_PROGRAMS, c);
   if (!error.empty()) FAIL() << path.string() << ":" << error;
 
-  if (c.memoryLimit != 0 && (!wrapperWords().empty() || kSanitized)) {
-    GTEST_SKIP() << "a memory limit cannot hold under a wrapper or a sanitizer";
-  }
   std::string_view system = programSystem();
-  std::string cannot = whyCaseCannotHold(c, system);
-  if (!cannot.empty()) GTEST_SKIP() << "not for " << system << " programs: " << cannot;
+  std::string cannot = whyCaseCannotHold(c, {system, IRTL_E2E_PICTURES, IRTL_E2E_PACKS});
+  if (!cannot.empty()) GTEST_SKIP() << "not for these " << system << " programs: " << cannot;
+  if (c.memoryLimit != 0 && (!wrapperWords().empty() || !emulatorWords().empty() || kSanitized)) {
+    GTEST_SKIP() << "a memory limit cannot hold under a wrapper, an emulator or a sanitizer";
+  }
   std::optional<Account> account;
   Place place{IRTL_PROGRAM_DIR, fs::temp_directory_path()};
   std::optional<RunDirectory> stage;  // nobody's place, removed after the case's last run

@@ -64,37 +64,80 @@ bool mayExecute(const Account& account, const fs::path& program) {
   return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-const std::vector<std::string>& wrapperWords() {
-  static const std::vector<std::string> words = [] {
-    std::vector<std::string> result;
-    const char* text = std::getenv("IRTL_E2E_WRAPPER");
-    std::string word;
-    for (const char* c = text != nullptr ? text : "";; ++c) {
-      if (*c == ' ' || *c == '\t' || *c == '\0') {
-        if (!word.empty()) result.push_back(word);
-        word.clear();
-        if (*c == '\0') break;
-      } else {
-        word += *c;
-      }
+// The words of the environment variable `name`, split at blanks and TABs.
+std::vector<std::string> wordsOf(const char* name) {
+  std::vector<std::string> result;
+  const char* text = std::getenv(name);
+  std::string word;
+  for (const char* c = text != nullptr ? text : "";; ++c) {
+    if (*c == ' ' || *c == '\t' || *c == '\0') {
+      if (!word.empty()) result.push_back(word);
+      word.clear();
+      if (*c == '\0') break;
+    } else {
+      word += *c;
     }
-    return result;
-  }();
+  }
+  return result;
+}
+
+const std::vector<std::string>& wrapperWords() {
+  static const std::vector<std::string> words = wordsOf("IRTL_E2E_WRAPPER");
   return words;
+}
+
+const std::vector<std::string>& emulatorWords() {
+  static const std::vector<std::string> words = wordsOf("IRTL_E2E_EMULATOR");
+  return words;
+}
+
+namespace {
+
+// The emulator's option that hands the program the first argument entry to have, if it has one.
+const std::vector<std::string>& nameOption() {
+  static const std::vector<std::string> words = wordsOf("IRTL_E2E_EMULATOR_NAME_OPTION");
+  return words;
+}
+
+}  // namespace
+
+std::string_view programSystem() {
+  const char* system = std::getenv("IRTL_E2E_SYSTEM");
+  return system != nullptr && *system != '\0' ? system : "posix";
+}
+
+bool isWindows(std::string_view system) {
+  return system == "windows" || system == "wine";
+}
+
+std::string programFile(std::string_view name, std::string_view system) {
+  return std::string(name) + (isWindows(system) ? ".exe" : "");
 }
 
 std::string commandFor(const std::vector<std::string>& argv, const fs::path& programDir,
                        Command& command) {
-  std::string program = (programDir / argv[0]).string();
+  std::string program = (programDir / programFile(argv[0], programSystem())).string();
+  std::vector<std::string> words = argv;
+  const std::vector<std::string>& emulator = emulatorWords();
+  if (!emulator.empty()) {
+    words = emulator;
+    if (!nameOption().empty()) {
+      words.insert(words.end(), nameOption().begin(), nameOption().end());
+      words.push_back(argv[0]);
+    }
+    words.push_back(program);
+    words.insert(words.end(), argv.begin() + 1, argv.end());
+  }
   const std::vector<std::string>& wrapper = wrapperWords();
   if (wrapper.empty()) {
-    command = {program, argv, {}};
+    command = {emulator.empty() ? program : findExecutable(emulator[0]), words, {}};
+    if (command.path.empty()) return "IRTL_E2E_EMULATOR: cannot find " + emulator[0];
     return {};
   }
   command.path = findExecutable(wrapper[0]);
   if (command.path.empty()) return "IRTL_E2E_WRAPPER: cannot find " + wrapper[0];
   command.argv = wrapper;
-  command.argv.insert(command.argv.end(), argv.begin(), argv.end());
+  command.argv.insert(command.argv.end(), words.begin(), words.end());
   command.extraPath = {programDir.string()};
   return {};
 }

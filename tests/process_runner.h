@@ -37,8 +37,8 @@ bool becomeAccount(const Account& account);
 // to execute.
 bool mayExecute(const Account& account, const std::filesystem::path& program);
 
-// What to start for one run: the program itself, or the wrapper named by IRTL_E2E_WRAPPER
-// with the program's name and arguments after its own words.
+// What to start for one run: the program itself, the wrapper named by IRTL_E2E_WRAPPER with
+// the program's name and arguments after its own words, or the emulator of IRTL_E2E_EMULATOR.
 struct Command {
   std::string path;                    // what execve starts
   std::vector<std::string> argv;       // its argument vector
@@ -49,10 +49,25 @@ struct Command {
 // "valgrind --error-exitcode=99 -q"; empty when it is not set.
 const std::vector<std::string>& wrapperWords();
 
-// The command that starts the program argv[0] of `programDir` with `argv`: directly, or
-// behind the wrapper. Behind it the program is named by its bare name and found through PATH,
-// so that it still gets that bare name as its first argument entry. Returns an error, empty on
-// success.
+// The words of IRTL_E2E_EMULATOR, the command that runs the programs of a cross build on this
+// machine, such as "qemu-aarch64 -L /usr/aarch64-linux-gnu": after its words come the program's
+// file and its arguments; and before them, where IRTL_E2E_EMULATOR_NAME_OPTION names the
+// emulator's option that hands the program its first argument entry ("-0" for qemu), that
+// option and the program's bare name. Empty when it is not set.
+const std::vector<std::string>& emulatorWords();
+
+// The system of the programs the cases run: IRTL_E2E_SYSTEM, "posix" when it is not set;
+// "windows", or "wine" for Windows programs run under Wine (which lacks a few things Windows has).
+std::string_view programSystem();
+bool isWindows(std::string_view system);
+
+// The file of the program `name` of `system`: NAME, or NAME.exe for Windows programs.
+std::string programFile(std::string_view name, std::string_view system);
+
+// The command that starts the program argv[0] of `programDir` with `argv`: directly, behind
+// the wrapper, or under the emulator (with the wrapper in front of it, if both are set).
+// Behind the wrapper the program is named by its bare name and found through PATH, so that it
+// still gets that bare name as its first argument entry. Returns an error, empty on success.
 std::string commandFor(const std::vector<std::string>& argv,
                        const std::filesystem::path& programDir, Command& command);
 

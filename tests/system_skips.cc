@@ -1,24 +1,15 @@
 #include "tests/system_skips.h"
 
-#include <cstdlib>
+#include "tests/process_runner.h"
 
 namespace irtl::e2e {
 
-namespace {
-
-// "wine" is Windows programs run under Wine.
-bool isWindows(std::string_view system) {
-  return system == "windows" || system == "wine";
-}
-
-}  // namespace
-
-std::string_view programSystem() {
-  const char* system = std::getenv("IRTL_E2E_SYSTEM");
-  return system != nullptr && *system != '\0' ? system : "posix";
-}
-
-std::string whyCaseCannotHold(const Case& c, std::string_view system) {
+std::string whyCaseCannotHold(const Case& c, const Programs& programs) {
+  if (c.needsPictures && !programs.pictures) return "they are built without pictures";
+  if (c.needsPacks && !programs.packs) return "they are built without ZIP packs";
+  if (c.needsNoPictures && programs.pictures) return "they draw pictures";
+  if (c.needsNoPacks && programs.packs) return "they read ZIP packs";
+  std::string_view system = programs.system;
   if (!isWindows(system)) return c.windowsOnly.empty() ? "" : "Windows only: " + c.windowsOnly;
   if (!c.notOnWindows.empty()) return c.notOnWindows;
   if (system == "wine" && !c.notUnderWine.empty()) return "under Wine, " + c.notUnderWine;

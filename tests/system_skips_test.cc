@@ -1,11 +1,13 @@
-// Which cases and runs the runner leaves out for the programs of another system, and that it
-// leaves out nothing for POSIX's.
+// Which cases and runs the runner leaves out for programs built without pictures or packs and
+// for the programs of another system, and that it leaves out nothing else for POSIX's.
 #include "tests/system_skips.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+
+#include "tests/process_runner.h"
 
 namespace irtl::e2e {
 namespace {
@@ -38,17 +40,47 @@ TEST(SystemSkips, WhatCannotHoldOnWindowsIsLeftOutWithItsReason) {
   };
   for (const Skip& skip : skips) {
     Case c = readOrFail(skip.body);
-    EXPECT_EQ(whyCaseCannotHold(c, "posix"), "") << skip.body;
-    EXPECT_EQ(whyCaseCannotHold(c, "windows"), skip.windows) << skip.body;
-    EXPECT_EQ(whyCaseCannotHold(c, "wine"), skip.windows) << skip.body;
+    EXPECT_EQ(whyCaseCannotHold(c, {"posix"}), "") << skip.body;
+    EXPECT_EQ(whyCaseCannotHold(c, {"windows"}), skip.windows) << skip.body;
+    EXPECT_EQ(whyCaseCannotHold(c, {"wine"}), skip.windows) << skip.body;
   }
   Case device = readOrFail("windows-only: nul is the device there\n");
-  EXPECT_EQ(whyCaseCannotHold(device, "posix"), "Windows only: nul is the device there");
-  EXPECT_EQ(whyCaseCannotHold(device, "windows"), "");
-  EXPECT_EQ(whyCaseCannotHold(device, "wine"), "");
+  EXPECT_EQ(whyCaseCannotHold(device, {"posix"}), "Windows only: nul is the device there");
+  EXPECT_EQ(whyCaseCannotHold(device, {"windows"}), "");
+  EXPECT_EQ(whyCaseCannotHold(device, {"wine"}), "");
   Case wine = readOrFail("not-under-wine: the name comes as a path\n");
-  EXPECT_EQ(whyCaseCannotHold(wine, "windows"), "");
-  EXPECT_EQ(whyCaseCannotHold(wine, "wine"), "under Wine, the name comes as a path");
+  EXPECT_EQ(whyCaseCannotHold(wine, {"windows"}), "");
+  EXPECT_EQ(whyCaseCannotHold(wine, {"wine"}), "under Wine, the name comes as a path");
+}
+
+// What the programs are built with is met before their system: a case for Windows alone that
+// needs pictures is left out of a POSIX build without them for the pictures.
+TEST(SystemSkips, WhatTheProgramsAreBuiltWithOrWithoutIsLeftOutWithItsReason) {
+  struct Skip {
+    std::string_view body;
+    std::string_view full;  // the reason for programs with pictures and packs
+    std::string_view bare;  // for programs without either
+  };
+  const Skip skips[] = {
+      {"", "", ""},
+      {"needs: pictures\n", "", "they are built without pictures"},
+      {"needs: packs\n", "", "they are built without ZIP packs"},
+      {"needs: pictures packs\n", "", "they are built without pictures"},
+      {"needs: no-pictures\n", "they draw pictures", ""},
+      {"needs: no-packs\n", "they read ZIP packs", ""},
+      {"needs: pictures\nwindows-only: nul\n", "Windows only: nul",
+       "they are built without pictures"},
+  };
+  for (const Skip& skip : skips) {
+    Case c = readOrFail(skip.body);
+    EXPECT_EQ(whyCaseCannotHold(c, {"posix", true, true}), skip.full) << skip.body;
+    EXPECT_EQ(whyCaseCannotHold(c, {"posix", false, false}), skip.bare) << skip.body;
+  }
+  Case packs = readOrFail("needs: no-packs\n");
+  EXPECT_EQ(whyCaseCannotHold(packs, {"wine", true, false}), "");
+  EXPECT_EQ(programFile("irtc", "posix"), "irtc");
+  EXPECT_EQ(programFile("irtc", "windows"), "irtc.exe");
+  EXPECT_EQ(programFile("irtc", "wine"), "irtc.exe");
 }
 
 TEST(SystemSkips, RunsNamingPosixDevicesAndDevFullAreLeftOut) {

@@ -4,6 +4,20 @@
 
 namespace irtl::toolkit {
 
+std::string_view directoryOf(std::string_view name) {
+  size_t part = lastPartAt(name);
+  if (part == 0) return {};
+  // The separator before the last part goes, but for the root's own ("/", "c:/"); a drive alone
+  // ("c:") names its current directory.
+  size_t drive = startsWithDrive(name) ? 2 : 0;
+  size_t end = isNameSeparator(name[part - 1]) ? part - 1 : part;
+  return name.substr(0, end == drive ? part : end);
+}
+
+std::string_view baseNameOf(std::string_view name) {
+  return name.substr(lastPartAt(name));
+}
+
 size_t extensionAt(std::string_view name) {
   size_t start = lastPartAt(name);
   size_t dot = name.rfind('.');

@@ -53,6 +53,32 @@ TEST(FileNames, PartsAreSeparatedAsTheSystemSeparatesThem) {
   EXPECT_EQ(extensionAt("a.b\\page"), kNamesHaveDrives ? 8u : 1u);
 }
 
+// The directory keeps the root's separator and a drive alone; on POSIX a backslash and a
+// colon are bytes of a part like any other.
+TEST(FileNames, DirectoryAndLastPartAreSplitAtTheLastSeparator) {
+  struct Case {
+    std::string_view name;
+    std::string_view posixDirectory;
+    std::string_view posixPart;
+    std::string_view windowsDirectory;
+    std::string_view windowsPart;
+  };
+  const Case cases[] = {
+      {"a/b/c.irt", "a/b", "c.irt", "a/b", "c.irt"},
+      {"/c.irt", "/", "c.irt", "/", "c.irt"},
+      {"c.irt", "", "c.irt", "", "c.irt"},
+      {"a//c.irt", "a/", "c.irt", "a/", "c.irt"},
+      {"C:\\Boards\\menu.irt", "", "C:\\Boards\\menu.irt", "C:\\Boards", "menu.irt"},
+      {"c:/menu.irt", "c:", "menu.irt", "c:/", "menu.irt"},
+      {"c:menu.irt", "", "c:menu.irt", "c:", "menu.irt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(directoryOf(c.name), kNamesHaveDrives ? c.windowsDirectory : c.posixDirectory)
+        << c.name;
+    EXPECT_EQ(baseNameOf(c.name), kNamesHaveDrives ? c.windowsPart : c.posixPart) << c.name;
+  }
+}
+
 TEST(FileNames, ExtensionAtIsTheLastDotOfTheLastPart) {
   EXPECT_EQ(extensionAt("page.png"), 4u);
   EXPECT_EQ(extensionAt("a.b/page"), 8u);

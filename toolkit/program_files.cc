@@ -12,6 +12,20 @@ const uint8_t* bytesOf(std::string_view name) {
 
 }  // namespace
 
+Reason whyNoDirectory(Platform& platform, std::string_view name) {
+  OpenResult opened = platform.openForReading(reinterpret_cast<const uint8_t*>(name.data()),
+                                              name.size(), OpenMode::kRegularOnly);
+  if (opened.ok()) {
+    platform.close(opened.handle);
+    return ENOTDIR;
+  }
+  if (opened.reason == EISDIR) return kNoReason;
+  if (opened.reason == ENOENT || opened.reason == ENOTDIR) return opened.reason;
+  // A FIFO or a device is no directory either; a directory that cannot be opened may still be
+  // entered.
+  return opened.reason == kNotRegularFile ? ENOTDIR : kNoReason;
+}
+
 bool openInput(Platform& platform, std::string_view name, OpenMode mode, InputFile& input) {
   input.name = name;
   input.handle = -1;

@@ -75,6 +75,11 @@ class InputCloser {
   InputFile& input_;
 };
 
+// Why `name` cannot be the directory that a program runs as if it had been started in (-C DIR):
+// it names nothing (ENOENT, ENOTDIR) or a file that is no directory (ENOTDIR). kNoReason when
+// it is a directory, or may be one that cannot be read but may be entered.
+Reason whyNoDirectory(Platform& platform, std::string_view name);
+
 // True when `name` denotes the very file that `handle` has open (no handle: -1 never does).
 bool namesOpenFile(Platform& platform, Handle handle, std::string_view name);
 

@@ -4,8 +4,10 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "toolkit/display_name.h"
+#include "toolkit/memory_guard.h"
 #include "toolkit/output_sink.h"
 #include "translator/input_reader.h"
 #include "translator/messages.h"
@@ -47,10 +49,12 @@ std::string_view outputLabel(const TranslatorRun& run) {
 }
 
 // After a failure: the output is closed without taking its name's place, so the old file
-// stays as it was.
+// stays as it was. A file already closed is not closed again.
 void closeFiles(TranslatorRun& run) {
-  run.platform->close(run.input);
-  if (run.hasOutput) run.platform->close(run.output);
+  if (run.input >= 0) run.platform->close(std::exchange(run.input, -1));
+  if (run.hasOutput && run.output > kStderrHandle) {
+    run.platform->close(std::exchange(run.output, kStdoutHandle));
+  }
 }
 
 int failOpen(TranslatorRun& run, std::string_view name, int code) {
@@ -111,8 +115,8 @@ int translate(TranslatorRun& run, ReadOutcome outcome) {
     translator::writeWriteError(*run.platform, outputLabel(run));
     return kTranslatorWriteError;
   }
-  run.platform->close(run.input);
-  if (run.hasOutput && !run.platform->commitOutput(run.output)) {
+  run.platform->close(std::exchange(run.input, -1));
+  if (run.hasOutput && !run.platform->commitOutput(std::exchange(run.output, kStdoutHandle))) {
     translator::writeWriteError(*run.platform, outputLabel(run));
     return kTranslatorWriteError;
   }
@@ -129,9 +133,17 @@ bool isLoneOption(Platform& platform, std::string_view argument) {
   return file.error == kFileNotFound;
 }
 
-}  // namespace
+// For memory that runs out where the standard library reports it (std::bad_alloc): the message
+// and exit code of memory that cannot be had, as for the run's own blocks ("Can't open INPFILE",
+// code 2).
+int reportOutOfMemory(Platform& platform, int argc, const char* const* argv) {
+  if (argc < 2 || argv[1] == nullptr) return kTranslatorUsage;
+  translator::writeCantOpen(platform, argv[1]);
+  return kTranslatorInputNotOpened;
+}
 
-int runTranslator(Platform& platform, int argc, const char* const* argv) {
+int translateCommandLine(Platform& platform, int argc, const char* const* argv,
+                         std::unique_ptr<TranslatorRun>& run) {
   // The banner is information only: a standard output that takes nothing (closed, or a full
   // medium) must not keep a translation to a named file from being written. A translation to the
   // standard output meets the same fault when it writes, and reports it then.
@@ -150,9 +162,9 @@ int runTranslator(Platform& platform, int argc, const char* const* argv) {
     return shown ? kTranslatorDone : kTranslatorWriteError;
   }
 
-  auto run = std::unique_ptr<TranslatorRun>(new (std::nothrow) TranslatorRun);
+  run.reset(new (std::nothrow) TranslatorRun);
   // Without memory for its blocks the input cannot be read, and nothing has been opened yet.
-  if (!run) return reportTranslatorOutOfMemory(platform, argc, argv);
+  if (!run) return reportOutOfMemory(platform, argc, argv);
   run->platform = &platform;
   run->inputName = argv[1];
   run->hasOutput = argc >= 3;
@@ -163,10 +175,17 @@ int runTranslator(Platform& platform, int argc, const char* const* argv) {
   return translate(*run, first);
 }
 
-int reportTranslatorOutOfMemory(Platform& platform, int argc, const char* const* argv) {
-  if (argc < 2 || argv[1] == nullptr) return kTranslatorUsage;
-  translator::writeCantOpen(platform, argv[1]);
-  return kTranslatorInputNotOpened;
+}  // namespace
+
+int runTranslator(Platform& platform, int argc, const char* const* argv) {
+  std::unique_ptr<TranslatorRun> run;
+  return toolkit::guardMemory([&] { return translateCommandLine(platform, argc, argv, run); },
+                              [&] {
+                                // The files the run has open are closed, the output never put
+                                // in place.
+                                if (run) closeFiles(*run);
+                                return reportOutOfMemory(platform, argc, argv);
+                              });
 }
 
 }  // namespace irtl

@@ -16,12 +16,9 @@ enum TranslatorExit : int {
 };
 
 // One whole run of bin2irtl over `platform` with the program's argument vector (argv[0] is the
-// program's own name). Returns the exit code; never exits the process.
+// program's own name). Returns the exit code; never exits the process. Memory that runs out,
+// where the standard library reports it too, ends it as memory for its blocks does ("Can't open
+// INPFILE", code 2), its files closed and the output never put in place: no exception leaves it.
 int runTranslator(Platform& platform, int argc, const char* const* argv);
-
-// For memory that runs out where the standard library reports it (std::bad_alloc): the message
-// and exit code of memory that cannot be had, as for the run's own blocks ("Can't open INPFILE",
-// code 2).
-int reportTranslatorOutOfMemory(Platform& platform, int argc, const char* const* argv);
 
 }  // namespace irtl

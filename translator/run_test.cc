@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory_exhaustion_for_test.h"
 #include "translator/test_support.h"
 
 namespace irtl {
@@ -225,6 +226,32 @@ TEST(Run, ReadErrorMidInputEndsWithCode4) {
       } else {
         EXPECT_EQ(platform.stdoutBytes(), kBanner + translated + message);
       }
+    }
+  }
+}
+
+// Memory that runs out where the standard library reports it, in the middle of a translation,
+// ends the run as memory for its blocks does: "Can't open", code 2, the input and the output
+// closed and the old output file kept.
+TEST(Run, MemoryRunningOutMidTranslationEndsWithCode2) {
+  for (bool namedOutput : {true, false}) {
+    SCOPED_TRACE(namedOutput ? "to OUT.IRT" : "to stdout");
+    MemoryPlatform platform;
+    platform.addFile("IN.BIN", translator::pseudoRandomBytes(300000, 3));
+    platform.limitReadSize(1000);
+    std::vector<std::string> args = {"bin2irtl", "IN.BIN"};
+    if (namedOutput) {
+      args.push_back("OUT.IRT");
+      platform.addFile("OUT.IRT", "the old translation");
+    }
+    ExhaustingPlatform exhausting(platform, 5);
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    EXPECT_EQ(runTranslator(exhausting, static_cast<int>(args.size()), argv.data()), 2);
+    EXPECT_TRUE(platform.stdoutBytes().ends_with("Can't open IN.BIN"));
+    EXPECT_EQ(platform.openHandleCount(), 0u);
+    if (namedOutput) {
+      EXPECT_EQ(*platform.file("OUT.IRT"), "the old translation");
     }
   }
 }

@@ -1,8 +1,9 @@
 // ANSI art written by irtlview --ans, read back: by the ANSI screen of ans2irtl, cell for cell
-// and row for row, and converted by ans2irtl, compiled by irtc and shown, for every page of the
-// shipped examples and for generated screens.
+// over the rows of the pictures, and converted by ans2irtl, compiled by irtc and shown, for
+// every page of the shipped examples and for generated screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,10 +29,11 @@ struct Cells {
   std::vector<screen::Cell> cells;  // glyph and attribute only
 };
 
-Cells cellsOf(const screen::CellRows& grid, uint32_t width = screen::kColumns) {
+// The first `rows` rows (0: all) of `grid`.
+Cells cellsOf(const screen::CellRows& grid, uint32_t rows = 0, uint32_t width = screen::kColumns) {
   Cells taken;
-  taken.rows = grid.rows;
-  for (uint32_t row = 0; row < grid.rows; ++row) {
+  taken.rows = rows != 0 ? rows : grid.rows;
+  for (uint32_t row = 0; row < taken.rows; ++row) {
     for (uint32_t column = 0; column < width; ++column) {
       screen::Cell cell = screen::cellAt(grid, row, column);
       cell.style = 0;
@@ -57,7 +59,8 @@ std::string difference(const Cells& want, const Cells& got) {
   return {};
 }
 
-// The pages of a display file: the screen at each pause and at the end.
+// The pages of a display file, the rows of their pictures: the screen at each pause and at the
+// end, down to its last row written.
 std::vector<Cells> pagesOf(std::string_view file) {
   screen::ViewSettings settings;
   settings.stopAtPause = true;
@@ -72,11 +75,11 @@ std::vector<Cells> pagesOf(std::string_view file) {
   while (display::nextItem(decoder, item) == display::DecodeResult::kItem) {
     screen::applyItem(*shown, item);
     if (shown->stopped) {
-      pages.push_back(cellsOf(*shown));
+      pages.push_back(cellsOf(*shown, screen::pictureRows(*shown)));
       screen::resumeScreen(*shown);
     }
   }
-  pages.push_back(cellsOf(*shown));
+  pages.push_back(cellsOf(*shown, screen::pictureRows(*shown)));
   return pages;
 }
 
@@ -102,7 +105,9 @@ Cells readBack(const std::string& art) {
             ansi::ReadOutcome::kRead);
   platform.close(opened.handle);
   EXPECT_EQ(screen->width, 80u) << "the record's width";
-  return cellsOf(*screen);
+  // A glyph in the last column of the last row takes the cursor to a row of its own, which
+  // holds nothing.
+  return cellsOf(*screen, std::max<uint32_t>(screen->drawnRows, 1));
 }
 
 Cells throughAns2irtl(const std::string& art) {
@@ -115,7 +120,7 @@ Cells throughAns2irtl(const std::string& art) {
   screen::ViewSettings settings;
   auto shown = std::make_unique<screen::Screen>();
   testkit::showIrtl(*shown, settings, *source);
-  return cellsOf(*shown);
+  return cellsOf(*shown, screen::pictureRows(*shown));
 }
 
 // irtlview --ans of the display file `display`, page by page, read back both ways.

@@ -16,14 +16,13 @@ namespace irtl::viewer {
 
 bool readAnsiScreen(Platform& platform, Handle handle, std::string_view name,
                     const screen::ViewSettings& settings, const ansi::ArtOptions& options,
-                    screen::Screen& shown, std::string& problem) {
+                    screen::Screen& shown, ansi::ArtRead& read, std::string& problem) {
   ScopedBlock block(platform);
   auto art = std::unique_ptr<ansi::AnsiScreen>(new (std::nothrow) ansi::AnsiScreen);
   if (block.bytes == nullptr || !art) {
     problem = platform.reasonText(ENOMEM);
     return false;
   }
-  ansi::ArtRead read;
   ansi::ReadOutcome outcome =
       ansi::readArt(platform, handle, block.bytes, *art, read, options, name);
   if (outcome != ansi::ReadOutcome::kRead) {
@@ -39,6 +38,7 @@ bool readAnsiScreen(Platform& platform, Handle handle, std::string_view name,
       cells[column] = ansi::ansiCell(*art, row, column);
     }
   }
+  shown.drawnRows = art->drawnRows;
   shown.row = std::min(art->row, art->rows - 1);
   shown.column = std::min(art->column, screen::kColumns - 1);
   return true;
@@ -49,6 +49,7 @@ void readArtInput(ViewerRun& run) {
   std::string_view name = run.input.name;
   std::string_view path;  // of PACK:PATH
   std::string problem;
+  ansi::ArtRead read;
   if (!toolkit::openInput(platform, name, OpenMode::kAnyReadable, run.input)) {
     // The reason is the whole name's, not that of a part tried as a pack.
     Reason reason = run.input.reason;
@@ -64,9 +65,11 @@ void readArtInput(ViewerRun& run) {
       return;
     }
     if (!readAnsiScreen(platform, run.input.handle, name, run.line.view, run.line.art, run.screen,
-                        problem)) {
+                        read, problem)) {
       fail(run, kViewerInputFailed, "cannot read", toolkit::labelOf(run.input), problem);
+      return;
     }
+    takeSauce(run, read.sauce, read.ice);
     return;
   }
   std::vector<uint8_t> bytes;
@@ -74,9 +77,11 @@ void readArtInput(ViewerRun& run) {
     case ansi::HeldEntry::kHeld: {
       ansi::HeldFilePlatform held(platform, bytes);
       if (!readAnsiScreen(held, ansi::HeldFilePlatform::kHeldHandle, path, run.line.view,
-                          run.line.art, run.screen, problem)) {
+                          run.line.art, run.screen, read, problem)) {
         fail(run, kViewerInputFailed, "cannot read", name, problem);
+        return;
       }
+      takeSauce(run, read.sauce, read.ice);
       return;
     }
     case ansi::HeldEntry::kPackUnreadable:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ansi/archive_library.h"
 #include "ansi/art_files_for_test.h"
 #include "ansi/with_libraries_for_test.h"
 #include "platform/memory_platform.h"
@@ -56,15 +57,21 @@ TEST(AnsiIn, TakesTheWidthAndTheColumnsShown) {
       {{"--columns", "10"}, "0123456789\nABCDEFGHIJ\n\n"},
       {{"--columns=10", "--left=3"}, "23456789\nCDEFGHIJ\n\n"},
   };
+  // Art by its name takes them as art named with --ansi-in does.
   for (const Case& c : cases) {
-    MemoryPlatform platform;
-    platform.addFile("wide.ans", "0123456789ABCDEFGHIJ");
-    std::vector<std::string> words = {"--text", "--ansi-in", "wide.ans"};
-    words.insert(words.end(), c.options.begin(), c.options.end());
-    EXPECT_EQ(view(platform, words), kViewed) << platform.stderrBytes();
-    EXPECT_EQ(platform.stdoutBytes(), c.shown);
+    for (const std::vector<std::string>& named :
+         {std::vector<std::string>{"--ansi-in", "wide.ans"}, {"wide.ans"}}) {
+      MemoryPlatform platform;
+      platform.addFile("wide.ans", "0123456789ABCDEFGHIJ");
+      std::vector<std::string> words = {"--text"};
+      words.insert(words.end(), named.begin(), named.end());
+      words.insert(words.end(), c.options.begin(), c.options.end());
+      EXPECT_EQ(view(platform, words), kViewed) << platform.stderrBytes();
+      EXPECT_EQ(platform.stdoutBytes(), c.shown);
+    }
   }
   const std::vector<std::string> wrong[] = {{"a.bin", "--columns", "132"},
+                                            {"--source", "a.ans", "--left", "2"},
                                             {"--ansi-in", "a.ans", "--left", "0"}};
   for (const std::vector<std::string>& words : wrong) {
     MemoryPlatform platform;
@@ -89,6 +96,7 @@ TEST(AnsiIn, MissingFileAndSecondName) {
 
 // Every format ans2irtl reads, found or given with --type, and an entry of a ZIP pack.
 TEST(AnsiIn, ArtOfTheOtherFormatsAndAnEntryOfAPack) {
+  if (!ansi::kPacksBuilt) GTEST_SKIP() << "this build reads no ZIP packs";
   ansi::XBinParts parts;
   parts.width = 3;
   parts.cells = ansi::pairs("XB!", 0x1E);
@@ -100,7 +108,9 @@ TEST(AnsiIn, ArtOfTheOtherFormatsAndAnEntryOfAPack) {
   EXPECT_EQ(view(platform, {"--text", "--ansi-in", "art.xb"}), kViewed) << files.stderrBytes();
   EXPECT_EQ(view(platform, {"--text", "--ansi-in", "cells.dat", "--type", "bin"}), kViewed);
   EXPECT_EQ(view(platform, {"--text", "--ansi-in", "pack.zip:in/ART.XB"}), kViewed);
-  EXPECT_EQ(files.stdoutBytes(), "XB!\nBIN\nXB!\n");
+  // --type says it is art by itself.
+  EXPECT_EQ(view(platform, {"--text", "cells.dat", "--type", "bin"}), kViewed);
+  EXPECT_EQ(files.stdoutBytes(), "XB!\nBIN\nXB!\nBIN\n");
   EXPECT_EQ(files.stderrBytes(), "");
 
   struct Case {
@@ -126,13 +136,19 @@ TEST(AnsiIn, ArtOfTheOtherFormatsAndAnEntryOfAPack) {
     EXPECT_EQ(view(withLibraries, words), kViewerInputFailed);
     EXPECT_EQ(other.stderrBytes(), c.message);
   }
-  MemoryPlatform usage;
-  EXPECT_EQ(view(usage, {"--type", "xb", "a.bin"}), kViewerUsage);
+  for (const char* other : {"--source", "--display"}) {
+    MemoryPlatform usage;
+    EXPECT_EQ(view(usage, {"--type", "xb", other, "a.bin"}), kViewerUsage);
+    EXPECT_EQ(
+        usage.stderrBytes(),
+        "irtlview: --type goes with --ansi-in\nTry 'irtlview --help' for more information.\n");
+  }
 }
 
 // Art that cannot be opened or read says why, in the system's words: a file of a format read
 // at a place, an entry's pack, a name whose part before a colon was tried as a pack.
 TEST(AnsiIn, SaysWhyTheArtCannotBeOpenedOrRead) {
+  if (!ansi::kPacksBuilt) GTEST_SKIP() << "this build reads no ZIP packs";
   ansi::XBinParts parts;
   parts.width = 3;
   parts.cells = ansi::pairs("XB!", 0x1E);

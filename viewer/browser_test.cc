@@ -91,7 +91,8 @@ TEST(ViewerBrowser, EveryColourPairShowsInItsCellsAndTheScreenHasItsSize) {
     }
     source += "[cr][lf]";
   }
-  // 16 rows, then the row the last line feed made: 17 rows of 16 pixels, 80 columns of 8.
+  // 16 rows of 16 pixels, 80 columns of 8: the row the last line feed reached holds nothing
+  // and is no row of the page.
   Image image;
   screenshot(dir, browser, source, "--ice", 1000, 400, image, dir / "colours.png");
   if (HasFatalFailure()) return;
@@ -115,8 +116,8 @@ TEST(ViewerBrowser, EveryColourPairShowsInItsCellsAndTheScreenHasItsSize) {
   const Edge edges[] = {
       {639, 5, kPalette[0], "column 80 of row 1"},
       {640, 5, kPageBackground, "right of the screen"},
-      {5, 271, kPalette[0], "row 17"},
-      {5, 272, kPageBackground, "below the screen"},
+      {5, 255, kPalette[0], "row 16, its black block"},
+      {5, 256, kPageBackground, "below the screen"},
       {990, 390, kPageBackground, "far corner of the window"},
   };
   for (const Edge& edge : edges) {
@@ -191,6 +192,62 @@ TEST(ViewerBrowser, TheWelcomeExample) {
   EXPECT_EQ(hex(image.pixel(20, 40)), hex(kPalette[1])) << "inside the box";
   EXPECT_EQ(hex(image.pixel(476, 40)), hex(kPalette[0])) << "right of the box";
   EXPECT_EQ(hex(image.pixel(636, 152)), hex(kPalette[0])) << "column 80 of row 10";
+}
+
+// The gallery of a batch in the browser: each card shows its input's first page small (a PNG
+// picture, or the web page in a frame), here screens of one colour each, side by side.
+TEST(ViewerBrowser, TheGalleryShowsEachFirstPage) {
+  std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not on PATH";
+  ScratchDirectory dir;
+  auto filled = [](const std::string& colour) {
+    std::string rows;
+    for (int row = 0; row < 25; ++row) rows += "[" + colour + "][cleol][cr][lf]";
+    return rows + "[pause][cls]second page";
+  };
+  writeWhole(dir / "blue.irt", filled("white on blue"));
+  writeWhole(dir / "red&<green>.irt", filled("white on red"));
+  writeWhole(dir / "green.irt", filled("white on green"));
+  const std::string inputs = " " + shellQuoted(dir / "blue.irt") + " " +
+                             shellQuoted(dir / "red&<green>.irt") + " " +
+                             shellQuoted(dir / "green.irt");
+  for (const char* format : {"png", "html"}) {
+    SCOPED_TRACE(format);
+    std::string out = dir / format;
+    int made = shell(shellQuoted(IRTLVIEW_PATH) + " -o " + shellQuoted(out) + " --format " +
+                     format + " --index" + inputs + " 2>" + shellQuoted(dir / "err.txt"));
+    if (made != 0 && readWhole(dir / "err.txt").find("cannot draw pictures") != std::string::npos) {
+      GTEST_SKIP() << "irtlview cannot draw pictures here: " << readWhole(dir / "err.txt");
+    }
+    ASSERT_EQ(made, 0) << readWhole(dir / "err.txt");
+    std::string shot = dir / (std::string(format) + ".png");
+    std::string command = "timeout 120 " + browser +
+                          " --headless --disable-gpu --disable-quic --no-first-run"
+                          " --disable-background-networking --disable-component-update"
+                          " --disable-sync --hide-scrollbars --force-device-scale-factor=1"
+                          " --user-data-dir=" +
+                          shellQuoted(dir / "profile") + (geteuid() == 0 ? " --no-sandbox" : "") +
+                          " --screenshot=" + shellQuoted(shot) + " --window-size=1200,500 " +
+                          shellQuoted("file://" + out + "/index.html") + " >" +
+                          shellQuoted(dir / "chromium.log") + " 2>&1";
+    ASSERT_EQ(shell(command), 0) << readWhole(dir / "chromium.log");
+    Image image;
+    std::string why;
+    ASSERT_TRUE(readPng(readWhole(shot), image, why)) << why;
+    // The cards stand 336 pixels apart from x = 16, each picture 8 pixels in, 320 wide.
+    const uint32_t colours[] = {kPalette[1], kPalette[4], kPalette[2]};
+    for (uint32_t card = 0; card < 3; ++card) {
+      for (uint32_t y : {120u, 180u, 240u}) {
+        uint32_t x = 16 + card * 336 + 8 + 160;
+        EXPECT_EQ(hex(image.pixel(x, y)), hex(colours[card])) << "card " << card << " at " << y;
+      }
+    }
+  }
+  std::string gallery = readWhole(dir / "png/index.html");
+  EXPECT_NE(gallery.find("<a href=\"red%26%3Cgreen%3E.png\">red&amp;&lt;green&gt;.irt</a>"),
+            std::string::npos)
+      << gallery;
+  EXPECT_NE(gallery.find("<a href=\"red%26%3Cgreen%3E-2.png\">2</a>"), std::string::npos);
 }
 
 #else

@@ -1,14 +1,19 @@
 #include "viewer/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <string>
 #include <utility>
 
+#include "compiler/compile.h"
 #include "language/keyword_table.h"
+#include "picture/ansilove_library.h"
 #include "screen/sauce_record.h"
 #include "toolkit/arguments.h"
 #include "toolkit/colour_choice.h"
+#include "toolkit/file_names.h"
+#include "viewer/gallery.h"
 
 namespace irtl::viewer {
 
@@ -41,6 +46,14 @@ enum Option : uint8_t {
   kColumns,
   kLeft,
   kType,
+  kDisplay,
+  kRunIn,
+  // How pictures are drawn, and the gallery of a batch.
+  kFont,
+  kBits,
+  kDosAspect,
+  kScale,
+  kIndex,
 };
 constexpr toolkit::KnownOption kOptions[] = {
     {"--text"},          {"--ice"},          {"--show-codes"},  {"--stop-at-pause"},
@@ -48,7 +61,9 @@ constexpr toolkit::KnownOption kOptions[] = {
     {"--ansi-in", true}, {"--png", true},    {"--ans", true},   {"--format", true},
     {"-o", true},        {"--page", true},   {"--color", true}, {"--encoding", true},
     {"--title", true},   {"--author", true}, {"--group", true}, {"--watch"},
-    {"--columns", true}, {"--left", true},   {"--type", true},
+    {"--columns", true}, {"--left", true},   {"--type", true},  {"--display", true},
+    {"-C", true},        {"--font", true},   {"--bits", true},  {"--dos-aspect"},
+    {"--scale", true},   {"--index"},
 };
 
 bool usageError(CommandLine& line, std::string_view problem, std::string_view argument) {
@@ -108,6 +123,66 @@ bool formatNamed(std::string_view text, Format* format) {
   return false;
 }
 
+// The picture options go with --png, the gallery with a batch of pictures or web pages, and the
+// gallery's name may not be a page's.
+bool checkPictureOptions(CommandLine& line, const Given& given) {
+  if (line.format != Format::kPng) {
+    for (Option option : {kFont, kBits, kDosAspect, kScale}) {
+      if (given.option[option]) {
+        return usageError(line, std::string(kOptions[option].name) + " goes with --png", {});
+      }
+    }
+  }
+  if (!line.index) return true;
+  if (line.directory.empty() || (line.format != Format::kPng && line.format != Format::kHtml)) {
+    return usageError(line, "--index goes with -o DIR and --format png or html", {});
+  }
+  std::string gallery = galleryFileIn(line.directory);
+  for (std::string_view input : line.inputs) {
+    if (toolkit::fileInDirectory(line.directory, input, extensionOf(line.format)) == gallery) {
+      return usageError(line, "--index: the gallery " + gallery + " would be the page of", input);
+    }
+  }
+  return true;
+}
+
+bool takePictureOption(CommandLine& line, Option option, std::string_view value) {
+  PictureRequest& picture = line.picture;
+  switch (option) {
+    case kFont:
+      picture.font = picture::fontNamed(value);
+      if (picture.font == nullptr) {
+        return usageError(line, "--font wants one of " + picture::fontNames() + "; not", value);
+      }
+      // A build without pictures takes every font: it draws in none of them.
+      if (picture.font->number == 0 && picture::kPicturesBuilt) {
+        return usageError(line,
+                          "--font: the libansilove these tools are built with (" ANSILOVE_VERSION
+                          ") has no such font:",
+                          value);
+      }
+      return true;
+    case kBits:
+      if (value != "8" && value != "9") return usageError(line, "--bits wants 8 or 9, not", value);
+      picture.bits = static_cast<uint8_t>(value[0] - '0');
+      return true;
+    case kDosAspect:
+      picture.dosAspect = true;
+      return true;
+    case kScale: {
+      uint32_t scale = 0;
+      if (!toolkit::readCount(value, picture::kMostScale, &scale)) {
+        return usageError(line, "--scale wants a number of 1 to 8, not", value);
+      }
+      picture.scale = static_cast<uint8_t>(scale);
+      return true;
+    }
+    default:
+      line.index = true;
+      return true;
+  }
+}
+
 // The checks of options against each other, once all are read.
 bool checkTogether(CommandLine& line, const Given& given) {
   auto has = [&](Option option) { return given.option[option]; };
@@ -125,7 +200,7 @@ bool checkTogether(CommandLine& line, const Given& given) {
   } else if (line.inputs.size() > 1) {
     return usageError(line, "more than one file named:", line.inputs[1]);
   }
-  if ((line.compile || line.ansi) && line.inputs.size() > 1) {
+  if (line.kind != InputKind::kFound && line.inputs.size() > 1) {
     return usageError(line, "more than one file named:", line.inputs[1]);
   }
   if (line.format != Format::kAns) {
@@ -135,7 +210,12 @@ bool checkTogether(CommandLine& line, const Given& given) {
       }
     }
   }
-  if (!line.ansi) {
+  // --type says that the files are art; --columns and --left want art among them.
+  if (has(kType) && line.kind == InputKind::kFound) line.kind = InputKind::kArt;
+  bool art = std::any_of(line.inputs.begin(), line.inputs.end(), [&](std::string_view input) {
+    return decideInputKind(line.kind, input) == InputKind::kArt;
+  });
+  if (!art) {
     for (Option option : {kColumns, kLeft, kType}) {
       if (has(option)) {
         return usageError(line, std::string(kOptions[option].name) + " goes with --ansi-in", {});
@@ -162,19 +242,19 @@ bool checkTogether(CommandLine& line, const Given& given) {
       return usageError(line, "--watch wants a file, not the standard input", {});
     }
   }
-  return true;
+  return checkPictureOptions(line, given);
 }
 
-// A SAUCE field: at most `most` bytes.
-bool sauceField(CommandLine& line, std::string_view option, std::string_view value, size_t most,
-                std::string_view* field) {
+// A SAUCE field: a longer value is cut to the `most` bytes the record holds, with a warning.
+void sauceField(CommandLine& line, std::string_view option, std::string_view value, size_t most,
+                std::optional<std::string_view>* field) {
   if (value.size() > most) {
-    return usageError(
-        line, std::string(option) + " takes at most " + std::to_string(most) + " bytes, not",
-        value);
+    value = value.substr(0, most);
+    line.warnings.push_back(
+        {std::string(option) + " takes at most " + std::to_string(most) + " bytes; cut to:",
+         value});
   }
   *field = value;
-  return true;
 }
 
 // One of the options; false (a usage error made) when it cannot be taken.
@@ -184,7 +264,7 @@ bool takeOption(CommandLine& line, Given& given, std::array<bool, 256>& samplesG
   std::string_view name = kOptions[argument.option].name;
   Option option = static_cast<Option>(argument.option);
   bool again = std::exchange(given.option[option], true);
-  if (again && kOptions[option].takesValue && option != kSet) {
+  if (again && kOptions[option].takesValue && option != kSet && option != kRunIn) {
     return usageError(line, "given twice:", name);
   }
   switch (option) {
@@ -239,19 +319,20 @@ bool takeOption(CommandLine& line, Given& given, std::array<bool, 256>& samplesG
       line.utf8 = value == "utf8";
       break;
     case kTitle:
-      if (!sauceField(line, name, value, screen::sauce_layout::kTitleSize, &line.title))
-        return false;
+      sauceField(line, name, value, screen::sauce_layout::kTitleSize, &line.title);
       break;
     case kAuthor:
-      if (!sauceField(line, name, value, screen::sauce_layout::kAuthorSize, &line.author))
-        return false;
+      sauceField(line, name, value, screen::sauce_layout::kAuthorSize, &line.author);
       break;
     case kGroup:
-      if (!sauceField(line, name, value, screen::sauce_layout::kGroupSize, &line.group))
-        return false;
+      sauceField(line, name, value, screen::sauce_layout::kGroupSize, &line.group);
       break;
     case kWatch:
       line.watch = true;
+      break;
+    case kRunIn:
+      // An empty one changes nothing.
+      if (!value.empty()) line.runIn = nameInDirectory(line.runIn, value);
       break;
     case kColumns:
     case kLeft:
@@ -276,15 +357,23 @@ bool takeOption(CommandLine& line, Given& given, std::array<bool, 256>& samplesG
       break;
     case kSource:
     case kAnsiIn:
+    case kDisplay:
       if (given.named) {
         return usageError(line, "more than one file named:", value);
       }
       if (value.empty()) return usageError(line, "empty file name after", name);
       line.inputs.push_back(value);
-      line.compile = option == kSource;
-      line.ansi = option == kAnsiIn;
+      line.kind = option == kSource   ? InputKind::kSource
+                  : option == kAnsiIn ? InputKind::kArt
+                                      : InputKind::kDisplay;
       given.named = true;
       break;
+    case kFont:
+    case kBits:
+    case kDosAspect:
+    case kScale:
+    case kIndex:
+      return takePictureOption(line, option, value);
   }
   return true;
 }
@@ -301,7 +390,7 @@ void parseCommandLine(int argc, const char* const* argv, CommandLine& line) {
                              }
                              // Several names are for -o, which may come after them: that is decided
                              // at the end.
-                             if (line.compile || line.ansi) {
+                             if (line.kind != InputKind::kFound) {
                                return usageError(line, "more than one file named:", argument.text);
                              }
                              if (argument.text.empty())

@@ -4,10 +4,12 @@
 
 #include "picture/page_font.h"
 #include "picture/png.h"
+#include "platform/name_syntax.h"
 #include "screen/ansi_art.h"
 #include "screen/render.h"
 #include "toolkit/file_names.h"
 #include "toolkit/program_messages.h"
+#include "viewer/exported_sauce.h"
 #include "viewer/help.h"
 #include "viewer/irtlview.h"
 #include "viewer/view_run.h"
@@ -37,13 +39,13 @@ Handle guardedInput(const ViewerRun& run) {
   if (toolkit::isStandardInput(run.input)) {
     return toolkit::guardedHandle(*run.platform, kStdinHandle);
   }
-  return run.line.compile ? -1 : run.input.handle;
+  return run.kind == InputKind::kSource ? -1 : run.input.handle;
 }
 
 std::string_view inputKind(const ViewerRun& run) {
-  return run.line.compile ? "it is the source file"
-         : run.line.ansi  ? "it is the ANSI file"
-                          : "it is the display file";
+  return run.kind == InputKind::kSource ? "it is the source file"
+         : run.kind == InputKind::kArt  ? "it is the ANSI file"
+                                        : "it is the display file";
 }
 
 bool createOutput(ViewerRun& run, std::string_view name, toolkit::OutputFile& output) {
@@ -67,7 +69,7 @@ bool createOutput(ViewerRun& run, std::string_view name, toolkit::OutputFile& ou
 
 screen::RenderSettings renderSettings(const ViewerRun& run) {
   screen::RenderSettings settings;
-  settings.ice = run.line.ice;
+  settings.ice = iceColours(run);
   settings.showCodes = run.line.view.showCodes;
   settings.trueColour = run.trueColour;
   settings.title = run.title;
@@ -106,7 +108,14 @@ bool putDocumentPage(ViewerRun& run, const screen::Screen& page, uint32_t mark, 
       screen::renderHtmlPage(out, page, settings, mark);
       break;
     case Format::kTerminal:
-      if (mark != 0) screen::renderPageMark(out, mark);
+      // On a terminal a page replaces the screen where that loses none: with a key between the
+      // pages, or alone. Pages that follow each other without a wait stand one under another,
+      // marked, as in a pipe (--watch clears before each view of its own).
+      if (run.callerView && !run.line.watch && (run.interactive || !run.pages.several)) {
+        toolkit::putText(run.output, kClearTerminal);
+      } else if (mark != 0) {
+        screen::renderPageMark(out, mark);
+      }
       if (run.colour) {
         screen::renderTerminal(out, page, settings);
       } else {
@@ -131,27 +140,47 @@ bool loadAnsilove(ViewerRun& run) {
     run.ansiloveTried = true;
     run.ansiloveLoaded = picture::loadAnsilove(*run.platform, run.ansilove);
   }
-  if (!run.ansiloveLoaded) {
+  if (!run.ansiloveLoaded && !picture::kPicturesBuilt) {
+    fail(run, kViewerOutputFailed, "cannot draw pictures", {},
+         "this build draws none (it is built without libansilove)");
+  } else if (!run.ansiloveLoaded) {
     fail(run, kViewerOutputFailed, "cannot draw pictures:", picture::kAnsiloveFile,
-         picture::kAnsiloveMissing);
+         "the library cannot be loaded (Debian's package libansilove1)");
   }
   return run.ansiloveLoaded;
 }
 
+picture::DrawingOptions drawingOptionsOf(const ViewerRun& run) {
+  return drawingOptions(run.line.picture, run.look, run.line.ice);
+}
+
 // A screen taller than a PNG picture can be is refused before anything is drawn or made for it.
 bool fitsPicture(ViewerRun& run, const screen::Screen& page, std::string_view name) {
-  if (page.rows <= picture::kMaxPictureRows) return true;
+  uint32_t rows = screen::pictureRows(page);
+  uint32_t most = picture::maxPictureRows(drawingOptionsOf(run));
+  if (rows <= most) return true;
   fail(run, kViewerOutputFailed, "cannot draw", name.empty() ? toolkit::kStdoutLabel : name,
-       "the page has " + std::to_string(page.rows) + " rows; a PNG picture holds at most " +
-           std::to_string(picture::kMaxPictureRows) + " (" +
-           std::to_string(picture::kMaxPictureHeight) + " pixels high)");
+       "the page has " + std::to_string(rows) + " rows; a PNG picture holds at most " +
+           std::to_string(most) + " (" + std::to_string(picture::kMaxPictureHeight) +
+           " pixels high)");
   return false;
+}
+
+// The gallery's entry takes the size of the first page.
+void noteFirstPage(ViewerRun& run, const screen::Screen& page) {
+  GalleryEntry& entry = run.entry;
+  entry.rows = screen::pictureRows(page);
+  if (run.line.format == Format::kPng) {
+    picture::DrawingOptions options = drawingOptionsOf(run);
+    entry.width = picture::pictureWidth(options);
+    entry.height = picture::pictureHeight(entry.rows, options);
+  }
 }
 
 // A page in a file of its own (or alone on the standard output).
 bool putPageFile(ViewerRun& run, const screen::Screen& page, uint32_t number) {
   bool standard = run.outputName.empty() || run.outputName == toolkit::kStandardStream;
-  if (standard && run.several) {
+  if (standard && run.pages.several) {
     fail(run, kViewerOutputFailed, "more than one page for the standard output", {},
          "pick one with --page N");
     return false;
@@ -172,7 +201,7 @@ bool putPageFile(ViewerRun& run, const screen::Screen& page, uint32_t number) {
                      sizeof run.outputBlock);
   SinkText out(run.output);
   if (run.line.format == Format::kPng) {
-    switch (picture::drawScreen(run.ansilove, page, run.line.ice, out)) {
+    switch (picture::drawScreen(run.ansilove, page, drawingOptionsOf(run), out)) {
       case picture::Drawn::kDrawn:
         break;
       case picture::Drawn::kNoMemory:
@@ -184,12 +213,9 @@ bool putPageFile(ViewerRun& run, const screen::Screen& page, uint32_t number) {
     }
   } else {
     screen::AnsiArtSettings settings;
-    settings.ice = run.line.ice;
     settings.utf8 = run.line.utf8;
-    settings.title = run.line.title;
-    settings.author = run.line.author;
-    settings.group = run.line.group;
-    settings.date = run.platform->today();
+    std::string today = screen::sauceDate(run.platform->today());
+    settings.sauce = exportedSauce(run.line, run.sauce, iceColours(run), today);
     screen::AnsiArtCounts counts;
     screen::renderAnsiArt(out, page, settings, counts);
     run.hiddenGlyphs += counts.hiddenGlyphs;
@@ -207,15 +233,56 @@ bool putPageFile(ViewerRun& run, const screen::Screen& page, uint32_t number) {
   return true;
 }
 
+// The gallery names the files of a page by their names in its own directory, and an input by
+// the last part of its name.
+std::string_view nameInDirectory(std::string_view file) {
+  return file.substr(lastPartAt(file));
+}
+
+// An input shown whole goes into the gallery, unless the gallery would replace one of its
+// files: the input itself, or a file its source's compile opened.
+void noteInGallery(ViewerRun& run) {
+  toolkit::OutputFile& gallery = run.galleryFile;
+  bool isInput =
+      run.kind == InputKind::kSource
+          ? gallery.replacesFile && openedBy(run.compiled, gallery.replaces) != OpenedOutput::kNone
+          : !toolkit::isStandardInput(run.input) &&
+                toolkit::namesOpenFile(*run.platform, run.input.handle, gallery.name);
+  if (isInput) {
+    fail(run, kViewerOutputFailed, "cannot create", gallery.name,
+         run.kind == InputKind::kSource ? "the source opens it" : inputKind(run));
+    run.galleryRefused = true;
+    return;
+  }
+  GalleryEntry& entry = run.entry;
+  entry.name = nameInDirectory(toolkit::labelOf(run.input));
+  if (run.documentStarted) {
+    entry.files.emplace_back(nameInDirectory(run.document.name));
+  } else {
+    for (const std::string& name : run.pageNames) entry.files.emplace_back(nameInDirectory(name));
+  }
+  if (entry.files.empty()) return;
+  if (run.sauce.present) {
+    entry.title = run.sauce.title;
+    entry.author = run.sauce.author;
+    entry.group = run.sauce.group;
+  }
+  run.gallery.push_back(std::move(entry));
+}
+
 }  // namespace
 
-void fail(ViewerRun& run, int code, std::string_view text, std::string_view name,
-          std::string_view detail) {
+void tell(ViewerRun& run, std::string_view text, std::string_view name, std::string_view detail) {
   if (run.progressShown) {
     toolkit::writeAll(*run.platform, kStderrHandle, "\r\x1b[K");
     run.progressShown = false;
   }
   toolkit::writeError(*run.platform, kProgram, text, name, detail);
+}
+
+void fail(ViewerRun& run, int code, std::string_view text, std::string_view name,
+          std::string_view detail) {
+  tell(run, text, name, detail);
   if (run.code == kViewed) run.code = code;
   run.stop = true;
 }
@@ -233,17 +300,23 @@ void failWrite(ViewerRun& run, const toolkit::OutputFile& output, Reason reason)
   fail(run, kViewerOutputFailed, "write error on", toolkit::labelOf(output), reason);
 }
 
-bool takePage(ViewerRun& run, const screen::Screen& page, uint32_t number, bool more) {
-  if (run.stop) return false;
-  if (!run.taken) {
-    run.taken = true;
-    run.several = more && run.line.page == 0;
-  }
-  uint32_t mark = run.several ? number : 0;
-  bool written = run.line.format == Format::kPng || run.line.format == Format::kAns
-                     ? putPageFile(run, page, number)
-                     : putDocumentPage(run, page, mark, more);
-  return written && !run.stop;
+bool ViewerRun::takePage(const screen::Screen& page, uint32_t number, uint32_t mark, bool more) {
+  if (stop) return false;
+  bool put = line.format == Format::kPng || line.format == Format::kAns
+                 ? putPageFile(*this, page, number)
+                 : putDocumentPage(*this, page, mark, more);
+  if (put && entry.pages++ == 0) noteFirstPage(*this, page);
+  return put && !stop;
+}
+
+void takeSauce(ViewerRun& run, const ansi::Sauce& sauce, bool formatIce) {
+  run.sauce = sauce;
+  run.look = lookOfSauce(sauce);
+  run.look.ice = run.look.ice || formatIce;
+}
+
+bool iceColours(const ViewerRun& run) {
+  return run.line.ice || run.look.ice;
 }
 
 void finishOutputs(ViewerRun& run) {
@@ -263,7 +336,7 @@ void finishOutputs(ViewerRun& run) {
   // An output may not replace a file that the compile of the source read: the source itself,
   // or a file it includes or copies, by any name.
   for (toolkit::OutputFile* output : outputs) {
-    if (!run.line.compile || !output->replacesFile || run.code != kViewed) continue;
+    if (run.kind != InputKind::kSource || !output->replacesFile || run.code != kViewed) continue;
     switch (openedBy(run.compiled, output->replaces)) {
       case OpenedOutput::kNone:
         break;
@@ -282,6 +355,7 @@ void finishOutputs(ViewerRun& run) {
       failWrite(run, *output, output->reason);
     }
   }
+  if (run.line.index && run.code == kViewed) noteInGallery(run);
   run.documentStarted = false;
   run.pageFiles.clear();
   run.pageNames.clear();
@@ -307,6 +381,44 @@ std::string pageFileName(std::string_view name, uint32_t number) {
   size_t at = toolkit::extensionAt(name);
   return std::string(name.substr(0, at)) + "-" + std::to_string(number) +
          std::string(name.substr(at));
+}
+
+}  // namespace irtl::viewer
+
+namespace irtl::viewer {
+
+bool startGallery(ViewerRun& run) {
+  run.galleryName = galleryFileIn(run.line.directory);
+  toolkit::OutputFile& gallery = run.galleryFile;
+  if (toolkit::createOutput(*run.platform, run.galleryName, -1, gallery) !=
+      toolkit::Created::kCreated) {
+    fail(run, kViewerOutputFailed, "cannot create", run.galleryName, gallery.reason);
+    return false;
+  }
+  run.written.insert(run.galleryName);
+  return true;
+}
+
+int finishGallery(ViewerRun& run) {
+  Platform& platform = *run.platform;
+  toolkit::OutputFile& gallery = run.galleryFile;
+  bool written = false;
+  if (!run.galleryRefused) {
+    std::string page =
+        galleryPage(run.line.directory, run.gallery, run.line.format == Format::kPng);
+    WriteResult result = writeFully(platform, gallery.handle,
+                                    reinterpret_cast<const uint8_t*>(page.data()), page.size());
+    written = !result.failed && result.count == page.size();
+    if (!written) gallery.reason = result.reason;
+  }
+  // Closed first, so that a gallery not written whole is dropped at once.
+  if (!toolkit::holdOutput(platform, gallery)) written = false;
+  if (!toolkit::finishOutput(platform, gallery, written)) written = false;
+  if (written) return kViewed;
+  if (!run.galleryRefused) {
+    toolkit::writeFailure(platform, kProgram, "write error on", gallery.name, gallery.reason);
+  }
+  return kViewerOutputFailed;
 }
 
 }  // namespace irtl::viewer

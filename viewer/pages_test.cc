@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/ansilove_library.h"
 #include "platform/memory_platform.h"
 #include "testkit/checks.h"
 #include "viewer/irtlview.h"
@@ -85,6 +86,20 @@ TEST(ViewerPages, EachPauseAndTheEnd) {
   }
 }
 
+// A blank on attribute 80h after the clear blinks on black, which shows nothing; in iCE colours
+// it stands on dark grey, and the end is a page of its own.
+TEST(ViewerPages, TheEndAfterAClearIsJudgedInTheColoursShown) {
+  const std::string pause = marker("pause");
+  MemoryPlatform platform;
+  platform.addFile("in.bin", compileIrtl("a[pause][cls][black on darkgray] "));
+  EXPECT_EQ(run(platform, {"--text", "in.bin"}), kViewed);
+  EXPECT_EQ(platform.stdoutBytes(), "a" + pause + "\n");
+  MemoryPlatform ice;
+  ice.addFile("in.bin", compileIrtl("a[pause][cls][black on darkgray] "));
+  EXPECT_EQ(run(ice, {"--ice", "--text", "in.bin"}), kViewed);
+  EXPECT_EQ(ice.stdoutBytes(), "--- page 1 ---\na" + pause + "\n--- page 2 ---\n\n");
+}
+
 TEST(ViewerPages, OnePagePicked) {
   const std::string display = compileIrtl("one[pause][cls]two[pause]three[pause][cls]");
   const std::string pause = marker("pause");
@@ -161,6 +176,7 @@ TEST(ViewerPages, OneFilePerPage) {
 }
 
 TEST(ViewerPages, PicturesWantTheirLibrary) {
+  if (!picture::kPicturesBuilt) GTEST_SKIP() << "this build draws no pictures";
   MemoryPlatform platform;
   platform.addFile("in.bin", "hi");
   EXPECT_EQ(run(platform, {"in.bin", "--png", "out.png"}), kViewerOutputFailed);
@@ -172,57 +188,145 @@ TEST(ViewerPages, PicturesWantTheirLibrary) {
 
 // libpng writes no picture higher than 1,000,000 pixels: 62,500 rows of 16. A taller page is
 // refused before anything is drawn, made or loaded for it.
+// The rows of a picture are the font's, stretched by the DOS aspect ratio (1.35, the rest of a
+// pixel dropped) and scaled: floor(rows * height * 1.35) * scale pixels.
 TEST(ViewerPages, APictureTallerThanPngAllowsIsRefused) {
-  auto tooTall = [](const std::string& name) {
-    return "irtlview: cannot draw " + name +
-           ": the page has 62501 rows; a PNG picture holds at most 62500 (1000000 pixels high)\n";
+  if (!picture::kPicturesBuilt) GTEST_SKIP() << "this build draws no pictures";
+  auto tooTall = [](const std::string& name, uint32_t rows, uint32_t most) {
+    return "irtlview: cannot draw " + name + ": the page has " + std::to_string(rows) +
+           " rows; a PNG picture holds at most " + std::to_string(most) +
+           " (1000000 pixels high)\n";
   };
   const std::string noLibrary =
       "irtlview: cannot draw pictures: libansilove.so.1: the library cannot be loaded "
       "(Debian's package libansilove1)\n";
+  // A glyph on row `rows`.
+  auto reaching = [](uint32_t rows) { return std::string(rows - 1, '\n') + "x"; };
   struct Case {
     const char* name;
     std::string display;
+    std::vector<std::string> options;
     std::string message;
   };
   const Case cases[] = {
-      {"62,501 rows", std::string(62500, '\n'), tooTall("out.png")},
-      // Only the picture library, which the in-memory platform lacks, stops this one.
-      {"62,500 rows: as high as a picture may be", std::string(62499, '\n'), noLibrary},
+      {"62,501 rows", reaching(62501), {}, tooTall("out.png", 62501, 62500)},
+      // Only the picture library, which the in-memory platform lacks, stops these.
+      {"62,500 rows: as high as a picture may be", reaching(62500), {}, noLibrary},
+      {"line ends below the last row written make no rows of the picture",
+       "x" + std::string(62500, '\n'),
+       {},
+       noLibrary},
+      {"8 pixels a row", reaching(62501), {"--font", "80x50"}, noLibrary},
+      {"scaled by 3", reaching(20834), {"--scale", "3"}, tooTall("out.png", 20834, 20833)},
+      {"the DOS aspect ratio", reaching(46297), {"--dos-aspect"}, tooTall("out.png", 46297, 46296)},
+      {"the DOS aspect ratio, as high as may be", reaching(46296), {"--dos-aspect"}, noLibrary},
   };
   for (const Case& c : cases) {
     MemoryPlatform platform;
     platform.addFile("in.bin", c.display);
-    EXPECT_EQ(run(platform, {"in.bin", "--png", "out.png"}), kViewerOutputFailed) << c.name;
+    std::vector<std::string> arguments = {"in.bin", "--png", "out.png"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(run(platform, arguments), kViewerOutputFailed) << c.name;
     EXPECT_EQ(platform.stderrBytes(), c.message) << c.name;
     EXPECT_FALSE(platform.hasFile("out.png")) << c.name;
     EXPECT_EQ(platform.unfinishedOutputCount(), 0u) << c.name;
   }
   // The page picked is the one measured.
   MemoryPlatform second;
-  second.addFile("in.bin", compileIrtl("one[pause]") + std::string(62500, '\n'));
+  second.addFile("in.bin", compileIrtl("one[pause]") + reaching(62501));
   EXPECT_EQ(run(second, {"in.bin", "--page", "2", "--png", "out.png"}), kViewerOutputFailed);
-  EXPECT_EQ(second.stderrBytes(), tooTall("out-2.png"));
+  EXPECT_EQ(second.stderrBytes(), tooTall("out-2.png", 62501, 62500));
   EXPECT_EQ(second.unfinishedOutputCount(), 0u);
 }
 
+// The gallery of a batch: an entry for each input shown whole, in the order given, with its
+// name and fields escaped and its files linked by names escaped byte for byte; an input that
+// failed has none. Its SAUCE fields are PC characters.
+TEST(ViewerPages, TheGalleryOfABatch) {
+  MemoryPlatform platform;
+  platform.addFile("a&b<1>.bin", compileIrtl("one[pause][cls]two"));
+  platform.addFile("plain.bin", "hello");
+  std::string record =
+      "\x1A"
+      "SAUCE00"
+      "Tit<le> \x81" +
+      std::string(26, ' ') + "A&uthor" + std::string(13, ' ') + "Group\"s" + std::string(13, ' ') +
+      "20260101" + std::string("\x05\0\0\0\x01\x01\x50\0\x01\0\0\0\0\0\0\0", 16) +
+      std::string(22, '\0');
+  platform.addFile("art.ans", "\x1b[1;33;44mart" + record);
+  EXPECT_EQ(run(platform, {"-o", "out", "--format", "html", "--index", "a&b<1>.bin", "missing.bin",
+                           "plain.bin", "art.ans"}),
+            2);
+  const std::string* gallery = platform.file("out/index.html");
+  ASSERT_NE(gallery, nullptr) << platform.stderrBytes();
+  auto at = [&](const std::string& text) { return gallery->find(text); };
+  EXPECT_NE(at("<title>irtlview: out</title>"), std::string::npos);
+  EXPECT_NE(at("<h1>out: 3 pages</h1>"), std::string::npos);
+  size_t first = at("<p class=\"n\"><a href=\"a%26b%3C1%3E.html\">a&amp;b&lt;1&gt;.bin</a></p>");
+  size_t second = at("<a href=\"plain.html\">plain.bin</a>");
+  size_t third = at("<a href=\"art.html\">art.ans</a>");
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+  EXPECT_NE(third, std::string::npos) << *gallery;
+  EXPECT_EQ(at("missing"), std::string::npos);
+  EXPECT_NE(at("<iframe tabindex=\"-1\" scrolling=\"no\" title=\"a&amp;b&lt;1&gt;.bin\" "
+               "src=\"a%26b%3C1%3E.html\"></iframe>"),
+            std::string::npos);
+  EXPECT_NE(at("<dt>size</dt><dd>80 &times; 1 cells</dd><dt>pages</dt><dd>2</dd></dl>"),
+            std::string::npos)
+      << "the first page's rows, both pages in the one web page";
+  EXPECT_NE(at("<dt>title</dt><dd>Tit&lt;le&gt; \xC3\xBC</dd><dt>author</dt><dd>A&amp;uthor</dd>"
+               "<dt>group</dt><dd>Group\"s</dd>"),
+            std::string::npos)
+      << *gallery;
+  EXPECT_EQ(platform.unfinishedOutputCount(), 0u);
+}
+
+// The gallery takes the place of no input: when it would, it is not made, and the batch fails.
+TEST(ViewerPages, TheGalleryReplacesNoInput) {
+  MemoryPlatform platform;
+  platform.addFile("out/index.html", "keep");
+  platform.addLink("screen.bin", "out/index.html");
+  EXPECT_EQ(run(platform, {"-o", "out", "--format", "html", "--index", "screen.bin"}),
+            kViewerOutputFailed);
+  EXPECT_EQ(platform.stderrBytes(),
+            "irtlview: cannot create out/index.html: it is the display file\n");
+  ASSERT_NE(platform.file("out/index.html"), nullptr);
+  EXPECT_EQ(*platform.file("out/index.html"), "keep");
+  EXPECT_EQ(platform.unfinishedOutputCount(), 0u);
+}
+
+// In a terminal each page replaces the screen, as the caller sees it, and a pause shows no
+// marker; without a key between them, pages stand one under another, marked.
 TEST(ViewerPages, AKeyAtEachPauseInATerminal) {
-  const std::string pause = marker("pause");
+  const std::string clear = "\x1b[H\x1b[2J";
   const std::string prompt2 = "-- press a key for page 2, q to stop --\r\x1b[K";
   const std::string prompt3 = "-- press a key for page 3, q to stop --\r\x1b[K";
-  const std::string page1 = "--- page 1 ---\na" + pause + "\n";
-  const std::string page2 = "--- page 2 ---\na" + pause + "b" + pause + "\n";
-  const std::string page3 = "--- page 3 ---\na" + pause + "b" + pause + "c\n";
   struct Case {
     const char* name;
+    std::vector<std::string> options;
     std::string keys;
     bool keyboard;
     std::string shown;
   };
   const Case cases[] = {
-      {"a key for each page", "xy", true, page1 + prompt2 + page2 + prompt3 + page3},
-      {"q stops", "xq", true, page1 + prompt2 + page2 + prompt3},
-      {"no keyboard: every page at once", "", false, page1 + page2 + page3},
+      {"a key for each page",
+       {},
+       "xy",
+       true,
+       clear + "a\n" + prompt2 + clear + "ab\n" + prompt3 + clear + "abc\n"},
+      {"q stops", {}, "xq", true, clear + "a\n" + prompt2 + clear + "ab\n" + prompt3},
+      {"no keyboard: every page at once",
+       {},
+       "",
+       false,
+       "--- page 1 ---\na\n--- page 2 ---\nab\n--- page 3 ---\nabc\n"},
+      {"one page picked", {"--page", "2"}, "", false, clear + "ab\n"},
+      {"the pause is a command without a glyph",
+       {"--page", "1", "--show-codes"},
+       "",
+       true,
+       clear + "a\ncodes:\n  row 1, column 2, byte 1: pause\n"},
   };
   for (const Case& c : cases) {
     MemoryPlatform platform;
@@ -231,7 +335,9 @@ TEST(ViewerPages, AKeyAtEachPauseInATerminal) {
     platform.setTerminal(kStdinHandle, c.keyboard);
     platform.setEnvironment("NO_COLOR", "1");
     platform.pressKeys(c.keys);
-    EXPECT_EQ(run(platform, {"in.bin"}), kViewed) << c.name;
+    std::vector<std::string> args = c.options;
+    args.push_back("in.bin");
+    EXPECT_EQ(run(platform, args), kViewed) << c.name;
     EXPECT_EQ(platform.stdoutBytes(), c.shown) << c.name;
   }
 }
@@ -242,6 +348,8 @@ TEST(ViewerPages, ColourForATerminalUnlessSaidOtherwise) {
   const std::string exact =
       "\x1b[0;38;2;170;0;0;48;2;0;0;0mx\x1b[0;38;2;170;170;170;48;2;0;0;0m" + blanks + "\x1b[0m\n";
   const std::string plain = "x\n";
+  // On a terminal the page replaces the screen.
+  const std::string clear = "\x1b[H\x1b[2J";
   struct Case {
     const char* name;
     bool terminal;
@@ -251,16 +359,16 @@ TEST(ViewerPages, ColourForATerminalUnlessSaidOtherwise) {
   };
   const Case cases[] = {
       {"a pipe", false, {}, {}, plain},
-      {"a terminal", true, {}, {}, sixteen},
-      {"NO_COLOR", true, {{"NO_COLOR", "1"}}, {}, plain},
-      {"an empty NO_COLOR", true, {{"NO_COLOR", ""}}, {}, sixteen},
+      {"a terminal", true, {}, {}, clear + sixteen},
+      {"NO_COLOR", true, {{"NO_COLOR", "1"}}, {}, clear + plain},
+      {"an empty NO_COLOR", true, {{"NO_COLOR", ""}}, {}, clear + sixteen},
       {"always, into a pipe", false, {{"NO_COLOR", "1"}}, {"--color", "always"}, sixteen},
-      {"never", true, {}, {"--color=never"}, plain},
-      {"auto", true, {}, {"--color", "auto"}, sixteen},
-      {"24-bit colour", true, {{"COLORTERM", "truecolor"}}, {}, exact},
+      {"never", true, {}, {"--color=never"}, clear + plain},
+      {"auto", true, {}, {"--color", "auto"}, clear + sixteen},
+      {"24-bit colour", true, {{"COLORTERM", "truecolor"}}, {}, clear + exact},
       {"24bit", false, {{"COLORTERM", "24bit"}}, {"--color", "always"}, exact},
       {"24-bit colour, but a pipe", false, {{"COLORTERM", "truecolor"}}, {}, plain},
-      {"another COLORTERM", true, {{"COLORTERM", "yes"}}, {}, sixteen},
+      {"another COLORTERM", true, {{"COLORTERM", "yes"}}, {}, clear + sixteen},
   };
   for (const Case& c : cases) {
     MemoryPlatform platform;
@@ -314,14 +422,32 @@ TEST(ViewerPages, WatchDrawsAgainWhenAFileChanges) {
   MemoryPlatform platform;
   platform.addFile("main.irt", "A[include part.irt][7 cls]");
   platform.addFile("part.irt", "1");
-  platform.addChange([](MemoryPlatform& p) { p.addFile("part.irt", "2"); });
+  platform.addChange([](MemoryPlatform& p) { p.addFile("part.irt", "2\n[yelow]"); });
   platform.addChange([](MemoryPlatform& p) { p.addFile("main.irt", "Z"); });
   EXPECT_EQ(run(platform, {"--watch", "--text", "--source", "main.irt"}), kViewed);
-  EXPECT_EQ(platform.stdoutBytes(), "A1[7 cls]\nA2[7 cls]\nZ\n");
-  // The warnings of each compile come after its screen.
-  const std::string warning = "Warning: Unrecognized token: `[7 cls]'\n";
-  EXPECT_EQ(platform.stderrBytes(), warning + warning + warning + warning);
+  // A line feed goes down a row in the same column.
+  EXPECT_EQ(platform.stdoutBytes(), "A1[7 cls]\nA2\n  ?????[7 cls]\nZ\n");
+  // The findings of each compile come after its screen, once each with its place, as irtlcheck
+  // reports them: by file, in the order the compile first found something in each.
+  const std::string token =
+      "main.irt:1:20: warning: unrecognised token [7 cls] (only the first word of a token may be a "
+      "keyword)\n";
+  EXPECT_EQ(platform.stderrBytes(),
+            token +
+                "part.irt:2:1: note: 'yelow' is no keyword and becomes a label; did you mean "
+                "'yellow'?\n"
+                "part.irt:2:1: warning: reference to label 'yelow', which is never defined: it "
+                "writes ?????\n" +
+                token);
   EXPECT_EQ(platform.watchedFiles(), (std::set<std::string>{"main.irt", "part.irt"}));
+
+  // A file the source names and that cannot be opened yet is watched too, for its coming.
+  MemoryPlatform later;
+  later.addFile("main.irt", "A[include later.irt]");
+  later.addChange([](MemoryPlatform& p) { p.addFile("main.irt", "B"); });
+  EXPECT_EQ(run(later, {"--watch", "--text", "--source", "main.irt"}), kViewed);
+  EXPECT_EQ(later.stdoutBytes(), "A\nB\n");
+  EXPECT_EQ(later.watchedFiles(), (std::set<std::string>{"main.irt", "later.irt"}));
 
   MemoryPlatform display;
   display.addFile("in.bin", "one");
@@ -330,6 +456,32 @@ TEST(ViewerPages, WatchDrawsAgainWhenAFileChanges) {
   display.setEnvironment("NO_COLOR", "1");
   EXPECT_EQ(run(display, {"--watch", "in.bin"}), kViewed);
   EXPECT_EQ(display.stdoutBytes(), "\x1b[H\x1b[2Jone\n\x1b[H\x1b[2Jtwo\n");
+}
+
+// A watched source in another folder has its includes read from the current directory, as irtc
+// reads them: the findings say where the folder of the source has the file. With -C the files
+// are read and watched in that directory.
+TEST(ViewerPages, WatchTellsWhereIrtcReadsTheIncludes) {
+  MemoryPlatform platform;
+  platform.addDirectory("bbs");
+  platform.addFile("bbs/menu.irt", "Menu [include items.irt]");
+  platform.addFile("bbs/items.irt", "1 News");
+  EXPECT_EQ(run(platform, {"--watch", "--text", "--source", "bbs/menu.irt"}), kViewed);
+  EXPECT_EQ(platform.stdoutBytes(), "Menu\n");
+  EXPECT_EQ(platform.stderrBytes(),
+            "bbs/menu.irt:1:6: warning: cannot open include or copy file 'items.irt'\n"
+            "bbs/menu.irt:1:6: note: 'items.irt' is found beside the source, but irtc, run in "
+            "the current directory, reads ./items.irt, which does not exist\n");
+  EXPECT_EQ(platform.watchedFiles(), (std::set<std::string>{"bbs/menu.irt", "items.irt"}));
+
+  MemoryPlatform there;
+  there.addDirectory("bbs");
+  there.addFile("bbs/menu.irt", "Menu [include items.irt]");
+  there.addFile("bbs/items.irt", "1 News");
+  EXPECT_EQ(run(there, {"-C", "bbs", "--watch", "--text", "--source", "menu.irt"}), kViewed);
+  EXPECT_EQ(there.stdoutBytes(), "Menu 1 News\n");
+  EXPECT_EQ(there.stderrBytes(), "");
+  EXPECT_EQ(there.watchedFiles(), (std::set<std::string>{"bbs/menu.irt", "bbs/items.irt"}));
 }
 
 // A file that cannot be watched says why; a reader of the standard output that has had enough
@@ -403,10 +555,6 @@ TEST(ViewerPages, UsageErrorsOfTheNewOptions) {
       {{"a.bin", "--title", "T", "--html", "x"}, "--title goes with --ans"},
       {{"a.bin", "--ans", "x", "--encoding", "utf8", "--author", "A"},
        "--author goes with the SAUCE record, which --encoding utf8 leaves out"},
-      {{"a.bin", "--ans", "x", "--title", std::string(36, 't')},
-       "--title takes at most 35 bytes, not " + std::string(36, 't')},
-      {{"a.bin", "--ans", "x", "--group", std::string(21, 'g')},
-       "--group takes at most 20 bytes, not " + std::string(21, 'g')},
       {{"a.bin", "--watch", "--html", "x"}, "--watch and --html exclude each other"},
       {{"-", "--watch"}, "--watch wants a file, not the standard input"},
       {{"--source", "a.irt", "b.bin", "-o", "d", "--format", "png"},

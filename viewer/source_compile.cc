@@ -1,12 +1,16 @@
 #include "viewer/source_compile.h"
 
-#include <algorithm>
+#include <new>
+#include <optional>
+#include <string>
 #include <utility>
-#include <vector>
 
+#include "checker/findings.h"
+#include "checker/report.h"
+#include "compiler/compile.h"
 #include "compiler/irtc.h"
-#include "platform/forwarding_platform.h"
 #include "toolkit/compile_headroom.h"
+#include "toolkit/file_names.h"
 #include "toolkit/shown_text.h"
 
 namespace irtl::viewer {
@@ -16,123 +20,98 @@ namespace {
 // What the labels leave the screen when they run out of memory: some ten thousand rows.
 constexpr size_t kScreenHeadroom = size_t{8} << 20;
 
-// The compiler's warnings as it tells them: each passed on to the standard error stream at
-// once (or kept for later), a line of its own with the bytes taken from the source shown escaped;
-// the lack of label memory only once. The fatal message is kept.
-class Warnings final : public CompileObserver {
+// What the compile tells: every file it opens or tries to; its warnings, each passed on to the
+// standard error stream at once, a line of its own with the bytes taken from the source shown
+// escaped, the lack of label memory only once, unless the checker's collector listens (to every
+// event) in their place; and the source's comment tokens, for its SAUCE record.
+class CompileEvents final : public CompileObserver {
  public:
-  Warnings(Platform& platform, Compiled& compiled, toolkit::CompileHeadroom& headroom)
-      : platform_(platform), compiled_(compiled), headroom_(headroom) {}
+  CompileEvents(Platform& platform, Compiled& compiled, toolkit::CompileHeadroom& headroom,
+                checker::FindingCollector* findings)
+      : platform_(platform), compiled_(compiled), headroom_(headroom), findings_(findings) {}
 
-  bool needsPlaces() const override { return false; }
+  // The comment tokens are told with their places.
+  bool needsTokens() const override { return true; }
   // The writing pass stores no label that the sizing pass did not, and it is the pass that
   // fills the screen: the memory kept back from the labels is the screen's from now on.
-  void passStarted(int pass, int) override {
+  void passStarted(int pass, int passes) override {
+    if (findings_ != nullptr) findings_->passStarted(pass, passes);
     if (pass == 2) headroom_.giveBack();
+  }
+
+  void fileOpened(const SourcePosition& at, std::string_view name, const FileIdentity& identity,
+                  OpenedAs as) override {
+    if (findings_ != nullptr) findings_->fileOpened(at, name, identity, as);
+    compiled_.names.emplace(name);
+    if (as == OpenedAs::kSource) {
+      compiled_.sourceOpened = true;
+      compiled_.source = identity;
+    }
+    compiled_.opened.emplace(identity.device, identity.inode);
+  }
+  // The names the compile tried to open and could not; those it never tried (too many files
+  // open or opened) are not its files.
+  void fileNotOpened(const SourcePosition& at, std::string_view name,
+                     OpenProblem problem) override {
+    if (findings_ != nullptr) findings_->fileNotOpened(at, name, problem);
+    if (problem != OpenProblem::kTooDeep && problem != OpenProblem::kTooMany) {
+      compiled_.names.emplace(name);
+    }
+  }
+
+  void unrecognisedToken(const SourcePosition& at, TokenProblem problem,
+                         std::string_view text) override {
+    if (findings_ != nullptr) findings_->unrecognisedToken(at, problem, text);
+  }
+  void labelDefined(const SourcePosition& at, std::string_view name, uint64_t position,
+                    bool fits) override {
+    if (findings_ != nullptr) findings_->labelDefined(at, name, position, fits);
+  }
+  void labelReferenced(const SourcePosition& at, std::string_view name) override {
+    if (findings_ != nullptr) findings_->labelReferenced(at, name);
+  }
+  void labelMemoryExhausted(const SourcePosition& at) override {
+    if (findings_ != nullptr) findings_->labelMemoryExhausted(at);
   }
 
   void warningWritten(const SourcePosition&, CompileWarning warning,
                       std::string_view line) override {
+    if (findings_ != nullptr) return;
     if (warning == CompileWarning::kLabelMemory && std::exchange(labelMemoryShown_, true)) return;
-    std::string shown = toolkit::shownText(line);
-    shown.push_back('\n');
-    if (compiled_.collectWarnings) {
-      compiled_.warnings.append(shown);
-    } else {
-      platform_.write(kStderrHandle, reinterpret_cast<const uint8_t*>(shown.data()), shown.size());
-    }
+    passOn(line);
   }
-  void runFailed(std::string_view message) override {
-    if (compiled_.failure.empty()) compiled_.failure = message;
+
+  void tokenTaken(const TokenEvent& token) override {
+    if (token.taken != TokenTaken::kComment || token.depth != 0) return;
+    std::string problem;
+    switch (ansi::readSauceToken(compiled_.sauce, token.text, token.overLong, problem)) {
+      case ansi::SauceToken::kOther:
+        return;
+      case ansi::SauceToken::kLeft:
+        break;
+      case ansi::SauceToken::kTaken:
+      case ansi::SauceToken::kCut:
+        compiled_.sauceChanged = true;
+        break;
+    }
+    if (problem.empty()) return;
+    const SourcePosition& at = token.at;
+    passOn("irtlview: warning: " + std::string(at.file) + ":" + std::to_string(at.line) + ":" +
+           std::to_string(at.column) + ": " + problem);
   }
 
  private:
+  void passOn(std::string_view line) {
+    std::string shown = toolkit::shownText(line);
+    shown.push_back('\n');
+    platform_.write(kStderrHandle, reinterpret_cast<const uint8_t*>(shown.data()), shown.size());
+  }
+
   Platform& platform_;
   Compiled& compiled_;
   toolkit::CompileHeadroom& headroom_;
+  checker::FindingCollector* findings_;
   bool labelMemoryShown_ = false;
-};
-
-// Everything goes to the real platform but the standard output, where irtc writes the display
-// file when no output file is named, and the standard error, where its messages go: the
-// observer tells those that are passed on. Every file the compile opens is noted.
-class CapturingPlatform final : public ForwardingPlatform {
- public:
-  // The first file opened is the source unless `fromConsole`.
-  CapturingPlatform(Platform& real, bool fromConsole, DisplaySink& display, Compiled& compiled)
-      : ForwardingPlatform(real),
-        opens_(fromConsole ? 1 : 0),
-        display_(display),
-        compiled_(compiled) {}
-  ~CapturingPlatform() override { closeLeftOpen(); }
-  CapturingPlatform(const CapturingPlatform&) = delete;
-  CapturingPlatform& operator=(const CapturingPlatform&) = delete;
-
-  // A run that ends with a fatal error leaves its files open (the irtc process ends with it),
-  // and so does one that runs out of memory; the viewer goes on, so it closes them.
-  void closeLeftOpen() {
-    for (Handle handle : open_) real().close(handle);
-    open_.clear();
-  }
-
-  OpenResult openForReading(const uint8_t* name, size_t length, OpenMode mode) override {
-    if (compiled_.regularOnly) mode = OpenMode::kRegularOnly;
-    OpenResult opened = remember(real().openForReading(name, length, mode));
-    compiled_.names.emplace(reinterpret_cast<const char*>(name), length);
-    if (!opened.ok() && opens_ == 0) compiled_.reason = opened.reason;
-    if (opened.ok()) {
-      if (opens_ == 0) {
-        compiled_.sourceOpened = true;
-        compiled_.source = opened.identity;
-      }
-      compiled_.opened.emplace(opened.identity.device, opened.identity.inode);
-    }
-    ++opens_;
-    return opened;
-  }
-  OpenResult createOutput(const uint8_t* name, size_t length) override {
-    return remember(real().createOutput(name, length));
-  }
-  DoneResult commitOutput(Handle handle) override {
-    forget(handle);
-    return real().commitOutput(handle);
-  }
-  ReadResult read(Handle handle, uint8_t* buffer, size_t size) override {
-    return noted(real().read(handle, buffer, size));
-  }
-  WriteResult write(Handle handle, const uint8_t* data, size_t size) override {
-    if (handle == kStdoutHandle) {
-      display_.take(data, size);
-      return {size, false};
-    }
-    if (handle == kStderrHandle) return {size, false};
-    return real().write(handle, data, size);
-  }
-  // The standard streams are the viewer's own; the compiler's end of them closes nothing.
-  void close(Handle handle) override {
-    if (handle <= kStderrHandle) return;
-    forget(handle);
-    real().close(handle);
-  }
-
- private:
-  // A read that fails ends the compile (a source that cannot be positioned is only read once).
-  ReadResult noted(ReadResult result) {
-    if (result.failed) compiled_.reason = result.reason;
-    return result;
-  }
-  OpenResult remember(OpenResult result) {
-    if (result.ok() && result.handle > kStderrHandle) open_.push_back(result.handle);
-    return result;
-  }
-  void forget(Handle handle) {
-    open_.erase(std::remove(open_.begin(), open_.end(), handle), open_.end());
-  }
-
-  size_t opens_;
-  DisplaySink& display_;
-  Compiled& compiled_;
-  std::vector<Handle> open_;  // at most the compiler's limit of files open at once
 };
 
 }  // namespace
@@ -147,16 +126,38 @@ OpenedOutput openedBy(const Compiled& compiled, const FileIdentity& identity) {
 bool compileSource(Platform& platform, std::string_view name, DisplaySink& sink,
                    Compiled& compiled) {
   if (!fitsCommandTail(name)) return false;
-  std::string_view tail = inputWord(name);
-  CapturingPlatform capturing(platform, name == "-", sink, compiled);
+  // The source is named as irtc names its input: "-" is the console, which opens no file.
+  CompileRequest request;
+  request.source.name = inputWord(name);
+  if (!namesConsole(request.source.name)) compiled.names.emplace(request.source.name);
   // The labels must not take the memory the screen needs: when the compiler runs out of label
   // memory it goes on as irtc does, and so must the viewer.
-  toolkit::CompileHeadroom headroom(capturing, kScreenHeadroom);
-  Warnings warnings(platform, compiled, headroom);
-  compiled.exitCode =
-      runCompiler(headroom, reinterpret_cast<const uint8_t*>(tail.data()), tail.size(), warnings);
-  if (compiled.exitCode != kExitCompleted && compiled.failure.empty()) {
-    compiled.failure = "the compiler stopped";
+  toolkit::CompileHeadroom headroom(platform, kScreenHeadroom);
+  std::optional<checker::FindingCollector> findings;
+  if (compiled.checkFindings) {
+    findings.emplace(false, &headroom);
+    if (!namesConsole(request.source.name)) {
+      checker::IncludeBase base;
+      base.platform = &platform;
+      base.sourceFolder = toolkit::directoryOf(request.source.name);
+      base.shownBase = compiled.shownBase;
+      findings->lookFromBase(std::move(base));
+    }
+  }
+  CompileEvents events(platform, compiled, headroom, findings ? &*findings : nullptr);
+  request.observer = &events;
+  request.display = &sink;
+  request.sourceRegularOnly = compiled.regularOnly;
+  CompileResult result = compile(headroom, request);
+  // Memory that ran out in the compile ends the view as memory running out anywhere else does.
+  if (result.outcome == CompileOutcome::kOutOfMemory) throw std::bad_alloc();
+  compiled.exitCode = result.exitCode;
+  compiled.failure = result.failure;
+  compiled.reason = result.reason;
+  if (findings && result.outcome == CompileOutcome::kCompleted) {
+    for (const checker::Finding& finding : findings->finish()) {
+      compiled.findings += checker::findingLine(*findings, finding, compiled.colourFindings);
+    }
   }
   return true;
 }

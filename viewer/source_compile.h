@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ansi/sauce_in_source.h"
 #include "compiler/irtc.h"
 #include "platform/platform.h"
 
@@ -32,13 +33,24 @@ struct Compiled {
   std::set<std::pair<uint64_t, uint64_t>> opened;
   // Every name the compile tried to open, whether it could or not.
   std::set<std::string> names;
-  // With `collectWarnings` set before the compile, the warnings (as they would be shown)
-  // gather here instead of going to the standard error stream.
-  bool collectWarnings = false;
-  std::string warnings;
+  // With `checkFindings` set before the compile, the checker's findings on the source gather
+  // here, a line each as irtlcheck reports them (coloured with `colourFindings`), in place of
+  // the compiler's warnings.
+  bool checkFindings = false;
+  bool colourFindings = false;
+  std::string findings;
+  // Where the platform takes names from, as the person gave it (-C DIR; "." the current
+  // directory): the findings name it where the source's folder has another include file.
+  std::string_view shownBase = ".";
   // With `regularOnly` set before the compile, the source too is opened only when it is a
   // regular file, without waiting (a FIFO would wait for a writer).
   bool regularOnly = false;
+  // The SAUCE record that the source's own comment tokens keep (those of the files it includes
+  // are theirs), read in the first pass as the tokens come; `sauceChanged` is set whenever a
+  // token changes it. A token that cannot be read, or is cut, is warned of as a compiler
+  // warning is, with its place.
+  ansi::SauceReader sauce;
+  bool sauceChanged = false;
   // The source could not be opened for the kind of file its name denotes.
   bool sourceOpenRefusedForItsKind() const { return !sourceOpened && isNotRegularReason(reason); }
 };
@@ -46,11 +58,12 @@ struct Compiled {
 // Which of the files that `compiled` opened the file `identity` is.
 OpenedOutput openedBy(const Compiled& compiled, const FileIdentity& identity);
 
-// Compiles the source `name` ("-" is the standard input) into `sink`. The compiler's warnings
-// are passed on to the standard error stream as they come, a line each (LF), with the bytes
-// they take from the source shown escaped; "Not enough memory to process all labels." only
-// once. A name holding a blank or a control byte cannot be given to the compiler: false, and
-// nothing is run.
+// Compiles the source `name` ("-" is the standard input) into `sink`. Unless the checker's
+// findings are asked for, the compiler's warnings are passed on to the standard error stream as
+// they come, a line each (LF), with the bytes they take from the source shown escaped; "Not
+// enough memory to process all labels." only once. A name holding a blank or a control byte, which
+// irtc cannot be given, is refused: false, and nothing is run. Memory that runs out in the compile
+// is thrown on (std::bad_alloc).
 bool compileSource(Platform& platform, std::string_view name, DisplaySink& sink,
                    Compiled& compiled);
 

@@ -203,6 +203,58 @@ TEST(ViewerTmux, AKeyAtEachPause) {
   EXPECT_EQ(shown.find("third"), std::string::npos) << "q stopped it";
 }
 
+// The text of a captured line in UTF-8, its trailing blanks dropped.
+std::string lineText(const std::vector<TermCell>& line) {
+  std::string text;
+  for (const TermCell& cell : line) {
+    uint32_t point = cell.point;
+    if (point < 0x80) {
+      text.push_back(static_cast<char>(point));
+    } else if (point < 0x800) {
+      text.push_back(static_cast<char>(0xC0 | (point >> 6)));
+      text.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    } else {
+      text.push_back(static_cast<char>(0xE0 | (point >> 12)));
+      text.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+      text.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    }
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// Each page replaces the screen, as the caller sees it: it starts at the top of a cleared pane,
+// without a page mark, and the pause shows no marker. --text shows both, as in a pipe.
+TEST(ViewerTmux, EachPageReplacesTheScreen) {
+  if (!onPath("tmux")) GTEST_SKIP() << "tmux is not on PATH";
+  TmuxPane pane;
+  writeWhole(pane.dir / "screen.irt", "first[pause]second[pause]third");
+  pane.start("echo before; " + shellQuoted(IRTLVIEW_PATH) + " --source " +
+             shellQuoted(pane.dir / "screen.irt"));
+  auto lines = parseCapture(pane.waitFor("press a key for page 2"));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lineText(lines[0]), "first");
+  EXPECT_EQ(lineText(lines[1]), "-- press a key for page 2, q to stop --");
+  pane.keys("x");
+  lines = parseCapture(pane.waitFor("press a key for page 3"));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lineText(lines[0]), "firstsecond");
+  EXPECT_EQ(lineText(lines[1]), "-- press a key for page 3, q to stop --");
+  pane.keys("x");
+  lines = parseCapture(pane.waitFor("@@end@@"));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lineText(lines[0]), "firstsecondthird");
+  EXPECT_EQ(lineText(lines[1]), "@@end@@");
+  EXPECT_EQ(lineText(lines[2]), "");
+
+  TmuxPane text;
+  lines = parseCapture(text.run(shellQuoted(IRTLVIEW_PATH) + " --text --source " +
+                                shellQuoted(pane.dir / "screen.irt")));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lineText(lines[0]), "--- page 1 ---");
+  EXPECT_EQ(lineText(lines[1]), "first\u00abpause\u00bb");
+  EXPECT_EQ(lineText(lines[2]), "--- page 2 ---");
+}
+
 // A signal that ends irtlview while it waits for a key gives the terminal its settings back,
 // and irtlview ends by that signal; the shell then finds its terminal as it was.
 TEST(ViewerTmux, ASignalAtTheKeyWaitLeavesTheTerminalAsItWas) {
@@ -226,7 +278,8 @@ TEST(ViewerTmux, ASignalAtTheKeyWaitLeavesTheTerminalAsItWas) {
   }
 }
 
-// --watch draws the screen again when a file the source includes changes.
+// --watch draws the screen again when a file the source includes changes, the checker's
+// findings under it: each once, with its place.
 TEST(ViewerTmux, WatchDrawsAgainOnAChange) {
   if (!onPath("tmux")) GTEST_SKIP() << "tmux is not on PATH";
   TmuxPane pane;
@@ -241,9 +294,14 @@ TEST(ViewerTmux, WatchDrawsAgainOnAChange) {
   std::string shown = pane.waitFor("main after");
   EXPECT_EQ(shown.find("main before"), std::string::npos) << "the screen was drawn anew";
   writeWhole(pane.dir / "main.irt", "changed [7 cls]");
-  shown = pane.waitFor("Unrecognized token");
+  const std::string finding =
+      "unrecognised token [7 cls] (only the first word of a token may be a keyword)";
+  shown = pane.waitFor(finding);
   EXPECT_NE(shown.find("changed"), std::string::npos);
-  EXPECT_LT(shown.find("changed"), shown.find("Unrecognized token")) << "warnings under it";
+  EXPECT_LT(shown.find("changed"), shown.find(finding)) << "findings under it";
+  EXPECT_EQ(shown.find(finding), shown.rfind(finding)) << "once: " << shown;
+  // Coloured on the terminal, as irtlcheck colours its findings: the place bold.
+  EXPECT_NE(shown.find("main.irt:1:9:"), std::string::npos) << shown;
 }
 
 // A FIFO put in the place of the watched file is skipped at once, never waited on: the watch

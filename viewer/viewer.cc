@@ -1,7 +1,9 @@
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "compiler/irtc.h"
 #include "display/byte_source.h"
@@ -16,6 +18,7 @@
 #include "viewer/command_line.h"
 #include "viewer/help.h"
 #include "viewer/irtlview.h"
+#include "viewer/run_in_directory.h"
 #include "viewer/source_compile.h"
 #include "viewer/view_run.h"
 
@@ -28,67 +31,33 @@ using viewer::ViewerRun;
 
 // A batch this long shows its progress on a terminal.
 constexpr size_t kProgressFrom = 10;
-constexpr std::string_view kClearTerminal = "\x1b[H\x1b[2J";
 
 std::string_view inputLabel(const ViewerRun& run) {
   return toolkit::labelOf(run.input);
 }
 
-// A pause: the screen as the caller sees it while the board waits for a key is a page. The
-// one found before it is written now that it is known that another follows.
-void pausePage(ViewerRun& run) {
-  screen::Screen& shown = run.screen;
-  ++run.found;
-  if (run.line.page != 0) {
-    if (run.found == run.line.page) {
-      viewer::takePage(run, shown, run.found, false);
-      run.stop = true;
-      return;
-    }
-  } else if (run.holding && !viewer::takePage(run, run.held, run.found - 1, true)) {
-    return;  // the screen stays stopped
-  }
-  // Only the rows written since the last pause are copied: a copy of the whole screen at each
-  // pause would make the cost the pauses times the screen.
-  screen::holdScreen(run.held, shown, run.holding);
-  run.holding = true;
-  screen::resumeScreen(shown);
-}
-
-// The end of the file is a page too, unless nothing changed since the last pause, or the
-// screen was cleared since and shows nothing (a file that ends by clearing the screen after
-// its last pause). A file without a pause always has its one page.
+// The end of the file: the pages not yet written are, and a page asked for that the file does
+// not have is a failure.
 void endPages(ViewerRun& run) {
-  const screen::Screen& shown = run.screen;
-  bool endPage = !run.holding ||
-                 (!screen::sameCells(run.held, shown) &&
-                  !(shown.clears != run.held.clears && screen::showsNothing(shown, run.line.ice)));
-  if (run.line.page != 0) {
-    if (endPage && run.found + 1 == run.line.page) {
-      viewer::takePage(run, shown, run.found + 1, false);
-      return;
-    }
-    uint32_t pages = run.found + (endPage ? 1 : 0);
-    viewer::fail(run, kViewerInputFailed, "no page " + std::to_string(run.line.page) + " in",
-                 inputLabel(run),
-                 "it has " + std::to_string(pages) + (pages == 1 ? " page" : " pages"));
-    return;
-  }
-  if (run.holding && !viewer::takePage(run, run.held, run.found, endPage)) return;
-  if (endPage) viewer::takePage(run, shown, run.found + 1, false);
+  // The input's SAUCE record, read with the art, may ask for iCE colours.
+  uint32_t pages = screen::pagesAtEnd(run.pages, run.screen, viewer::iceColours(run));
+  if (run.line.page == 0 || run.line.page <= pages) return;
+  viewer::fail(run, kViewerInputFailed, "no page " + std::to_string(run.line.page) + " in",
+               inputLabel(run),
+               "it has " + std::to_string(pages) + (pages == 1 ? " page" : " pages"));
 }
 
 // Applies items to the screen until the source has none left, the run stops, or the decoder
 // needs bytes that have not come yet.
 display::DecodeResult applyItems(ViewerRun& run) {
-  display::Item item;
-  while (!run.screen.stopped) {
-    display::DecodeResult result = display::nextItem(run.decoder, item);
-    if (result != display::DecodeResult::kItem) return result;
-    screen::applyItem(run.screen, item);
-    if (run.screen.stopped) pausePage(run);
-  }
-  return display::DecodeResult::kItem;
+  return screen::applyItemsInPages(run.pages, run.screen, run.decoder);
+}
+
+// The SAUCE record the source's comments keep, as far as the compile has read them: in two
+// passes all of it before the first byte is drawn, in one pass what came before.
+void takeSourceSauce(ViewerRun& run) {
+  if (!std::exchange(run.compiled.sauceChanged, false)) return;
+  viewer::takeSauce(run, run.compiled.sauce.sauce);
 }
 
 // A compiled display file goes onto the screen as the compiler writes it.
@@ -96,6 +65,7 @@ class ScreenSink final : public DisplaySink {
  public:
   explicit ScreenSink(ViewerRun& run) : run_(run) {}
   void take(const uint8_t* bytes, size_t size) override {
+    takeSourceSauce(run_);
     if (run_.screen.stopped) return;
     display::feedSource(run_.source, bytes, size);
     applyItems(run_);
@@ -141,6 +111,7 @@ void compileOntoScreen(ViewerRun& run) {
     viewer::fail(run, kViewerInputFailed, "cannot compile", inputLabel(run), why);
     return;
   }
+  takeSourceSauce(run);
   display::endFeeding(run.source);
   applyItems(run);
 }
@@ -148,7 +119,7 @@ void compileOntoScreen(ViewerRun& run) {
 // Reads the display file or the art onto the screen, the pages as they come.
 void readOntoScreen(ViewerRun& run) {
   Platform& platform = *run.platform;
-  if (run.line.ansi) {
+  if (run.kind == viewer::InputKind::kArt) {
     viewer::readArtInput(run);
     return;
   }
@@ -162,6 +133,11 @@ void readOntoScreen(ViewerRun& run) {
     return;
   }
   display::startSource(run.source, platform, run.input.handle);
+  // The first block tells whether a file taken for a display file by its name plainly is not.
+  if (run.line.kind == viewer::InputKind::kFound && display::refillSource(run.source)) {
+    const uint8_t* first = run.source.next;
+    run.looksLike = viewer::lookOfDisplayFile(first, static_cast<size_t>(run.source.end - first));
+  }
   startScreen(run);
   display::DecodeResult result = applyItems(run);
   if (!run.stop && result == display::DecodeResult::kReadError) {
@@ -169,27 +145,54 @@ void readOntoScreen(ViewerRun& run) {
   }
 }
 
+// A display file whose bytes are plainly of another kind is still shown as one (scripts may rely
+// on that), and the option that fits is named after the view.
+void noteKind(ViewerRun& run) {
+  std::string_view detail;
+  switch (run.looksLike) {
+    case viewer::InputKind::kSource:
+      detail = "shown as a display file, but it looks like IRTL source (--source compiles it)";
+      break;
+    case viewer::InputKind::kArt:
+      detail =
+          "shown as a display file, but it starts as ANSI art does (--type ans reads it as ANSI "
+          "art)";
+      break;
+    default:
+      return;
+  }
+  viewer::tell(run, "note:", inputLabel(run), detail);
+}
+
 // One input shown, its pages written to `outputName` (empty: the standard output).
 int viewInput(ViewerRun& run, std::string_view input, std::string outputName) {
   run.input = toolkit::InputFile{};
   run.input.name = input;
+  run.kind = viewer::decideInputKind(run.line.kind, input);
+  run.looksLike = viewer::InputKind::kDisplay;
   run.compiled = viewer::Compiled{};
-  run.compiled.collectWarnings = run.line.watch;
+  run.compiled.checkFindings = run.line.watch;
+  run.compiled.colourFindings = run.findingColour;
+  if (!run.line.runIn.empty()) run.compiled.shownBase = run.line.runIn;
   run.compiled.regularOnly = run.line.watch;
-  run.holding = run.taken = run.several = run.stop = run.readerGone = false;
-  run.found = 0;
+  run.stop = run.readerGone = false;
+  screen::startPages(run.pages, run, run.line.page);
   run.code = kViewed;
   run.outputName = std::move(outputName);
   run.hiddenGlyphs = 0;
+  run.sauce = ansi::Sauce{};
+  run.look = viewer::SauceLook{};
+  run.entry = viewer::GalleryEntry{};
   // A file name may hold any bytes; the page is UTF-8 throughout.
   run.title = "irtlview: " + toolkit::shownName(toolkit::labelOf(run.input));
-  if (run.line.compile) {
+  if (run.kind == viewer::InputKind::kSource) {
     compileOntoScreen(run);
   } else {
     readOntoScreen(run);
   }
   if (!run.stop && run.code == kViewed) endPages(run);
   viewer::finishOutputs(run);
+  noteKind(run);
   toolkit::closeInput(*run.platform, run.input);
   if (run.hiddenGlyphs != 0 && run.code == kViewed) {
     toolkit::writeAll(*run.platform, kStderrHandle,
@@ -206,11 +209,13 @@ void decideTerminal(ViewerRun& run) {
   std::string value;
   bool toTerminal = platform.isTerminal(kStdoutHandle);
   run.colour = toolkit::useColour(platform, line.colour, kStdoutHandle);
+  run.findingColour = toolkit::useColour(platform, line.colour, kStderrHandle);
   run.trueColour = platform.environmentVariable("COLORTERM", value) &&
                    (value == "truecolor" || value == "24bit");
-  run.interactive = line.format == Format::kTerminal && line.page == 0 && !line.watch &&
-                    toTerminal && platform.isTerminal(kStdinHandle) &&
-                    line.inputs[0] != toolkit::kStandardStream;
+  run.callerView = line.format == Format::kTerminal && toTerminal;
+  run.line.view.pauseUnmarked = run.callerView;
+  run.interactive = run.callerView && line.page == 0 && !line.watch &&
+                    platform.isTerminal(kStdinHandle) && line.inputs[0] != toolkit::kStandardStream;
 }
 
 // Each input into its file in the directory, which is made first (and the directories above it)
@@ -225,6 +230,7 @@ int viewBatch(ViewerRun& run) {
                           made.reason);
     return kViewerOutputFailed;
   }
+  if (run.line.index && !viewer::startGallery(run)) return run.code;
   const auto& inputs = run.line.inputs;
   bool progress = inputs.size() >= kProgressFrom && platform.isTerminal(kStderrHandle);
   int code = kViewed;
@@ -241,12 +247,16 @@ int viewBatch(ViewerRun& run) {
     if (code == kViewed) code = done;
   }
   if (run.progressShown) toolkit::writeAll(platform, kStderrHandle, "\r\x1b[K");
+  if (run.line.index) {
+    int gallery = viewer::finishGallery(run);
+    if (code == kViewed) code = gallery;
+  }
   return code;
 }
 
 // The terminal view, drawn again whenever the input or a file its source includes or copies
-// changes, the compiler's warnings under the screen. A file is watched from before it is read
-// to the end, so that a change while the screen is drawn is seen too.
+// changes, the checker's findings on a source under the screen. A file is watched from before it is
+// read to the end, so that a change while the screen is drawn is seen too.
 int watch(ViewerRun& run) {
   Platform& platform = *run.platform;
   std::string_view input = run.line.inputs[0];
@@ -260,12 +270,12 @@ int watch(ViewerRun& run) {
   bool watched = watchName(input);
   for (;;) {
     if (platform.isTerminal(kStdoutHandle)) {
-      toolkit::writeAll(platform, kStdoutHandle, kClearTerminal);
+      toolkit::writeAll(platform, kStdoutHandle, viewer::kClearTerminal);
     }
     int code = viewInput(run, input, {});
     if (run.readerGone) return code;
-    if (!run.compiled.warnings.empty()) {
-      toolkit::writeAll(platform, kStderrHandle, run.compiled.warnings);
+    if (!run.compiled.findings.empty()) {
+      toolkit::writeAll(platform, kStderrHandle, run.compiled.findings);
     }
     for (const std::string& name : run.compiled.names) watched = watchName(name) || watched;
     WatchResult result = watched ? platform.waitForChange() : WatchResult::kFailed;
@@ -292,6 +302,21 @@ int view(Platform& platform, int argc, const char* const* argv) {
   if (run->line.request.asked != toolkit::Asked::kRun) {
     return toolkit::answerRequest(platform, viewer::kProgram, viewer::kHelp, run->line.request,
                                   kViewerOutputFailed);
+  }
+  for (const viewer::CommandLine::Warning& warning : run->line.warnings) {
+    toolkit::writeError(platform, viewer::kProgram, "warning: " + warning.text, warning.value);
+  }
+  // With -C every name is taken from the directory, outputs too, as if the run had been
+  // started there.
+  std::optional<viewer::RunInDirectory> inDirectory;
+  if (!run->line.runIn.empty()) {
+    Reason refused = toolkit::whyNoDirectory(platform, run->line.runIn);
+    if (refused != kNoReason) {
+      toolkit::writeFailure(platform, viewer::kProgram, "cannot run in", run->line.runIn, refused);
+      return kViewerInputFailed;
+    }
+    inDirectory.emplace(platform, run->line.runIn);
+    run->platform = &*inDirectory;
   }
   decideTerminal(*run);
   if (run->line.watch) return watch(*run);

@@ -8,7 +8,12 @@
 --
 -- or, in a checkout, dofile('CHECKOUT/editors/lsp/irtl-lsp.lua'). vim.g.irtl_lsp_command, when
 -- set, is the command that starts the server (a list, or one program): { 'irtl-lsp', '--all' }.
--- :IrtlPreview opens a window with the screen the display file shows, named with its size.
+-- The server reads includes and copies as irtc does, from the folder irtc runs in: Neovim's
+-- current directory when the server starts, or vim.g.irtl_base_directory when it is set
+-- (before the first source is opened); :IrtlBaseDirectory DIR gives the running server another
+-- (no DIR: Neovim's current directory).
+-- :IrtlPreview opens a window with the pages the display file shows (as irtlview --text shows
+-- them: the screen at each pause and at the end, each after its mark), named with its size.
 local client_id = nil
 
 -- The syntax file stands in share/vim/vimfiles beside share/irtl/editors, where this file is
@@ -37,12 +42,20 @@ local function command()
   return given
 end
 
+-- The server's settings: irtl.baseDirectory, where irtc is taken to run (empty: the folder the
+-- server was started in).
+local function settings(base)
+  return { irtl = { baseDirectory = base or vim.g.irtl_base_directory or '' } }
+end
+
 local function attach(bufnr)
   if client_id == nil or vim.lsp.get_client_by_id(client_id) == nil then
     client_id = vim.lsp.start_client({
       name = 'irtl-lsp',
       cmd = command(),
+      cmd_cwd = vim.fn.getcwd(),
       root_dir = vim.fn.getcwd(),
+      init_options = settings(),
     })
   end
   if client_id ~= nil then vim.lsp.buf_attach_client(bufnr, client_id) end
@@ -60,7 +73,17 @@ vim.api.nvim_create_autocmd('FileType', {
   end,
 })
 
--- The server's irtl.preview command: the display file's size and its screen as text.
+vim.api.nvim_create_user_command('IrtlBaseDirectory', function(opts)
+  local base = opts.args ~= '' and vim.fn.fnamemodify(opts.args, ':p'):gsub('(.)/$', '%1')
+    or vim.fn.getcwd()
+  vim.g.irtl_base_directory = base
+  local client = client_id ~= nil and vim.lsp.get_client_by_id(client_id) or nil
+  if client ~= nil then
+    client.notify('workspace/didChangeConfiguration', { settings = settings(base) })
+  end
+end, { nargs = '?', complete = 'dir' })
+
+-- The server's irtl.preview command: the display file's size and its pages as text.
 vim.api.nvim_create_user_command('IrtlPreview', function()
   local bufnr = vim.api.nvim_get_current_buf()
   local params = { command = 'irtl.preview', arguments = { vim.uri_from_bufnr(bufnr) } }

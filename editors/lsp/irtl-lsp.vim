@@ -5,7 +5,9 @@
 "
 "   source /usr/share/irtl/editors/irtl-lsp.vim
 "
-" or, in a checkout, source CHECKOUT/editors/lsp/irtl-lsp.vim.
+" or, in a checkout, source CHECKOUT/editors/lsp/irtl-lsp.vim. The server reads includes and
+" copies as irtc does, from the folder irtc runs in: the folder Vim starts the server in, or
+" g:irtl_base_directory when it is set before this file is sourced.
 if exists('g:loaded_irtl_lsp')
   finish
 endif
@@ -37,5 +39,6 @@ augroup irtl_lsp
         \ 'name': 'irtl-lsp',
         \ 'cmd': {server_info -> get(g:, 'irtl_lsp_command', ['irtl-lsp'])},
         \ 'allowlist': ['irtl'],
+        \ 'initialization_options': {'irtl': {'baseDirectory': get(g:, 'irtl_base_directory', '')}},
         \ })
 augroup END

@@ -1,7 +1,9 @@
 # Neovim, headless, opens a source with the shipped irtl-lsp.lua (the checkout's and the
 # installed one), and must find the syntax file, write a source back with the bytes it was
 # read with (no line end added at its end), and show exactly the expected diagnostics, hover
-# and preview (0C, "Hello ", "?????", CR LF twice: 16 bytes) from irtl-lsp. Prints "skipping"
+# and preview from irtl-lsp: every page, each after its mark, as irtlview --text shows them
+# (0C, "Hello ", "?????", CR LF twice, 06 07, 0C, "Bye", CR LF: 24 bytes); and, given another
+# base directory (:IrtlBaseDirectory), read the include from there with a hint that says so. Prints "skipping"
 # (which ctest reports as skipped) when Neovim is missing.
 cmake_policy(VERSION 3.25)
 if(NOT NVIM OR NOT EXISTS "${NVIM}")
@@ -21,7 +23,11 @@ diagnostics true
 0:12-0:17 3 'yelow' is no keyword and becomes a label; did you mean 'yellow'?
 1:0-1:18 2 cannot open include or copy file 'gone.irt'
 hover cls: plain code, 0C | clears the screen in cyan on black, the cursor to the top left
-irtl preview (16 bytes): Hello ?????|||
+irtl preview (24 bytes): --- page 1 ---|Hello ?????||«pause»|--- page 2 ---|Bye||
+another base true
+0:12-0:17 2 reference to label 'yelow', which is never defined: it writes ?????
+0:12-0:17 3 'yelow' is no keyword and becomes a label; did you mean 'yellow'?
+1:0-1:18 4 irtc, run in BASE, reads BASE/gone.irt; there is no 'gone.irt' beside the source
 written as read: true
 ]=])
 foreach(setup IN LISTS SETUPS)
@@ -29,7 +35,9 @@ foreach(setup IN LISTS SETUPS)
   string(REGEX REPLACE "^[^=]*=" "" editor_file "${setup}")
   set(run "${WORK}/${label}")
   file(MAKE_DIRECTORY "${run}")
-  file(WRITE "${run}/menu.irt" "[cls]Hello [yelow]\r\n[include gone.irt]\r\n")
+  file(WRITE "${run}/menu.irt" "[cls]Hello [yelow]\r\n[include gone.irt]\r\n[pause][cls]Bye\r\n")
+  # The include that the base directory given later holds.
+  file(WRITE "${run}/parts/gone.irt" "Gone")
   # A converted screen: CR LF between its rows, none after the last.
   file(WRITE "${run}/screen.irt" "[cls][yellow]Top row\r\n[white]Bottom row")
   set(result "${run}/result.txt")

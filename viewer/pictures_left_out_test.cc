@@ -1,0 +1,45 @@
+// A build without pictures (IRTL_PICTURES off, for a machine without libansilove) refuses a
+// picture with the reason and writes no file for it, and loads no library for it: the platform
+// here would load the real one if it were asked. The other formats are written as ever.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ansi/with_libraries_for_test.h"
+#include "platform/memory_platform.h"
+#include "testkit/checks.h"
+#include "viewer/irtlview.h"
+
+namespace irtl {
+namespace {
+
+int run(Platform& platform, std::vector<std::string> args) {
+  args.insert(args.begin(), "irtlview");
+  testkit::Arguments arguments(args.front(), {args.begin() + 1, args.end()});
+  return runViewer(platform, arguments.argc(), arguments.argv());
+}
+
+TEST(PicturesLeftOut, APictureIsRefusedWithTheReason) {
+  for (const char* format : {"--png", "--format=png"}) {
+    SCOPED_TRACE(format);
+    MemoryPlatform files;
+    ansi::WithLibraries platform(files);
+    files.addFile("in.bin", "Hi");
+    std::vector<std::string> args = {format, "out.png", "in.bin"};
+    if (std::string_view(format) == "--format=png") args = {format, "-o", "out.png", "in.bin"};
+    EXPECT_EQ(run(platform, args), kViewerOutputFailed);
+    EXPECT_EQ(files.stderrBytes(),
+              "irtlview: cannot draw pictures: this build draws none (it is built without "
+              "libansilove)\n");
+    EXPECT_FALSE(files.hasFile("out.png"));
+  }
+
+  MemoryPlatform files;
+  files.addFile("in.bin", "Hi");
+  EXPECT_EQ(run(files, {"--html", "out.html", "in.bin"}), kViewed) << files.stderrBytes();
+  EXPECT_TRUE(files.hasFile("out.html"));
+}
+
+}  // namespace
+}  // namespace irtl
