@@ -15,11 +15,26 @@ std::string compileName(std::string_view name) {
   return usable ? std::string(name) : std::string("source.irt");
 }
 
+namespace {
+
+// Whether `path` begins with `base` as the system finds names: on Windows in any case (an
+// editor gives "c:/...", the system's current directory "C:\...").
+bool startsWithBase(std::string_view path, std::string_view base) {
+  if (path.size() < base.size()) return false;
+  auto fold = [](char c) { return kNamesInAnyCase && c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+  for (size_t i = 0; i < base.size(); ++i) {
+    if (fold(path[i]) != fold(base[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void placeDocument(Document& document, std::string_view base) {
   document.directory = base;
   std::string_view path = document.path;
   std::string_view below = path;
-  if (!base.empty() && path.size() > base.size() && path.starts_with(base)) {
+  if (!base.empty() && path.size() > base.size() && startsWithBase(path, base)) {
     // A root ("/", "c:/") ends in its separator; another directory is named without it.
     if (isNameSeparator(base.back())) {
       below = path.substr(base.size());

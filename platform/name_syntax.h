@@ -1,6 +1,7 @@
 // How the system spells file names, for the code that makes names of other names (an output in
 // a directory, an include beside its document): on POSIX "/" separates the parts of a name and
-// begins an absolute one; on Windows "\" does so too, and a drive ("c:") begins a name as well.
+// begins an absolute one; on Windows "\" does so too, a drive ("c:") begins a name as well, and
+// a name is found in any case.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,8 @@ inline constexpr bool kNamesHaveDrives = true;
 #else
 inline constexpr bool kNamesHaveDrives = false;
 #endif
+// Windows finds a name in any case (as far as the tools fold it: A to Z as a to z).
+inline constexpr bool kNamesInAnyCase = kNamesHaveDrives;
 
 inline constexpr bool isNameSeparator(char c) {
   return c == '/' || (kNamesHaveDrives && c == '\\');

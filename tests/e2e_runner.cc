@@ -158,9 +158,9 @@ TEST_P(CaseTest, Run) {
       ++ran;
     }
   }
-  if (ran == 0) GTEST_SKIP() << "not for " << system << " programs:" << leftOut;
+  if (ran == 0) GTEST_SKIP() << "not for these " << system << " programs:" << leftOut;
   if (!leftOut.empty())
-    std::cout << "runs left out for " << system << " programs:" << leftOut << "\n";
+    std::cout << "runs left out for these " << system << " programs:" << leftOut << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(e2e, CaseTest, testing::ValuesIn(findCaseFiles()),

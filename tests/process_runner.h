@@ -59,6 +59,7 @@ const std::vector<std::string>& emulatorWords();
 // The system of the programs the cases run: IRTL_E2E_SYSTEM, "posix" when it is not set;
 // "windows", or "wine" for Windows programs run under Wine (which lacks a few things Windows has).
 std::string_view programSystem();
+// Whether `system` is Windows, under Wine or not.
 bool isWindows(std::string_view system);
 
 // The file of the program `name` of `system`: NAME, or NAME.exe for Windows programs.
