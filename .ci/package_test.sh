@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CI: build the Debian package in the release build, install it with dpkg, run each installed
 # program once on an installed example, read the manual pages, check the installed Vim syntax
-# file and the Neovim setup, and remove the package again (also when a check fails). Needs root (or sudo) for dpkg.
+# file and the setups of Neovim and Emacs, and remove the package again (also when a check fails). Needs root (or sudo) for dpkg.
 # Usage: .ci/package_test.sh [BUILD_DIR]   (default build/release, already built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +18,9 @@ rm -f "$build"/irtl-tools_*.deb
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/irtl-tools_*.deb)
 dpkg-deb --info "$deb"
+# The libraries that irtlview loads when it first wants them, which no library check finds.
+dpkg-deb --field "$deb" Recommends | grep -q 'libgif7' ||
+  { echo "package_test: the package does not recommend libgif7" >&2; exit 1; }
 
 work=$(mktemp -d)
 cleanup() {
@@ -45,6 +48,8 @@ cmp menu.bin menu_copy.bin || fail "bin2irtl round trip differs"
 cmp menu.bin menu_dec.bin || fail "irtldec round trip differs"
 /usr/bin/irtlview --text menu.bin >view.txt || fail "irtlview failed"
 grep -q 'Main menu' view.txt || fail "irtlview does not show the menu"
+/usr/bin/irtlview --gif menu.gif menu.ans || fail "irtlview --gif failed"
+[ "$(head -c 6 menu.gif)" = GIF89a ] || fail "irtlview --gif wrote no GIF"
 /usr/bin/irtlcheck welcome.irt >check.txt || fail "irtlcheck failed: $(cat check.txt)"
 /usr/bin/ans2irtl menu.ans menu_ans.irt 2>ans.log || fail "ans2irtl failed: $(cat ans.log)"
 /usr/bin/irtc menu_ans.irt menu_ans.bin 2>/dev/null || fail "irtc failed on ans2irtl output"
@@ -57,7 +62,7 @@ lsp_message() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
   lsp_message '{"jsonrpc":"2.0","method":"exit"}'
 } | /usr/bin/irtl-lsp >lsp.out || fail "irtl-lsp failed"
 grep -q '"serverInfo":{"name":"irtl-lsp"' lsp.out || fail "irtl-lsp did not answer initialize"
-for setup in irtl-lsp.lua irtl-lsp.vim vscode-settings.json; do
+for setup in irtl-lsp.lua irtl-lsp.vim irtl-lsp.el vscode-settings.json; do
   [ -f "/usr/share/irtl/editors/$setup" ] || fail "the editor setup $setup is not installed"
 done
 
@@ -92,5 +97,17 @@ if command -v nvim >/dev/null 2>&1; then
   [ "$(cat nvim.txt 2>/dev/null)" = "$(printf 'irtl\nirtl')" ] ||
     fail "neovim does not find the installed syntax file: $(cat nvim.txt 2>/dev/null)"
   cmp -s screen.irt screen_as_read.irt || fail "neovim did not write the source as it read it"
+fi
+# Emacs gives a source irtl-mode through the installed setup and writes it back with the bytes
+# it was read with.
+if command -v emacs >/dev/null 2>&1 && emacs --batch --eval "(require 'eglot)" >/dev/null 2>&1; then
+  printf '[cls]Top row\r\n\260 Bottom row' >screen.irt
+  cp screen.irt screen_as_read.irt
+  emacs --batch --eval "(progn (load \"/usr/share/irtl/editors/irtl-lsp.el\" nil t)
+      (find-file \"screen.irt\") (set-buffer-modified-p t) (save-buffer)
+      (write-region (symbol-name major-mode) nil \"emacs.txt\"))" >/dev/null 2>&1 || true
+  [ "$(cat emacs.txt 2>/dev/null)" = "irtl-mode" ] ||
+    fail "emacs does not give sources the installed irtl-mode: $(cat emacs.txt 2>/dev/null)"
+  cmp -s screen.irt screen_as_read.irt || fail "emacs did not write the source as it read it"
 fi
 echo "package_test: $deb installs, works and is removed"

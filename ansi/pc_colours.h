@@ -5,15 +5,14 @@
 
 #include <cstdint>
 
+#include "screen/palette.h"
+
 namespace irtl::ansi {
 
-struct PcColour {
-  uint8_t pc = 0;
-  bool exact = true;  // the art's colour is this PC colour, not a colour near it
-};
+// `exact`: the art's colour is this PC colour, not a colour near it.
+using PcColour = screen::NearestColour;
 
-// The PC colour nearest to a 24-bit colour in the VGA palette, by squared distance in RGB; of
-// two as near, the lower number.
+// The PC colour nearest to a 24-bit colour in the VGA palette (screen::nearestPcColour).
 PcColour pcColourOf(uint8_t red, uint8_t green, uint8_t blue);
 
 // The PC colour of a 256-colour index: 0 to 7 the ANSI colours, 8 to 15 their bright forms,

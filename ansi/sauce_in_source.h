@@ -1,6 +1,7 @@
 // The SAUCE record of converted art, kept in its IRTL source as comment tokens: ans2irtl writes
-// them after its header comment, irtlview --source reads them back. They compile to nothing; each
-// holds its line end before its "]", so the display file gains no byte:
+// them after its header comment, at the start of the source, and irtlview --source reads them
+// back from there. They compile to nothing; each holds its line end before its "]", so the
+// display file gains no byte:
 //
 //   [comment sauce title "Dark Tower"
 //   ][comment sauce date "19961231"
@@ -29,6 +30,13 @@ namespace irtl::ansi {
 // of character art or binary text (where they tell how the art is drawn). `formatIce` adds the
 // iCE flag that the art's format asks for, record or none. Empty without a record and iCE.
 std::string sauceInSource(const Sauce& sauce, bool formatIce);
+
+// The record is read from the comment tokens at the start of the source, where ans2irtl writes
+// it: those before the first token or text that gives a display byte. Whether a token whose
+// output position (the display bytes given before it) is `position` stands there.
+inline bool atSauceStart(uint64_t position) {
+  return position == 0;
+}
 
 // Reads the record from a source's comment tokens, one after another.
 struct SauceReader {

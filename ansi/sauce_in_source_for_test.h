@@ -1,6 +1,6 @@
 // Shared by the tests and the fuzzer: the SAUCE record a source keeps, read back as irtlview
-// --source reads it (the source compiled in memory, its own comment tokens handed to the reader
-// as the compiler tells them), and held to the record it was written from.
+// --source reads it (the source compiled in memory, the comment tokens at its start handed to
+// the reader as the compiler tells them), and held to the record it was written from.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +30,7 @@ class SauceTokens final : public CompileObserver, public DisplaySink {
  public:
   explicit SauceTokens(SauceReadBack& back) : back_(back) {}
   bool needsTokens() const override { return true; }
+  bool stillNeedsTokens(uint64_t position) override { return atSauceStart(position); }
   void tokenTaken(const TokenEvent& token) override {
     if (token.taken != TokenTaken::kComment || token.depth != 0) return;
     back_.longest = std::max(back_.longest, token.text.size());

@@ -114,19 +114,19 @@ TEST(SauceInSource, EveryByteComesBackThroughTheCompiler) {
   EXPECT_EQ(back.fileType, 1) << "ANSi";
 }
 
-// The tokens stand only in the file that is read: a second art's header pasted below changes
-// what it gives again (a field replaced, comment lines added), the tokens of an include are
-// not the source's.
-TEST(SauceInSource, OnlyTheMainFileAndTheLaterFieldWins) {
+// The record stands at the start of the source, before anything gives a display byte: there a
+// field given again replaces the one before and comment lines add up, and the tokens of an
+// include are not the source's. A second art's header pasted below is a comment like any other.
+TEST(SauceInSource, OnlyTheStartOfTheMainFileAndTheLaterFieldWins) {
   MemoryPlatform platform;
   platform.addFile("in.irt",
-                   "[comment sauce title \"First\"\r\n][comment sauce comment \"one\"\r\n]A"
+                   "[comment sauce title \"First\"\r\n][comment sauce comment \"one\"\r\n]"
                    "[include other.irt][comment sauce title \"Second\"][comment sauce comment "
-                   "\"two\"]B");
-  platform.addFile("other.irt", "[comment sauce author \"Included\"]C");
+                   "\"two\"]A[comment sauce title \"Third\"][comment sauce comment \"three\"]B");
+  platform.addFile("other.irt", "[comment sauce author \"Included\"]");
   SauceReadBack read = readSauceBack(platform, "in.irt");
   ASSERT_TRUE(read.completed);
-  EXPECT_EQ(read.display, "ACB");
+  EXPECT_EQ(read.display, "AB");
   EXPECT_EQ(read.sauce.title, "Second");
   EXPECT_EQ(read.sauce.author, "");
   EXPECT_EQ(read.sauce.comments, (std::vector<std::string>{"one", "two"}));

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Turns the files bench/run.sh leaves in its directory into the results table.
 
-Reads meta.txt, caseN.json (bench/timing.py's exports), rss.txt and html.txt; prints the table
-and writes it, with the machine facts, to results.md. Plain standard library only.
+Reads meta.txt, caseN.json (bench/timing.py's exports), rss.txt, html.txt and gif.txt; prints
+the table and writes it, with the machine facts, to results.md. Plain standard library only.
 """
 import json
 import os
@@ -61,6 +61,21 @@ def load_html(directory):
                 words = line.split()
                 if len(words) == 5 and int(words[3]) > 0:
                     sizes[words[0]] = tuple(int(word) for word in words[1:])
+                elif words:
+                    sizes[words[0]] = None
+    return sizes
+
+
+def load_gif_sizes(directory):
+    """gif.txt's lines "NAME GIF_BYTES PNG_BYTES", by name (None where it failed)."""
+    sizes = {}
+    path = os.path.join(directory, "gif.txt")
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as stream:
+            for line in stream:
+                words = line.split()
+                if len(words) == 3:
+                    sizes[words[0]] = (int(words[1]), int(words[2]))
                 elif words:
                     sizes[words[0]] = None
     return sizes
@@ -205,6 +220,29 @@ def build_rows(directory, meta):
         rows.append(["9", what, seconds(fastest[0]),
                      f"the same file without its pauses {seconds(fastest[1])} s",
                      f"{fastest[0] / fastest[1]:.2f}x", "-", "-"])
+
+    gifs = load_gif_sizes(directory)
+    for name, what in (("case10_menu", "irtlview --gif, the menu example at 9600"),
+                       ("case10_menu2400", "irtlview --gif, the menu example at 2400"),
+                       ("case10_welcome", "irtlview --gif, the welcome example at 9600")):
+        fastest = load_fastest(directory, name)
+        size = {"case10_menu": gifs.get("menu"), "case10_welcome": gifs.get("welcome")}.get(name)
+        sized = f", {size[0]:,} bytes (the PNG {size[1]:,})" if size else ""
+        if fastest is None or len(fastest) < 2:
+            missing("10", what, "--png of the same", "-")
+            continue
+        rows.append(["10", what + sized, seconds(fastest[0]),
+                     f"--png of the same {seconds(fastest[1])} s",
+                     f"{fastest[0] / fastest[1]:.2f}x", "-", "-"])
+    small, large = rss.get("gif_small"), rss.get("gif_big")
+    what = "irtlview --gif peak RSS, 200 / 2,000 pages of 25 rows"
+    target = f"same (+-{RSS_TOLERANCE_KIB} KiB)"
+    if small is None or large is None:
+        missing("10", what, "-", target, "not measured")
+    else:
+        rows.append(["10", what, "-", f"{small:,.0f} KiB at 200",
+                     f"{large:,.0f} KiB at 2,000 ({large / small:.2f}x)", target,
+                     verdict(abs(large - small) <= RSS_TOLERANCE_KIB)])
     return rows
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Whole-program benchmarks of irtc and bin2irtl, and of irtlview's pictures, web page and pages,
-# each timed beside a reference program in the same run (bench/timing.py: the commands alternate, round after round, and the fastest run of
+# Whole-program benchmarks of irtc and bin2irtl, and of irtlview's pictures, web page, pages and
+# animated pictures, each timed beside a reference program in the same run (bench/timing.py: the commands alternate, round after round, and the fastest run of
 # each counts), plus peak memory. The timed files live on a RAM-backed file system where there is
 # one, so that the disk's write-back stays out of the figures.
 # Run from anywhere: bench/run.sh [--quick] [--keep] [--micro]
@@ -397,6 +397,45 @@ if check_compiles pages.irt && check_compiles nopause.irt; then
   bench case9 "$Q_IRTLVIEW --text --page $PAGES pages.bin" "$Q_IRTLVIEW --text nopause.bin"
 fi
 drop pages.irt nopause.irt pages.bin nopause.bin
+
+# 10: --gif of a typical screen (the menu example, ANSI art, at 9600 and 2400 bits a second; the
+# welcome example) beside --png of the same, and its size beside the PNG's; then its peak memory
+# on 200 and 2,000 pages of a 25-row screen that scrolls (the fastest speed, a short hold), which
+# must not grow with the stream.
+say "case 10: irtlview --gif of a screen, beside --png; its memory at 200 and 2,000 pages"
+menu_ans=$(printf '%q' "$ROOT/examples/menu.ans")
+welcome_irt=$(printf '%q' "$ROOT/examples/welcome.irt")
+bench case10_menu "$Q_IRTLVIEW --gif menu.gif $menu_ans" "$Q_IRTLVIEW --png menu.png $menu_ans"
+bench case10_menu2400 "$Q_IRTLVIEW --baud 2400 --gif menu.gif $menu_ans" \
+  "$Q_IRTLVIEW --png menu.png $menu_ans"
+bench case10_welcome "$Q_IRTLVIEW --gif welcome.gif --source $welcome_irt" \
+  "$Q_IRTLVIEW --png welcome.png --source $welcome_irt"
+# Appends "NAME GIF_BYTES PNG_BYTES" to gif.txt.
+gif_size() {
+  local name=$1
+  shift
+  if "$IRTLVIEW" --gif "$name.gif" "$@" >/dev/null 2>&1 &&
+    "$IRTLVIEW" --png "$name.png" "$@" >/dev/null 2>&1; then
+    echo "$name $(wc -c <"$name.gif") $(wc -c <"$name.png")" >>"$DIR/gif.txt"
+  else
+    echo "$name failed" >>"$DIR/gif.txt"
+  fi
+  drop "$name.gif" "$name.png"
+}
+gif_size menu "$ROOT/examples/menu.ans"
+gif_size welcome --source "$ROOT/examples/welcome.irt"
+drop menu.gif menu.png welcome.gif welcome.png
+if [ $have_time -eq 1 ]; then
+  for count in 200 2000; do
+    "$GEN" pages "$count" "gifpages$count.irt"
+    "$IRTC" "gifpages$count.irt" "gifpages$count.bin" >/dev/null 2>&1
+  done
+  rss gif_small "$IRTLVIEW" --rows 25 --baud 10000000 --pause-hold 0.1 --gif pages.gif \
+    gifpages200.bin
+  rss gif_big "$IRTLVIEW" --rows 25 --baud 10000000 --pause-hold 0.1 --gif pages.gif \
+    gifpages2000.bin
+  drop gifpages200.irt gifpages2000.irt gifpages200.bin gifpages2000.bin pages.gif
+fi
 
 # --- Micro-benchmarks (optional) -------------------------------------------------------------
 if [ $micro -eq 1 ]; then

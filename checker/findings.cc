@@ -278,19 +278,27 @@ void FindingCollector::fileOpened(const SourcePosition& at, std::string_view nam
 // The comparison is made once for each name, and its note given at every place that names it.
 void FindingCollector::compareWithSourceFolder(const SourcePosition& at, std::string_view name) {
   if (base_.platform == nullptr) return;
-  auto [entry, added] = baseNotes_.try_emplace(std::string(name), kNone);
+  auto [entry, added] = baseNotes_.try_emplace(std::string(name));
+  BaseNote& known = entry->second;
   if (added) {
-    std::string note = noteOnSourceFolder(base_, name);
-    if (!note.empty()) {
+    SourceFolderNote note = noteOnSourceFolder(base_, name);
+    if (!note.text.empty()) {
       makeRoom(texts_);
-      entry->second = static_cast<uint32_t>(texts_.size());
-      texts_.push_back(std::move(note));
+      known.text = static_cast<uint32_t>(texts_.size());
+      texts_.push_back(std::move(note.text));
+    }
+    if (!note.nameFromBase.empty()) {
+      makeRoom(texts_);
+      known.nameFromBase = static_cast<uint32_t>(texts_.size());
+      texts_.push_back(std::move(note.nameFromBase));
     }
   }
-  if (entry->second == kNone) return;
+  if (known.text == kNone) return;
   uint32_t place = meet(at, kBaseEvent, 0, nullptr);
   Finding* finding = addOnce(place, FindingKind::kOtherFile, Severity::kNote, 0);
-  if (finding != nullptr) finding->text = entry->second;
+  if (finding == nullptr) return;
+  finding->text = known.text;
+  finding->nameFromBase = known.nameFromBase;
 }
 
 void FindingCollector::labelDefined(const SourcePosition& at, std::string_view name,
@@ -392,6 +400,11 @@ std::string_view FindingCollector::labelOf(const Finding& finding) const {
       return finding.label < labelNames_.size() ? std::string_view(*labelNames_[finding.label])
                                                 : std::string_view();
   }
+}
+
+std::string_view FindingCollector::nameFromBase(const Finding& finding) const {
+  if (finding.kind != FindingKind::kOtherFile || finding.nameFromBase == kNone) return {};
+  return texts_[finding.nameFromBase];
 }
 
 std::string FindingCollector::textOf(const Finding& finding) const {

@@ -63,7 +63,10 @@ struct Finding {
   uint32_t label = 0;     // the label findings' label
   uint64_t value = 0;     // kBeyondReach: the position
   uint32_t sequence = 0;  // findings at one place keep the order they were found in
-  uint32_t text = kNone;  // kToken, kNotOpened: the text as first met, in the collector's texts
+  uint32_t text = kNone;  // kToken, kNotOpened, kOtherFile: the text, in the collector's texts
+  // kOtherFile, found only beside the source: the name by which irtc, run in the base, reads
+  // that file, in the collector's texts; kNone when no directive can give one.
+  uint32_t nameFromBase = kNone;
 };
 
 // Where the compile takes its names from, told against the source's own folder. irtc opens
@@ -114,6 +117,9 @@ class FindingCollector final : public CompileObserver {
   std::string textWithTimes(const Finding& finding) const;
   // The label a finding on a label concerns; empty for the others.
   std::string_view labelOf(const Finding& finding) const;
+  // The name by which irtc, run in the base, reads the file that a kOtherFile finding found only
+  // beside the source; empty when there is none.
+  std::string_view nameFromBase(const Finding& finding) const;
 
  private:
   // What happened at a place: the kind of event and what it concerns (a label, or nothing).
@@ -178,8 +184,13 @@ class FindingCollector final : public CompileObserver {
   std::vector<Finding> findings_;
   std::vector<std::string> texts_;
   IncludeBase base_;
-  // The note for each name compared with the source's folder: its text, or kNone.
-  std::unordered_map<std::string, uint32_t> baseNotes_;
+  // The note for each name compared with the source's folder: its text and the name that reads
+  // the file beside the source, each in texts_ or kNone.
+  struct BaseNote {
+    uint32_t text = kNone;
+    uint32_t nameFromBase = kNone;
+  };
+  std::unordered_map<std::string, BaseNote> baseNotes_;
 };
 
 // Why a token is unrecognised, as a finding on it says.

@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/platform.h"
 #include "language/keyword_table.h"
+#include "platform/platform.h"
 
 namespace irtl {
 
@@ -84,8 +84,11 @@ inline constexpr size_t kLongestTokenBytes = 4;
 inline constexpr size_t kMostWordsInAToken = 128;
 
 struct TokenEvent {
-  SourcePosition at;   // its "["
-  uint64_t end = 0;    // after its "]", or after the last byte it took
+  SourcePosition at;  // its "["
+  uint64_t end = 0;   // after its "]", or after the last byte it took
+  // The output position where it stands, as a definition there would mark it: the display
+  // bytes that came before it (0 for a token that nothing before it gave a byte).
+  uint64_t position = 0;
   uint16_t depth = 0;  // of includes: 0 in the main input
   TokenTaken taken = TokenTaken::kEmpty;
   TokenProblem problem = TokenProblem::kNone;  // kUnrecognised: why
@@ -117,6 +120,16 @@ class CompileObserver {
   // them costs the compiler more: in that pass a token it has met before is read again rather
   // than given again from memory.
   virtual bool needsTokens() const { return false; }
+  // Asked of an observer that is told of every token, before each token of the first pass and
+  // before each buffer of text read between tokens, `position` the output position there (the
+  // display bytes given so far): whether it still needs the tokens. Once it says no, the rest of
+  // the run goes on as for an observer that needs neither tokens nor places, and costs what that
+  // costs: no more tokens are told, and the events that follow come with empty places. An
+  // observer that needs the places of every event says yes throughout.
+  virtual bool stillNeedsTokens(uint64_t position) {
+    (void)position;
+    return true;
+  }
   // `pass` is 1 for the sizing pass (or the single pass of console input), 2 for the writing pass;
   // `passes` is 2, or 1 when the input is read once (the console, a pipe).
   virtual void passStarted(int pass, int passes) { (void)pass, (void)passes; }
@@ -148,8 +161,9 @@ class CompileObserver {
   // Each token, with its words, once it is read and before what it gives: its bytes, its echo,
   // its directive (so the tokens of an included file come after the include's). Told in the
   // first pass, which meets every token (the writing pass meets the same again), and only to an
-  // observer that needs places and tokens; the label events of its words come before it. Its
-  // texts and words are views of the compiler's state, valid during the call only.
+  // observer that needs places and tokens, while it still needs them; the label events of its
+  // words come before it. Its texts and words are views of the compiler's state, valid during
+  // the call only.
   virtual void tokenTaken(const TokenEvent& token) { (void)token; }
   // Each warning as the compiler writes it, when it writes it (or would, when its messages are
   // not written): in every pass that meets its cause, never once a fatal error has ended the run.

@@ -240,7 +240,7 @@ struct CompilerState {
 
   TokenState token;
   // Off to check remembered tokens against a full scan, and while an observer is told of every
-  // token (the first pass).
+  // token (in the first pass, until it no longer needs them).
   bool rememberTokens = true;
   // On only to check the sizing pass's shortcut past the last label position against a count
   // of every byte; an observer that needs places always gets every byte counted.
@@ -253,8 +253,10 @@ struct CompilerState {
 
   // Listening, for tools that report on a source; nullptr for a plain compilation.
   CompileObserver* observer = nullptr;
-  bool tracksPlaces = false;  // the observer needs the places of what it is told
-  bool tellsTokens = false;   // it is told of every token of this pass, with its words' places
+  // The observer needs the places of what it is told; one told of every token needs them only
+  // while it needs the tokens.
+  bool tracksPlaces = false;
+  bool tellsTokens = false;  // it is told of every token of this pass, with its words' places
   FileTracking file;
   SourcePosition tokenPosition;  // of the current token, while places are tracked
   TokenPlaces places;

@@ -7,6 +7,7 @@
 #include "compiler/input_reader.h"
 #include "compiler/output_writer.h"
 #include "compiler/token_cache.h"
+#include "compiler/token_places.h"
 #include "compiler/token_scanner.h"
 #include "language/display_format.h"
 
@@ -415,6 +416,7 @@ void scanTokensOnly(CompilerState& state) {
 template <bool kSizing>
 void scanText(CompilerState& state) {
   TextOutput<kSizing> out(state);
+  // Taken again at each buffer: an observer may stop being told of every token.
   const TokenCache* tokens = rememberedTokens(state);
   // The pending run belongs to this invocation: an include runs the loop recursively.
   uint8_t runByte = 0;
@@ -426,9 +428,16 @@ void scanText(CompilerState& state) {
       scanTokensOnly(state);
       return;
     }
-    if (state.input.count == 0 && !refillInput(state)) {
-      if (runCount != 0) out.putRun(runByte, runCount);
-      break;
+    if (state.input.count == 0) [[unlikely]] {
+      // An observer told of every token is asked first whether it still needs them, so that
+      // what it no longer needs is not followed in the bytes read. One that stopped being told
+      // of them here, or at a token since the last buffer, has its tokens given from memory.
+      if (state.tellsTokens) stillTellsTokens(state, out.counted);
+      tokens = rememberedTokens(state);
+      if (!refillInput(state)) {
+        if (runCount != 0) out.putRun(runByte, runCount);
+        break;
+      }
     }
     const uint8_t* buffer = state.input.buffer;
     const size_t end = state.input.count;

@@ -2,6 +2,7 @@
 // file, and how the compiler took each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,74 @@ TEST(TokenEvents, ToldInTheFirstPassToAnObserverThatNeedsThem) {
     EXPECT_EQ(counter.told, places && tokens ? 3 : 0);
     EXPECT_EQ(counter.referencedAt,
               places ? (std::vector<uint64_t>{11, 11}) : (std::vector<uint64_t>{0, 0}));
+  }
+}
+
+// An observer told of every token is asked before each token and each buffer of text whether it
+// still needs them, with the output position there; once it says no it is told no more tokens,
+// and every later event, in both passes, comes with an empty place. The tokens it was told
+// carry their output positions. The display file and the messages stay those of a run that
+// nobody listens to.
+TEST(TokenEvents, AnObserverThatNoLongerNeedsTokensGetsNoMorePlaces) {
+  class UpTo final : public CompileObserver {
+   public:
+    bool needsTokens() const override { return true; }
+    bool stillNeedsTokens(uint64_t position) override {
+      asked.push_back(position);
+      return position < 3;
+    }
+    void passStarted(int pass, int) override { log += "pass " + std::to_string(pass) + ":"; }
+    void tokenTaken(const TokenEvent& token) override {
+      log += " T" + std::to_string(token.at.offset) + "@" + std::to_string(token.position);
+    }
+    void labelDefined(const SourcePosition& at, std::string_view name, uint64_t position,
+                      bool) override {
+      log += " D" + std::string(name) + placed(at) + "=" + std::to_string(position);
+    }
+    void labelReferenced(const SourcePosition& at, std::string_view name) override {
+      log += " R" + std::string(name) + placed(at);
+    }
+    void warningWritten(const SourcePosition& at, CompileWarning, std::string_view) override {
+      log += " W" + placed(at);
+    }
+    std::vector<uint64_t> asked;
+    std::string log;
+
+   private:
+    static std::string placed(const SourcePosition& at) {
+      return at.file.empty() && at.offset == 0 && at.line == 1 && at.column == 1
+                 ? ""
+                 : ":" + std::string(at.file) + ":" + std::to_string(at.offset);
+    }
+  };
+  const std::string source = "[comment a][/x][cls]A[comment mid]\nB[x][7 cls][/y]";
+  for (size_t readSize : {0, 1, 4}) {
+    SCOPED_TRACE(readSize);
+    Outcome runs[2];
+    UpTo observer;
+    for (bool observed : {false, true}) {
+      MemoryPlatform platform;
+      platform.limitReadSize(readSize);
+      platform.addFile(kInputName, source);
+      std::string_view tail = "in.irt out.bin";
+      const auto* bytes = reinterpret_cast<const uint8_t*>(tail.data());
+      int code = observed ? runCompiler(platform, bytes, tail.size(), observer)
+                          : runCompiler(platform, bytes, tail.size());
+      runs[observed] = outcomeOf(platform, code, kOutputName);
+    }
+    EXPECT_EQ(runs[1].output, runs[0].output);
+    EXPECT_EQ(runs[1].messages, runs[0].messages);
+    EXPECT_EQ(runs[0].output,
+              "\x0C"
+              "A\nB00000[7 cls]");
+    EXPECT_EQ(observer.log,
+              "pass 1: T0@0 Dx:in.irt:11=0 T11@0 T15@0 T21@2 Rx W Dy=16"
+              "pass 2: Dx=16 Rx W Dy=32");
+    // Asked no more once it has said no: at the "[" of [x], or where a buffer ends after the LF.
+    ASSERT_FALSE(observer.asked.empty());
+    EXPECT_EQ(observer.asked.back(), readSize == 0 ? 4u : 3u);
+    observer.asked.pop_back();
+    EXPECT_LT(*std::max_element(observer.asked.begin(), observer.asked.end()), 3u);
   }
 }
 

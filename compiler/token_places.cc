@@ -49,6 +49,7 @@ void tellToken(CompilerState& state, TokenTaken taken, uint64_t end, size_t toke
   TokenEvent event;
   event.at = state.tokenPosition;
   event.end = end;
+  event.position = state.output.byteCounter;
   event.depth = state.includeDepth;
   event.taken = taken;
   event.problem = token.problem;
@@ -63,6 +64,18 @@ void tellToken(CompilerState& state, TokenTaken taken, uint64_t end, size_t toke
   }
   event.words = state.places.words;
   state.observer->tokenTaken(event);
+}
+
+bool stillTellsTokens(CompilerState& state, uint64_t position) {
+  if (state.failed() || state.observer->stillNeedsTokens(position)) return true;
+  // From here on the run is one for an observer that needs neither: what was followed so far
+  // served only the places of the events, a token remembered from here on has no effect but its
+  // bytes, and the sizing pass may stop counting past the last label position.
+  state.tellsTokens = false;
+  state.tracksPlaces = false;
+  state.rememberTokens = state.places.rememberLater;
+  state.tokenPosition = SourcePosition{};
+  return false;
 }
 
 }  // namespace irtl::compiler

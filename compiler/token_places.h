@@ -35,6 +35,11 @@ void leaveWordUnfinished(CompilerState& state, size_t tokenLength);
 void tellToken(CompilerState& state, TokenTaken taken, uint64_t end, size_t tokenLength,
                const uint8_t* bytes = nullptr, size_t count = 0);
 
+// Asks the observer that is told of every token, at the output position `position`, between
+// tokens, whether it still needs them; once it does not, the rest of the run goes on as for an
+// observer that needs neither tokens nor places. Returns whether tokens are still told.
+bool stillTellsTokens(CompilerState& state, uint64_t position);
+
 // The file offset of the input buffer's byte at `index`.
 inline uint64_t fileOffsetAt(const CompilerState& state, size_t index) {
   return state.file.bufferStart + index;

@@ -217,9 +217,13 @@ void echoUnrecognised(CompilerState& state, size_t count) {
 namespace {
 
 // For an observer that needs places: kept apart, so that the form a plain compilation runs is
-// compiled as it is alone.
+// compiled as it is alone. An observer told of every token is asked first whether it still
+// needs them; one that no longer does gets this token as a plain compilation scans it.
 [[gnu::noinline]] ScanResult scanTokenWithPlaces(CompilerState& state) {
-  if (state.tellsTokens) return scanTokenAs<true>(state);
+  if (state.tellsTokens) {
+    if (stillTellsTokens(state, state.output.byteCounter)) return scanTokenAs<true>(state);
+    return scanTokenAs<false>(state);
+  }
   markTokenStart(state);
   return scanTokenAs<false>(state);
 }

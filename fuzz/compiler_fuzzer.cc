@@ -4,7 +4,8 @@
 // compile of the source, by name or held in memory, must give the same display file and
 // messages. Remembered tokens must give what a full scan gives, the sizing pass's shortcut past
 // the last label position what an exact count gives, and gathered writes what a write per block
-// gives, on a medium that fills up too.
+// gives, on a medium that fills up too. An observer that stops being told of every token
+// partway gives what one that never needed places gives.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -114,6 +115,96 @@ class PositionCheck final : public irtl::CompileObserver {
   const irtl::MemoryPlatform& files_;
 };
 
+// Every event but the tokens, a line each and without its place, for runs that follow places
+// for a while or not at all to be held to each other. A label definition's position counts only
+// where it fits: past that, a run that stops counting keeps whatever count it had. While
+// `places` is given, the events go to it to check their places; after an observer told of every
+// token has said it no longer needs them, and throughout for one that needs no places, every
+// place must be empty and no token may come.
+class EventLog final : public irtl::CompileObserver {
+ public:
+  // `saysNo`: the ask (from 0) at which the observer told of every token says it no longer needs
+  // them; kByPosition: the first one where something has been given, as irtlview's says.
+  static constexpr uint64_t kByPosition = UINT64_MAX - 1;
+  EventLog(PositionCheck* places, uint64_t saysNo) : places_(places), saysNo_(saysNo) {}
+
+  bool needsPlaces() const override { return places_ != nullptr; }
+  bool needsTokens() const override { return places_ != nullptr; }
+  bool stillNeedsTokens(uint64_t position) override {
+    if (places_ == nullptr) std::abort();
+    bool still = saysNo_ == kByPosition ? position == 0 : asked_++ != saysNo_;
+    if (!still) places_ = nullptr;
+    return still;
+  }
+  void passStarted(int pass, int passes) override {
+    add("pass " + std::to_string(pass) + "/" + std::to_string(passes));
+  }
+  void unrecognisedToken(const irtl::SourcePosition& at, irtl::TokenProblem problem,
+                         std::string_view text) override {
+    placed(at, &PositionCheck::unrecognisedToken, problem, text);
+    add("unrecognised " + std::to_string(static_cast<int>(problem)) + " " + std::string(text));
+  }
+  void fileNotOpened(const irtl::SourcePosition& at, std::string_view name,
+                     irtl::OpenProblem problem) override {
+    placed(at, &PositionCheck::fileNotOpened, name, problem);
+    add("not opened " + std::string(name) + " " + std::to_string(static_cast<int>(problem)));
+  }
+  void fileOpened(const irtl::SourcePosition& at, std::string_view name, const irtl::FileIdentity&,
+                  irtl::OpenedAs as) override {
+    if (as != irtl::OpenedAs::kSource) placed(at);
+    add("opened " + std::string(name) + " " + std::to_string(static_cast<int>(as)));
+  }
+  void labelDefined(const irtl::SourcePosition& at, std::string_view name, uint64_t position,
+                    bool fits) override {
+    placed(at, &PositionCheck::labelDefined, name, position, fits);
+    add("defined " + std::string(name) + " " + (fits ? std::to_string(position) : "-"));
+  }
+  void labelReferenced(const irtl::SourcePosition& at, std::string_view name) override {
+    placed(at, &PositionCheck::labelReferenced, name);
+    add("referenced " + std::string(name));
+  }
+  void labelMemoryExhausted(const irtl::SourcePosition& at) override {
+    placed(at);
+    add("no label memory");
+  }
+  void tokenTaken(const irtl::TokenEvent& token) override {
+    if (places_ == nullptr) std::abort();
+    places_->tokenTaken(token);
+  }
+  void warningWritten(const irtl::SourcePosition& at, irtl::CompileWarning warning,
+                      std::string_view line) override {
+    placed(at);
+    add("warning " + std::to_string(static_cast<int>(warning)) + " " + std::string(line));
+  }
+  void runFailed(std::string_view message) override { add("failed " + std::string(message)); }
+
+  const std::string& log() const { return log_; }
+
+ private:
+  void add(const std::string& line) { log_ += line + '\n'; }
+  // An event's place: checked while places are followed, empty after.
+  template <typename... Args, typename... Given>
+  void placed(const irtl::SourcePosition& at,
+              void (PositionCheck::*check)(const irtl::SourcePosition&, Args...), Given... given) {
+    if (places_ != nullptr) {
+      (places_->*check)(at, given...);
+    } else if (!at.file.empty() || at.offset != 0 || at.line != 1 || at.column != 1) {
+      std::abort();
+    }
+  }
+  // A place that only needs to be empty once places are no longer followed.
+  void placed(const irtl::SourcePosition& at) {
+    if (places_ == nullptr &&
+        (!at.file.empty() || at.offset != 0 || at.line != 1 || at.column != 1)) {
+      std::abort();
+    }
+  }
+  PositionCheck* places_;
+  uint64_t saysNo_;
+  uint64_t asked_ = 0;
+  std::string log_;
+};
+
 }  // namespace
 
 namespace {
@@ -185,6 +276,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (compileWatched(again, namedSource("main"), scanned).display != output ||
       again.stderrBytes() != platform.stderrBytes()) {
     std::abort();
+  }
+
+  // An observer told of every token that says, at any token or buffer of text, that it needs
+  // them no more gets the rest of the run as one that never needed places: the same bytes and
+  // messages, and the same events besides the tokens, also where the sizing pass stops counting
+  // at the last label position.
+  {
+    WatchSettings listened;
+    listened.exactSizing = false;
+    listened.startCount = size % 2 == 0 ? 0 : kFirstUnwritablePosition - size % 3000;
+    const uint64_t saysNo =
+        size % 4 == 0 ? EventLog::kByPosition : (size * 7 + pieces[0].size()) % 61;
+    std::string logs[2];
+    for (bool followed : {false, true}) {
+      MemoryPlatform files;
+      files.limitReadSize(followed ? 1 + size % 61 : 0);
+      addFiles(files, pieces);
+      PositionCheck check(files);
+      EventLog events(followed ? &check : nullptr, saysNo);
+      listened.observer = &events;
+      WatchedRun watched = compileWatched(files, namedSource("main"), listened);
+      if (watched.exitCode != 0) std::abort();
+      if (listened.startCount == 0 && watched.display != output) std::abort();
+      logs[followed] = watched.display + '\0' + files.stderrBytes() + '\0' + events.log();
+    }
+    if (logs[0] != logs[1]) std::abort();
   }
 
   // From position 100,000 on the sizing pass stops counting plain text. Started a little below

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "lsp/finding_fixes.h"
 #include "lsp/token_recorder.h"
 #include "toolkit/file_names.h"
 
@@ -184,7 +185,9 @@ Analysis analyse(Platform& platform, const SourceText& source, bool reportAll) {
     found.message = collector.textWithTimes(finding);
     found.label = collector.labelOf(finding);
     found.role = roleOf(finding.kind);
+    found.nameFromBase = collector.nameFromBase(finding);
   }
+  addFindingFixes(analysis, source.bytes);
   return analysis;
 }
 

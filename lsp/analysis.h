@@ -42,6 +42,25 @@ struct Finding {
   std::string message;  // as irtlcheck writes it after the severity
   std::string label;    // the label it concerns, if any
   LabelRole role = LabelRole::kAny;
+  // kOtherFile, found only beside the source: the name by which irtc, run in the base, reads
+  // that file; empty when no directive can give one.
+  std::string nameFromBase;
+};
+
+// A change to a file of the compile: the bytes from `start` to `end` become `text` (source
+// bytes).
+struct FileEdit {
+  uint64_t start = 0;
+  uint64_t end = 0;
+  std::string text;
+};
+
+// What mends a finding, in the file it stands in: whatever adds a finding whose mending it knows
+// adds this beside it, and the editor offers it as a quick fix.
+struct FindingFix {
+  uint32_t finding = 0;  // in Analysis::findings
+  std::string title;     // what the editor offers: "Change 'yelow' to 'yellow'"
+  std::vector<FileEdit> edits;
 };
 
 using LabelMap =
@@ -52,6 +71,7 @@ struct Analysis {
   std::vector<std::string> files;
   LabelMap labels;
   std::vector<Finding> findings;  // sorted by file and position
+  std::vector<FindingFix> fixes;  // in the order of their findings
   // The tokens of each file (by its place in `files`; none for a file read by no token), as the
   // compile read them: the source's own, and each included file's the first time it was read.
   std::vector<TokenIndex> tokens;

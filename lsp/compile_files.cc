@@ -46,6 +46,10 @@ bool readWholeFile(Platform& platform, const std::string& path, uint64_t limit,
 
 }  // namespace
 
+bool readSourceFile(Platform& platform, const std::string& path, std::string& bytes) {
+  return readWholeFile(platform, path, kMaxReadFile, bytes);
+}
+
 std::optional<uint64_t> fileSize(Platform& platform, const std::string& path) {
   OpenResult opened = openRegular(platform, path);
   if (!opened.ok()) return std::nullopt;

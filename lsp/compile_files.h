@@ -59,6 +59,10 @@ class CompileFiles {
 // none.
 std::string pathOfCompileFile(const Document& document, std::string_view name);
 
+// The whole regular file at `path`, read through the platform; false when it cannot be opened
+// or read, or is too large to be read for its places (16 MiB).
+bool readSourceFile(Platform& platform, const std::string& path, std::string& bytes);
+
 // The size of the regular file at `path`, opened through the platform; none when it cannot be
 // opened.
 std::optional<uint64_t> fileSize(Platform& platform, const std::string& path);

@@ -30,6 +30,8 @@ bool playsRole(const Analysis& analysis, const IndexedWord& word, const Finding&
   return true;
 }
 
+}  // namespace
+
 // A finding on a label stands on the label's word; any other on its whole token.
 FileRange findingRange(CompileFiles& files, const Analysis& analysis, const Finding& finding) {
   IndexedToken token;
@@ -43,6 +45,8 @@ FileRange findingRange(CompileFiles& files, const Analysis& analysis, const Find
   return {token.start, token.end};
 }
 
+namespace {
+
 void publish(Server& server, const std::string& uri, const Document* versioned, Json diagnostics) {
   Json params = Json::object();
   params["uri"] = uri;
@@ -53,6 +57,16 @@ void publish(Server& server, const std::string& uri, const Document* versioned, 
 
 }  // namespace
 
+Json diagnosticOf(CompileFiles& files, const Analysis& analysis, const Finding& finding) {
+  Json diagnostic = Json::object();
+  diagnostic["range"] =
+      files.rangeOf(finding.place.file, findingRange(files, analysis, finding), finding.place);
+  diagnostic["severity"] = severityOf(finding);
+  diagnostic["source"] = "irtlcheck";
+  diagnostic["message"] = finding.message;
+  return diagnostic;
+}
+
 void publishDiagnostics(Server& server, Document& document) {
   CompileFiles files(*server.platform, document);
   std::map<std::string, Json> byUri;
@@ -62,14 +76,8 @@ void publishDiagnostics(Server& server, Document& document) {
     std::string uri = files.uriOf(file);
     // A file open in the editor has diagnostics of its own compile.
     if (uri.empty() || (file != 0 && findDocument(server, uri) != nullptr)) continue;
-    Json diagnostic = Json::object();
-    diagnostic["range"] =
-        files.rangeOf(file, findingRange(files, document.analysis, finding), finding.place);
-    diagnostic["severity"] = severityOf(finding);
-    diagnostic["source"] = "irtlcheck";
-    diagnostic["message"] = finding.message;
     auto [entry, added] = byUri.try_emplace(uri, Json::array());
-    entry->second.push_back(std::move(diagnostic));
+    entry->second.push_back(diagnosticOf(files, document.analysis, finding));
   }
   publish(server, document.uri, &document, std::move(byUri[document.uri]));
   std::vector<std::string> published;

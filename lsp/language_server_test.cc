@@ -158,6 +158,61 @@ TEST(LanguageServer, ChecksADocumentThatIsNoFile) {
   EXPECT_TRUE(platform.stdoutBytes().ends_with(published)) << platform.stdoutBytes();
 }
 
+// The requests of the editing helpers, with parameters that name no open document or no place,
+// get InvalidParams with what they lack, and the server goes on; a workspace symbol query may
+// be left out.
+TEST(LanguageServer, HelpersTellWhatTheirParametersLack) {
+  struct Asked {
+    const char* method;
+    const char* params;
+    const char* reply;
+  };
+  const Asked asked[] = {
+      {"textDocument/codeAction", R"({})",
+       R"("error":{"code":-32602,"message":"no textDocument.uri"})"},
+      {"textDocument/codeAction", R"({"textDocument":{"uri":"untitled:a"}})",
+       R"("error":{"code":-32602,"message":"textDocument.uri and range are needed"})"},
+      {"textDocument/prepareRename", R"({"textDocument":{"uri":"untitled:a"}})",
+       R"("error":{"code":-32602,"message":"textDocument.uri and position are needed"})"},
+      {"textDocument/rename",
+       R"({"textDocument":{"uri":"untitled:a"},"position":{"line":0,"character":1}})",
+       R"("error":{"code":-32602,"message":"textDocument.uri, position and newName are needed"})"},
+      {"textDocument/rename",
+       R"({"textDocument":{"uri":"untitled:b"},"position":{"line":0,"character":1},"newName":"x"})",
+       R"("error":{"code":-32602,"message":"the document is not open: untitled:b"})"},
+      {"textDocument/documentColor", R"({"textDocument":{"uri":"untitled:b"}})",
+       R"("error":{"code":-32602,"message":"the document is not open: untitled:b"})"},
+      {"textDocument/colorPresentation", R"({"textDocument":{"uri":"untitled:a"},"color":{}})",
+       R"("error":{"code":-32602,"message":"textDocument.uri, color and range are needed"})"},
+      {"textDocument/semanticTokens/full", R"({})",
+       R"("error":{"code":-32602,"message":"no textDocument.uri"})"},
+      {"textDocument/semanticTokens/range", R"({"textDocument":{"uri":"untitled:a"}})",
+       R"("error":{"code":-32602,"message":"textDocument.uri and range are needed"})"},
+      {"textDocument/inlayHint", R"({"textDocument":{"uri":"untitled:a"},"range":{"start":{}}})",
+       R"("error":{"code":-32602,"message":"textDocument.uri and range are needed"})"},
+      {"workspace/symbol", R"({})",
+       R"("result":[{"name":"x","kind":14,"location":{"uri":"untitled:a","range":{"start":)"
+       R"({"line":0,"character":2},"end":{"line":0,"character":3}}}}])"},
+  };
+  std::string input =
+      kInitialize +
+      frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)"
+            R"({"uri":"untitled:a","languageId":"irtl","version":1,"text":"[/x]"}}})");
+  std::string expected;
+  int id = 10;
+  for (const Asked& each : asked) {
+    std::string number = std::to_string(id++);
+    input += frame(R"({"jsonrpc":"2.0","id":)" + number + R"(,"method":")" + each.method +
+                   R"(","params":)" + each.params + "}");
+    expected += frame(R"({"jsonrpc":"2.0","id":)" + number + "," + each.reply + "}");
+  }
+  MemoryPlatform platform;
+  serve(platform, input + kShutdown + kExit);
+  EXPECT_TRUE(platform.stdoutBytes().ends_with(expected +
+                                               frame(R"({"jsonrpc":"2.0","id":2,"result":null})")))
+      << platform.stdoutBytes();
+}
+
 // Label memory that cannot be had is irtlcheck's error, at the first label.
 TEST(LanguageServer, LabelMemoryThatRunsOutIsAnError) {
   MemoryPlatform platform;

@@ -20,6 +20,7 @@ enum ErrorCode : int {
   kInvalidParams = -32602,
   kInternalError = -32603,
   kServerNotInitialized = -32002,
+  kRequestFailed = -32803,  // the request was understood, and cannot be done: the message says why
 };
 
 // The answer to a request: a result, or an error with its code and message.

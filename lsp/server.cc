@@ -38,6 +38,7 @@ Json capabilities() {
   result["referencesProvider"] = true;
   result["documentSymbolProvider"] = true;
   result["executeCommandProvider"] = std::move(commands);
+  addFeatureCapabilities(result);
   return result;
 }
 
@@ -113,6 +114,7 @@ void openDocument(Server& server, const Json& params) {
     log(server, "textDocument/didOpen without textDocument.uri, .text or .version");
     return;
   }
+  server.seen.insert(uri);
   auto& slot = server.documents[uri];
   if (slot != nullptr) withdrawDiagnostics(server, *slot);
   slot = std::make_unique<Document>();
@@ -209,6 +211,15 @@ constexpr Route kRequests[] = {
     {"textDocument/references", references},
     {"textDocument/documentSymbol", documentSymbols},
     {"workspace/executeCommand", executeCommand},
+    {"textDocument/codeAction", codeActions},
+    {"textDocument/prepareRename", prepareRename},
+    {"textDocument/rename", rename},
+    {"textDocument/documentColor", documentColours},
+    {"textDocument/colorPresentation", colourPresentations},
+    {"textDocument/semanticTokens/full", semanticTokens},
+    {"textDocument/semanticTokens/range", semanticTokensInRange},
+    {"textDocument/inlayHint", inlayHints},
+    {"workspace/symbol", workspaceSymbols},
 };
 
 void request(Server& server, const Json& id, std::string_view method, const Json& params) {

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,10 @@ struct Server {
   std::string baseDirectory;
   Phase phase = Phase::kWaiting;
   std::map<std::string, std::unique_ptr<Document>, std::less<>> documents;
-  bool exited = false;              // the exit notification came
-  bool writeFailed = false;         // a message could not be written: nobody reads any more
-  Reason writeFailure = kNoReason;  // why
+  std::set<std::string, std::less<>> seen;  // the URIs of every document ever opened
+  bool exited = false;                      // the exit notification came
+  bool writeFailed = false;                 // a message could not be written: nobody reads any more
+  Reason writeFailure = kNoReason;          // why
 };
 
 // Takes one message body: answers it, or acts on it, or replies with the error it deserves.

@@ -99,7 +99,13 @@ TEST_F(Session, AnEditingSession) {
          R"("textDocumentSync":{"openClose":true,"change":2,"save":{}},"hoverProvider":true,)"
          R"("completionProvider":{"triggerCharacters":["["]},"definitionProvider":true,)"
          R"("referencesProvider":true,"documentSymbolProvider":true,)"
-         R"("executeCommandProvider":{"commands":["irtl.preview"]}},)"
+         R"("executeCommandProvider":{"commands":["irtl.preview"]},)"
+         R"("codeActionProvider":{"codeActionKinds":["quickfix"]},)"
+         R"("renameProvider":{"prepareProvider":true},"colorProvider":true,)"
+         R"("semanticTokensProvider":{"legend":{"tokenTypes":["keyword","enumMember","number",)"
+         R"("variable","macro","string","comment","unrecognised"],)"
+         R"("tokenModifiers":["definition"]},"range":true,"full":true},"inlayHintProvider":true,)"
+         R"("workspaceSymbolProvider":true},)"
          R"("serverInfo":{"name":"irtl-lsp","version":")" IRTL_VERSION R"("}}})");
   server_->send(R"({"jsonrpc":"2.0","method":"initialized","params":{}})");
 
@@ -203,6 +209,87 @@ TEST_F(Session, AnEditingSession) {
   server_->send(R"({"jsonrpc":"2.0","method":"exit"})");
   EXPECT_EQ(server_->finish(), 0);
   EXPECT_TRUE(server_->nothingMore());
+}
+
+// Quick fixes, a rename, colours, semantic tokens, inlay hints and workspace symbols, over a
+// source that includes another file.
+TEST_F(Session, FixesRenamesColoursTokensHintsAndSymbols) {
+  // Line 0: [cls] 0-5, [yelow] 5-12. Line 1: [/start] 0-8, [include part.irt] 8-26,
+  // [goto help] 26-37, [white on blue] 37-52. part.irt: [/help] 0-7, Help, [start] 11-18.
+  // The bytes: 0C, ?????, CR LF, then start and help at 8.
+  const std::string source = "[cls][yelow]\r\n[/start][include part.irt][goto help][white on blue]";
+  writeFile(path("main.irt"), source);
+  writeFile(path("part.irt"), "[/help]Help[start]");
+  initialize();
+  server_->send(filledIn(
+      R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"@MAIN@",)"
+      R"("languageId":"irtl","version":1,"text":)" +
+      nlohmann::json(source).dump() + "}}}"));
+  EXPECT_NE(server_->receive().find("publishDiagnostics"), std::string::npos);
+  const std::string document = R"("textDocument":{"uri":"@MAIN@"})";
+
+  exchange(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/codeAction","params":{)" + document +
+               R"(,"range":{"start":{"line":0,"character":8},"end":{"line":0,"character":8}},)"
+               R"("context":{"diagnostics":[]}}})",
+           R"({"jsonrpc":"2.0","id":2,"result":[{"title":"Change 'yelow' to 'yellow'",)"
+           R"("kind":"quickfix","diagnostics":[{"range":{"start":{"line":0,"character":6},)"
+           R"("end":{"line":0,"character":11}},"severity":3,"source":"irtlcheck",)"
+           R"("message":"'yelow' is no keyword and becomes a label; did you mean 'yellow'?"}],)"
+           R"("isPreferred":true,"edit":{"changes":{"@MAIN@":[{"range":{"start":{"line":0,)"
+           R"("character":6},"end":{"line":0,"character":11}},"newText":"yellow"}]}}}]})");
+  exchange(R"({"jsonrpc":"2.0","id":3,"method":"textDocument/prepareRename","params":{)" +
+               document + R"(,"position":{"line":1,"character":3}}})",
+           R"({"jsonrpc":"2.0","id":3,"result":{"range":{"start":{"line":1,"character":2},)"
+           R"("end":{"line":1,"character":7}},"placeholder":"start"}})");
+  exchange(R"({"jsonrpc":"2.0","id":4,"method":"textDocument/rename","params":{)" + document +
+               R"(,"position":{"line":1,"character":33},"newName":"aid"}})",
+           R"({"jsonrpc":"2.0","id":4,"result":{"changes":{"@MAIN@":[{"range":{"start":)"
+           R"({"line":1,"character":32},"end":{"line":1,"character":36}},"newText":"aid"}],)"
+           R"("@PART@":[{"range":{"start":{"line":0,"character":2},"end":{"line":0,)"
+           R"("character":6}},"newText":"aid"}]}}})");
+  exchange(R"({"jsonrpc":"2.0","id":5,"method":"textDocument/rename","params":{)" + document +
+               R"(,"position":{"line":1,"character":33},"newName":"start"}})",
+           R"({"jsonrpc":"2.0","id":5,"error":{"code":-32803,)"
+           R"("message":"'start' is already a label"}})");
+  // White is 255,255,255; blue 0,0,170.
+  exchange(R"({"jsonrpc":"2.0","id":6,"method":"textDocument/documentColor","params":{)" +
+               document + "}}",
+           R"({"jsonrpc":"2.0","id":6,"result":[{"range":{"start":{"line":1,"character":38},)"
+           R"("end":{"line":1,"character":43}},"color":{"red":1.0,"green":1.0,"blue":1.0,)"
+           R"("alpha":1.0}},{"range":{"start":{"line":1,"character":47},"end":{"line":1,)"
+           R"("character":51}},"color":{"red":0.0,"green":0.0,"blue":0.6666666666666666,)"
+           R"("alpha":1.0}}]})");
+  exchange(R"({"jsonrpc":"2.0","id":7,"method":"textDocument/colorPresentation","params":{)" +
+               document +
+               R"(,"color":{"red":1,"green":0.95,"blue":0.4,"alpha":1},"range":{"start":)"
+               R"({"line":1,"character":38},"end":{"line":1,"character":43}}}})",
+           R"({"jsonrpc":"2.0","id":7,"result":[{"label":"yellow","textEdit":{"range":{"start":)"
+           R"({"line":1,"character":38},"end":{"line":1,"character":43}},"newText":"yellow"}}]})");
+  // cls, yelow; start (defined), include, part.irt, goto, help, white, on, blue.
+  exchange(R"({"jsonrpc":"2.0","id":8,"method":"textDocument/semanticTokens/full","params":{)" +
+               document + "}}",
+           R"({"jsonrpc":"2.0","id":8,"result":{"data":[0,1,3,0,0,0,5,5,3,0,)"
+           R"(1,2,5,3,1,0,7,7,4,0,0,8,8,5,0,0,10,4,0,0,0,5,4,3,0,0,6,5,1,0,0,6,2,0,0,)"
+           R"(0,3,4,1,0]}})");
+  // yelow writes ?????; part.irt has 18 bytes; help is 00008.
+  exchange(
+      R"({"jsonrpc":"2.0","id":9,"method":"textDocument/inlayHint","params":{)" + document +
+          R"(,"range":{"start":{"line":0,"character":0},"end":{"line":2,"character":0}}}})",
+      R"({"jsonrpc":"2.0","id":9,"result":[{"position":{"line":0,"character":11},)"
+      R"("label":"?????","tooltip":"the five bytes the reference writes","paddingLeft":true},)"
+      R"({"position":{"line":1,"character":26},"label":"18 bytes","tooltip":)"
+      R"("the size of the file","paddingLeft":true},{"position":{"line":1,"character":36},)"
+      R"("label":"00008","tooltip":"the five bytes the reference writes","paddingLeft":true}]})");
+  exchange(R"({"jsonrpc":"2.0","id":10,"method":"workspace/symbol","params":{"query":""}})",
+           R"({"jsonrpc":"2.0","id":10,"result":[{"name":"help","kind":14,"location":)"
+           R"({"uri":"@PART@","range":{"start":{"line":0,"character":2},"end":{"line":0,)"
+           R"("character":6}}}},{"name":"start","kind":14,"location":{"uri":"@MAIN@","range":)"
+           R"({"start":{"line":1,"character":2},"end":{"line":1,"character":7}}}}]})");
+
+  expect(R"({"jsonrpc":"2.0","id":11,"method":"shutdown"})",
+         R"({"jsonrpc":"2.0","id":11,"result":null})");
+  server_->send(R"({"jsonrpc":"2.0","method":"exit"})");
+  EXPECT_EQ(server_->finish(), 0);
 }
 
 // The preview shows every page as irtlview --text does: the screen at each pause, each after
@@ -350,6 +437,87 @@ TEST_F(Includes, AreReadFromTheBaseTheSettingsGive) {
       diagnostics(R"({"range":{"start":{"line":0,"character":19},"end":{"line":0,"character":34}},)"
                   R"("severity":2,"source":"irtlcheck",)"
                   R"("message":"cannot open include or copy file 'foot.txt'"})"));
+}
+
+// The include of a file found only beside the source offers to name it as irtc, run in the
+// base, reads it: src/items.irt. With that name irtc reads it, and the hint says where irtc
+// looks, since the source's folder holds no src/items.irt.
+TEST_F(Includes, OfferToNameTheFileBesideTheSourceFromTheBase) {
+  initialize();
+  open();
+  exchange("", diagnostics(kHints));
+  const std::string main = uri("src/main.irt");
+  exchange(
+      R"({"jsonrpc":"2.0","id":2,"method":"textDocument/codeAction","params":{"textDocument":)"
+      R"({"uri":")" +
+          main +
+          R"("},"range":{"start":{"line":0,"character":2},"end":{"line":0,"character":2}},)"
+          R"("context":{"diagnostics":[]}}})",
+      R"({"jsonrpc":"2.0","id":2,"result":[{"title":"Change 'items.irt' to 'src/items.irt', )"
+      R"(the file beside the source","kind":"quickfix","diagnostics":[{"range":{"start":)"
+      R"({"line":0,"character":0},"end":{"line":0,"character":19}},"severity":4,)"
+      R"("source":"irtlcheck","message":"'items.irt' is found beside the source, but irtc, run )"
+      R"(in @DIR@, reads @DIR@/items.irt, which does not exist"}],"isPreferred":true,)"
+      R"("edit":{"changes":{")" +
+          main +
+          R"(":[{"range":{"start":{"line":0,"character":9},"end":{"line":0,)"
+          R"("character":18}},"newText":"src/items.irt"}]}}}]})");
+  // Applied: the tokens stand at 0 to 23, 23 to 38 and 38 to 56.
+  exchange(
+      R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":")" +
+          main +
+          R"(","version":2},"contentChanges":[{"range":{"start":{"line":0,"character":9},)"
+          R"("end":{"line":0,"character":18}},"text":"src/items.irt"}]}})",
+      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":")" + main +
+          R"(","version":2,"diagnostics":[)"
+          R"({"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":23}},)"
+          R"("severity":4,"source":"irtlcheck","message":"irtc, run in @DIR@, reads )"
+          R"(@DIR@/src/items.irt; there is no 'src/items.irt' beside the source"},)"
+          R"({"range":{"start":{"line":0,"character":23},"end":{"line":0,"character":38}},)"
+          R"("severity":4,"source":"irtlcheck","message":"irtc, run in @DIR@, reads )"
+          R"(@DIR@/foot.txt; there is no 'foot.txt' beside the source"},)"
+          R"({"range":{"start":{"line":0,"character":38},"end":{"line":0,"character":56}},)"
+          R"("severity":4,"source":"irtlcheck","message":"'both.irt' beside the source differs )"
+          R"(from @DIR@/both.irt, which irtc, run in @DIR@, reads"}]}})");
+  // "1 News", F, B, S.
+  exchange(preview(3), R"({"jsonrpc":"2.0","id":3,"result":{"size":9,"text":"1 NewsFBS\n"}})");
+}
+
+// From a base beside the source's folder the name goes up from the base: ../src/items.irt,
+// which the system opens as the file beside the source; then the two agree, and no hint is
+// left on it.
+TEST_F(Includes, OfferToNameTheFileFromABaseBesideTheSourcesFolder) {
+  ASSERT_EQ(mkdir(path("bbs").c_str(), 0755), 0);
+  server_->send(
+      R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"processId":null,)"
+      R"("rootUri":null,"capabilities":{},"initializationOptions":{"irtl":{"baseDirectory":"bbs"}}}})");
+  EXPECT_NE(server_->receive().find(R"("id":1,"result":{"capabilities")"), std::string::npos);
+  open();
+  server_->receive();  // the diagnostics
+  const std::string main = uri("src/main.irt");
+  std::string offered = filledIn(
+      R"({"jsonrpc":"2.0","id":2,"method":"textDocument/codeAction","params":{"textDocument":)"
+      R"({"uri":")" +
+      main +
+      R"("},"range":{"start":{"line":0,"character":2},"end":{"line":0,"character":2}},)"
+      R"("context":{"diagnostics":[]}}})");
+  server_->send(offered);
+  nlohmann::json reply = nlohmann::json::parse(server_->receive());
+  ASSERT_EQ(reply["result"].size(), 1u) << reply.dump();
+  EXPECT_EQ(reply["result"][0]["title"],
+            "Change 'items.irt' to '../src/items.irt', the file beside the source");
+  nlohmann::json edit = {
+      {"range",
+       {{"start", {{"line", 0}, {"character", 9}}}, {"end", {{"line", 0}, {"character", 18}}}}},
+      {"newText", "../src/items.irt"}};
+  EXPECT_EQ(reply["result"][0]["edit"]["changes"][main], nlohmann::json::array({edit}));
+  server_->send(
+      R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":")" +
+      main +
+      R"(","version":2},"contentChanges":[{"range":{"start":{"line":0,"character":9},)"
+      R"("end":{"line":0,"character":18}},"text":"../src/items.irt"}]}})");
+  std::string published = server_->receive();
+  EXPECT_EQ(published.find("items.irt"), std::string::npos) << published;
 }
 
 // Messages that are not what they should be get the protocol's error replies, and the server

@@ -220,6 +220,12 @@ bool TokenIndex::tokenStartingAt(uint64_t offset, IndexedToken& token) const {
   return lastFrom(offset, token) && token.start == offset;
 }
 
+TokenIndex::Reader::Reader(const TokenIndex& index, uint64_t from) : index_(index) {
+  auto run = std::upper_bound(index.runs_.begin(), index.runs_.end(), from,
+                              [](uint64_t at, const Run& r) { return at < r.start; });
+  if (run != index.runs_.begin()) read_ = static_cast<size_t>(run - index.runs_.begin() - 1) * kRun;
+}
+
 bool TokenIndex::Reader::next(IndexedToken& token) {
   if (read_ == index_.count_) return false;
   const Run& run = index_.runs_[read_ / kRun];

@@ -75,10 +75,12 @@ class TokenIndex {
   // The token whose "[" stands at `offset`, or false.
   bool tokenStartingAt(uint64_t offset, IndexedToken& token) const;
 
-  // Reads the tokens in order.
+  // Reads the tokens in order: all of them, or from a few before the last that starts at or
+  // before `from` (those of its run).
   class Reader {
    public:
     explicit Reader(const TokenIndex& index) : index_(index) {}
+    Reader(const TokenIndex& index, uint64_t from);
     bool next(IndexedToken& token);
 
    private:

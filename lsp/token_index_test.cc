@@ -156,6 +156,19 @@ TEST(TokenIndex, EveryPlaceFindsTheTokenTheCompilerToldOf) {
     expectSame(token, each);
   }
   EXPECT_FALSE(reader.next(token));
+  // A reader from a place starts with the run of the last token that starts at or before it
+  // (the first token, before any), and reads on to the end.
+  for (uint64_t offset :
+       {uint64_t{0}, told[40].start, told[40].start + 1, told[100].end, uint64_t{source.size()}}) {
+    size_t last = 0;
+    while (last + 1 < told.size() && told[last + 1].start <= offset) ++last;
+    TokenIndex::Reader from(index, offset);
+    for (size_t i = last / TokenIndex::kRun * TokenIndex::kRun; i < told.size(); ++i) {
+      ASSERT_TRUE(from.next(token)) << "from " << offset;
+      expectSame(token, told[i]);
+    }
+    EXPECT_FALSE(from.next(token));
+  }
 }
 
 // An included file's tokens are kept once, from its first reading, in the file's own index.

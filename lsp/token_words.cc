@@ -14,6 +14,16 @@ std::string wordText(std::string_view bytes, const IndexedWord& word) {
   return text;
 }
 
+uint64_t storedLength(std::string_view bytes, uint64_t start, uint64_t end) {
+  uint64_t length = 0;
+  for (uint64_t at = start; at < end && at < bytes.size(); ++at) length += bytes[at] != '\n';
+  return length;
+}
+
+uint64_t storedTokenLength(std::string_view bytes, const IndexedToken& token) {
+  return storedLength(bytes, token.start + 1, token.openEnded() ? token.end : token.end - 1);
+}
+
 const std::string& labelOf(const Analysis& analysis, const IndexedWord& word) {
   static const std::string kNone;
   return word.label < analysis.wordLabels.size() ? analysis.wordLabels[word.label]->first : kNone;

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr const char* kZlibFile = "libz.so.1";
-
 std::string base64(std::string_view bytes) {
   static constexpr char kDigits[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -43,7 +41,7 @@ bool fail(irtl::Platform& platform, std::string_view message) {
 
 template <typename Function>
 bool findZlib(irtl::Platform& platform, const char* name, Function*& function) {
-  function = reinterpret_cast<Function*>(platform.librarySymbol(kZlibFile, name));
+  function = reinterpret_cast<Function*>(platform.librarySymbol(irtl::picture::kZlibFile, name));
   return function != nullptr;
 }
 
@@ -78,7 +76,8 @@ bool make(irtl::Platform& platform, std::string_view name) {
   if (!findZlib(platform, "uncompress", uncompress) ||
       !findZlib(platform, "compress2", deflate.compress) ||
       !findZlib(platform, "compressBound", deflate.bound)) {
-    return fail(platform, std::string("cannot load ") + kZlibFile + " (Debian's zlib1g)");
+    return fail(platform,
+                std::string("cannot load ") + irtl::picture::kZlibFile + " (Debian's zlib1g)");
   }
   irtl::screen::StringSink png;
   if (irtl::picture::drawGlyphs(library, png) != irtl::picture::Drawn::kDrawn) {

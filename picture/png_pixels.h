@@ -23,6 +23,9 @@ struct PngImage {
   }
 };
 
+// zlib's library file, as Debian's zlib1g installs it.
+inline constexpr const char* kZlibFile = "libz.so.1";
+
 // zlib's uncompress: 0 when `source` inflates into `destination`, `*length` then its size.
 using Uncompress = int (*)(unsigned char* destination, unsigned long* length,
                            const unsigned char* source, unsigned long sourceLength);

@@ -287,6 +287,7 @@ WriteResult MemoryPlatform::write(Handle handle, const uint8_t* data, size_t siz
     open.position += count;
   } else {
     bytes->append(reinterpret_cast<const char*>(data), count);
+    if (handle == kStdoutHandle && count != 0) stdoutWrites_.push_back({clock_, bytes->size()});
   }
   written += count;
   return {count, false, reason};
@@ -378,6 +379,17 @@ KeyResult MemoryPlatform::readKey() {
   uint8_t key = static_cast<uint8_t>(keys_[0]);
   keys_.erase(0, 1);
   return {true, key};
+}
+
+KeyResult MemoryPlatform::waitUntil(uint64_t deadline, bool forKey) {
+  if (forKey && !timedKeys_.empty() && timedKeys_.front().micros <= deadline) {
+    TimedKey pressed = timedKeys_.front();
+    timedKeys_.pop_front();
+    clock_ = std::max(clock_, pressed.micros);
+    return {true, pressed.key};
+  }
+  clock_ = std::max(clock_, deadline);
+  return {};
 }
 
 DoneResult MemoryPlatform::watchFile(const uint8_t* name, size_t length) {

@@ -90,6 +90,18 @@ class MemoryPlatform final : public Platform {
   void setEnvironment(const std::string& name, std::string value) { environment_[name] = value; }
   // Keys pressed, in order; once they are used up, readKey fails.
   void pressKeys(std::string keys) { keys_.append(keys); }
+  // The clock stands still but for the waits, each of which moves it on to its deadline, or to
+  // the time of the key that ends it. A key pressed when the clock reads `micros`, for the
+  // waits that take keys (readKey takes only the keys of pressKeys); one pressed while no such
+  // wait was on ends the next at once.
+  void pressKeyAt(uint64_t micros, uint8_t key) { timedKeys_.push_back({micros, key}); }
+  // Each write to the standard output with the clock's reading when it was made: the bytes
+  // written by then in all, counted from the first.
+  struct TimedWrite {
+    uint64_t micros = 0;
+    size_t writtenBy = 0;
+  };
+  const std::vector<TimedWrite>& stdoutWrites() const { return stdoutWrites_; }
   // What happens while the program waits for a change: each wait runs the next of these and
   // reports a change; once they are used up, the wait reports the end of the watch.
   void addChange(std::function<void(MemoryPlatform&)> change) {
@@ -128,6 +140,8 @@ class MemoryPlatform final : public Platform {
   bool isTerminal(Handle handle) override { return terminals_.count(handle) != 0; }
   bool environmentVariable(std::string_view name, std::string& value) override;
   KeyResult readKey() override;
+  uint64_t monotonicMicroseconds() override { return clock_; }
+  KeyResult waitUntil(uint64_t deadline, bool forKey) override;
   DoneResult watchFile(const uint8_t* name, size_t length) override;
   WatchResult waitForChange() override;
   uint32_t today() override { return 20261222; }
@@ -203,6 +217,13 @@ class MemoryPlatform final : public Platform {
   std::set<Handle> terminals_;
   std::map<std::string, std::string> environment_;
   std::string keys_;
+  struct TimedKey {
+    uint64_t micros = 0;
+    uint8_t key = 0;
+  };
+  std::deque<TimedKey> timedKeys_;  // in the order they were pressed
+  uint64_t clock_ = 0;
+  std::vector<TimedWrite> stdoutWrites_;
   std::deque<std::function<void(MemoryPlatform&)>> changes_;
   std::set<std::string> watched_;
   std::map<std::string, Reason> watchFaults_;

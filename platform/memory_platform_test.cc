@@ -242,3 +242,51 @@ TEST(MemoryPlatform, TheStandardInputSeeksOnlyWhenRedirectedFromAFile) {
 
 }  // namespace
 }  // namespace irtl
+
+namespace irtl {
+namespace {
+
+TEST(MemoryPlatform, TheClockMovesOnlyByWaitsAndKeysEndTheWaitsThatTakeThem) {
+  MemoryPlatform platform;
+  EXPECT_EQ(platform.monotonicMicroseconds(), 0u);
+  EXPECT_FALSE(platform.waitUntil(250, false).ok);
+  EXPECT_EQ(platform.monotonicMicroseconds(), 250u);
+  // A deadline that has passed neither waits nor turns the clock back.
+  EXPECT_FALSE(platform.waitUntil(100, true).ok);
+  EXPECT_EQ(platform.monotonicMicroseconds(), 250u);
+
+  platform.pressKeyAt(1000, 'x');
+  platform.pressKeyAt(5000, 'q');
+  // A wait without keys leaves them for the next that takes one.
+  EXPECT_FALSE(platform.waitUntil(1500, false).ok);
+  KeyResult late = platform.waitUntil(2000, true);
+  EXPECT_TRUE(late.ok);
+  EXPECT_EQ(late.key, 'x');
+  EXPECT_EQ(platform.monotonicMicroseconds(), 1500u) << "pressed before the wait: at once";
+  EXPECT_FALSE(platform.waitUntil(4000, true).ok) << "the next key comes after the deadline";
+  EXPECT_EQ(platform.monotonicMicroseconds(), 4000u);
+  KeyResult q = platform.waitUntil(9000, true);
+  EXPECT_TRUE(q.ok);
+  EXPECT_EQ(q.key, 'q');
+  EXPECT_EQ(platform.monotonicMicroseconds(), 5000u) << "the key ends the wait when pressed";
+  // The untimed keys are readKey's alone.
+  platform.pressKeys("k");
+  EXPECT_FALSE(platform.waitUntil(6000, true).ok);
+  EXPECT_EQ(platform.readKey().key, 'k');
+}
+
+TEST(MemoryPlatform, WritesToTheStandardOutputAreTimed) {
+  MemoryPlatform platform;
+  platform.write(kStdoutHandle, bytesOf("ab"), 2);
+  platform.waitUntil(70, false);
+  platform.write(kStdoutHandle, bytesOf("cde"), 3);
+  platform.write(kStderrHandle, bytesOf("e"), 1);
+  ASSERT_EQ(platform.stdoutWrites().size(), 2u);
+  EXPECT_EQ(platform.stdoutWrites()[0].micros, 0u);
+  EXPECT_EQ(platform.stdoutWrites()[0].writtenBy, 2u);
+  EXPECT_EQ(platform.stdoutWrites()[1].micros, 70u);
+  EXPECT_EQ(platform.stdoutWrites()[1].writtenBy, 5u);
+}
+
+}  // namespace
+}  // namespace irtl

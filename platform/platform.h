@@ -207,6 +207,14 @@ class Platform {
   // Waits for one key at the terminal of the standard input, taken as it is pressed and not
   // echoed.
   virtual KeyResult readKey() { return {}; }
+  // A clock for pacing output: microseconds that only ever move forward, counted from any
+  // start (not the time of day); it stands at 0 on a platform that has none.
+  virtual uint64_t monotonicMicroseconds() { return 0; }
+  // Waits until monotonicMicroseconds() reaches `deadline`, or returns at once when it has.
+  // With `forKey`, a key pressed at the terminal of the standard input ends the wait early and
+  // is given back as readKey gives it; without a key before the deadline (or with no terminal
+  // to take one from) the result is not ok.
+  virtual KeyResult waitUntil(uint64_t /*deadline*/, bool /*forKey*/) { return {}; }
   // The address of `symbol` in the shared library of the file name `library`, loaded at the
   // first use and kept; nullptr when either cannot be had.
   virtual void* librarySymbol(const char* /*library*/, const char* /*symbol*/) { return nullptr; }

@@ -1,9 +1,11 @@
-// The real platform's terminal, environment, keyboard, shared libraries, file watches,
+// The real platform's terminal, environment, keyboard, clock, shared libraries, file watches,
 // calendar and current directory.
 #include <dlfcn.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,11 +52,31 @@ bool setTerminal(const termios& settings, bool waiting) {
   return set;
 }
 
-}  // namespace
+// Microseconds on the monotonic clock.
+uint64_t monotonicNow() {
+  timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+}
 
-KeyResult PosixPlatform::readKey() {
+// Sleeps until the monotonic clock reaches `deadline` (microseconds).
+void sleepUntil(uint64_t deadline) {
+  timespec until;
+  until.tv_sec = static_cast<time_t>(deadline / 1000000u);
+  until.tv_nsec = static_cast<long>(deadline % 1000000u) * 1000;
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+// One key from the terminal of the standard input, taken as it is pressed and not echoed; with
+// `timed`, only until the monotonic clock reaches `deadline`. Not ok without a terminal (then a
+// timed wait still waits out its time), at the input's end, or when the deadline came first.
+KeyResult takeKey(bool timed, uint64_t deadline) {
   termios saved;
-  if (::tcgetattr(kStdinHandle, &saved) != 0) return {};
+  if (::tcgetattr(kStdinHandle, &saved) != 0) {
+    if (timed) sleepUntil(deadline);
+    return {};
+  }
   // One key at a time, not echoed; Ctrl-C comes as its byte, so that the terminal is always
   // given its settings back.
   termios raw = saved;
@@ -62,17 +84,60 @@ KeyResult PosixPlatform::readKey() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   settingsBeforeWait = saved;
-  if (!setTerminal(raw, true)) return {};
+  if (!setTerminal(raw, true)) {
+    if (timed) sleepUntil(deadline);
+    return {};
+  }
+  bool ready = true;
+  if (timed) {
+    pollfd input = {kStdinHandle, POLLIN, 0};
+    for (;;) {
+      uint64_t now = monotonicNow();
+      if (now >= deadline) {
+        ready = false;
+        break;
+      }
+      // Rounded up, so that the wait never ends before its deadline.
+      uint64_t left = (deadline - now + 999) / 1000;
+      int polled = ::poll(&input, 1, static_cast<int>(left < 60000 ? left : 60000));
+      if (polled > 0) break;
+      if (polled < 0 && errno != EINTR) {
+        ready = false;
+        sleepUntil(deadline);
+        break;
+      }
+    }
+  }
   uint8_t key = 0;
-  ssize_t got;
-  do {
-    got = ::read(kStdinHandle, &key, 1);
-  } while (got < 0 && errno == EINTR);
-  // The rest of a key that sends several bytes (an arrow) is not another key.
-  ::tcflush(kStdinHandle, TCIFLUSH);
+  ssize_t got = 0;
+  if (ready) {
+    do {
+      got = ::read(kStdinHandle, &key, 1);
+    } while (got < 0 && errno == EINTR);
+    // The rest of a key that sends several bytes (an arrow) is not another key.
+    ::tcflush(kStdinHandle, TCIFLUSH);
+  }
   setTerminal(saved, false);
   if (got != 1) return {};
   return {true, key};
+}
+
+}  // namespace
+
+KeyResult PosixPlatform::readKey() {
+  return takeKey(false, 0);
+}
+
+uint64_t PosixPlatform::monotonicMicroseconds() {
+  return monotonicNow();
+}
+
+KeyResult PosixPlatform::waitUntil(uint64_t deadline, bool forKey) {
+  if (!forKey) {
+    sleepUntil(deadline);
+    return {};
+  }
+  return takeKey(true, deadline);
 }
 
 void* PosixPlatform::librarySymbol(const char* library, const char* symbol) {

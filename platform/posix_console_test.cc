@@ -116,6 +116,41 @@ TEST_F(PosixKeyWait, AKeyIsTakenAsItIsPressed) {
   EXPECT_EQ(lineSettings(), kLineSettings);
 }
 
+TEST_F(PosixKeyWait, ATimedWaitEndsAtItsDeadlineOrAtAKey) {
+  child_ = ::fork();
+  ASSERT_GE(child_, 0);
+  if (child_ == 0) {
+    ::setsid();
+    int terminal = ::open(terminal_.c_str(), O_RDWR);
+    if (terminal < 0 || ::dup2(terminal, kStdinHandle) < 0) ::_exit(100);
+    PosixPlatform platform;
+    // A key well before a far deadline ends the wait.
+    uint64_t start = platform.monotonicMicroseconds();
+    KeyResult key = platform.waitUntil(start + 60000000, true);
+    if (platform.monotonicMicroseconds() >= start + 60000000) ::_exit(101);
+    // Without a key: not before the deadline.
+    uint64_t next = platform.monotonicMicroseconds();
+    if (platform.waitUntil(next + 20000, true).ok) ::_exit(102);
+    if (platform.monotonicMicroseconds() < next + 20000) ::_exit(103);
+    // A deadline long past: at once.
+    if (platform.waitUntil(start, true).ok) ::_exit(104);
+    ::_exit(key.ok ? key.key : 105);
+  }
+  ASSERT_TRUE(waitUntilSingleKeys());
+  ASSERT_EQ(::write(master_, "k", 1), 1);
+  int status = endOfChild();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 'k');
+  EXPECT_EQ(lineSettings(), kLineSettings);
+}
+
+TEST(PosixClock, SleepsUntilItsDeadlineWithoutATerminal) {
+  PosixPlatform platform;
+  uint64_t start = platform.monotonicMicroseconds();
+  EXPECT_FALSE(platform.waitUntil(start + 5000, false).ok);
+  EXPECT_GE(platform.monotonicMicroseconds(), start + 5000);
+}
+
 TEST_F(PosixKeyWait, ASignalThatEndsTheProgramGivesTheTerminalBack) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal));

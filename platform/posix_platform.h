@@ -41,6 +41,8 @@ class PosixPlatform final : public Platform {
   bool isTerminal(Handle handle) override;
   bool environmentVariable(std::string_view name, std::string& value) override;
   KeyResult readKey() override;
+  uint64_t monotonicMicroseconds() override;
+  KeyResult waitUntil(uint64_t deadline, bool forKey) override;
   void* librarySymbol(const char* library, const char* symbol) override;
   DoneResult watchFile(const uint8_t* name, size_t length) override;
   WatchResult waitForChange() override;

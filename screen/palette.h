@@ -1,4 +1,5 @@
-// The 16 colours of the PC and how the terminal's colour escapes number them.
+// The 16 colours of the PC, how the terminal's colour escapes number them, and which of them
+// stands nearest to any 24-bit colour.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +16,14 @@ inline constexpr uint32_t kPalette[16] = {
 // colour numbers. The two orders differ only in bits 0 and 2 swapped, so the same table also
 // gives the escape's number of a PC colour.
 inline constexpr uint8_t kAnsiColourOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+struct NearestColour {
+  uint8_t pc = 0;     // 0 to 15
+  bool exact = true;  // the colour is this PC colour, not a colour near it
+};
+
+// The PC colour nearest to a 24-bit colour in the palette, by squared distance in RGB; of two
+// as near, the lower number.
+NearestColour nearestPcColour(uint8_t red, uint8_t green, uint8_t blue);
 
 }  // namespace irtl::screen

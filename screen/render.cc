@@ -76,21 +76,27 @@ CellColours coloursOf(uint8_t attribute, bool ice) {
   return colours;
 }
 
+void appendTerminalRow(std::string& line, const Screen& screen, uint32_t row,
+                       const RenderSettings& settings, uint32_t* cellEnds) {
+  const Cell* previous = nullptr;  // a row starts with its look
+  for (uint32_t column = 0; column < kColumns; ++column) {
+    const Cell& cell = cellAt(screen, row, column);
+    if (previous == nullptr ||
+        !(cell.attribute == previous->attribute && cell.style == previous->style)) {
+      line.append(terminalLook(cell, settings));
+    }
+    appendGlyph(line, cell.glyph);
+    if (cellEnds != nullptr) cellEnds[column] = static_cast<uint32_t>(line.size());
+    previous = &cell;
+  }
+  line.append("\x1b[0m\n");
+}
+
 void renderTerminal(TextSink& out, const Screen& screen, const RenderSettings& settings) {
   std::string line;
   for (uint32_t row = 0; row < screen.rows; ++row) {
     line.clear();
-    const Cell* previous = nullptr;  // a row starts with its look
-    for (uint32_t column = 0; column < kColumns; ++column) {
-      const Cell& cell = cellAt(screen, row, column);
-      if (previous == nullptr ||
-          !(cell.attribute == previous->attribute && cell.style == previous->style)) {
-        line.append(terminalLook(cell, settings));
-      }
-      appendGlyph(line, cell.glyph);
-      previous = &cell;
-    }
-    line.append("\x1b[0m\n");
+    appendTerminalRow(line, screen, row, settings, nullptr);
     out.put(line);
   }
   if (settings.showCodes) putCodeList(out, screen);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "screen/screen.h"
@@ -33,6 +34,11 @@ CellColours coloursOf(uint8_t attribute, bool ice);
 
 // Select Graphic Rendition escapes and UTF-8, each row ending in LF.
 void renderTerminal(TextSink& out, const Screen& screen, const RenderSettings& settings);
+// One row of renderTerminal: its escapes and glyphs, then the reset and LF that end it,
+// appended to `line`. `cellEnds`, unless null, gets for each of the kColumns cells the size of
+// `line` once that cell's glyph is in: where a terminal that is given the row shows the cell.
+void appendTerminalRow(std::string& line, const Screen& screen, uint32_t row,
+                       const RenderSettings& settings, uint32_t* cellEnds);
 // UTF-8 glyphs only, trailing blanks of each row dropped, each row ending in LF.
 void renderText(TextSink& out, const Screen& screen, const RenderSettings& settings);
 // The line that marks page `page` (from 1) of the terminal and the text.

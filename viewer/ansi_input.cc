@@ -50,7 +50,9 @@ void readArtInput(ViewerRun& run) {
   std::string_view path;  // of PACK:PATH
   std::string problem;
   ansi::ArtRead read;
-  if (!toolkit::openInput(platform, name, OpenMode::kAnyReadable, run.input)) {
+  // --gif reads the art twice: a FIFO would wait for another writer.
+  OpenMode mode = run.line.format == Format::kGif ? OpenMode::kRegularOnly : OpenMode::kAnyReadable;
+  if (!toolkit::openInput(platform, name, mode, run.input)) {
     // The reason is the whole name's, not that of a part tried as a pack.
     Reason reason = run.input.reason;
     if (!ansi::openPackOfPath(platform, name, run.input, path)) {

@@ -13,6 +13,7 @@
 #include "toolkit/arguments.h"
 #include "toolkit/colour_choice.h"
 #include "toolkit/file_names.h"
+#include "toolkit/program_files.h"
 #include "viewer/gallery.h"
 
 namespace irtl::viewer {
@@ -20,6 +21,11 @@ namespace irtl::viewer {
 namespace {
 
 using toolkit::ArgumentKind;
+
+// The speeds --baud takes, in bits a second, and the longest --pause-hold (an hour).
+constexpr uint32_t kLeastBaud = 50;
+constexpr uint32_t kMostBaud = 10000000;
+constexpr uint32_t kMostHold = 360000;
 
 // The options, in the order of Option.
 enum Option : uint8_t {
@@ -54,16 +60,23 @@ enum Option : uint8_t {
   kDosAspect,
   kScale,
   kIndex,
+  // Playback at a modem's speed, and its animated picture.
+  kBaud,
+  kGif,
+  kPauseHold,
 };
 constexpr toolkit::KnownOption kOptions[] = {
-    {"--text"},          {"--ice"},          {"--show-codes"},  {"--stop-at-pause"},
-    {"--html", true},    {"--rows", true},   {"--set", true},   {"--source", true},
-    {"--ansi-in", true}, {"--png", true},    {"--ans", true},   {"--format", true},
-    {"-o", true},        {"--page", true},   {"--color", true}, {"--encoding", true},
-    {"--title", true},   {"--author", true}, {"--group", true}, {"--watch"},
-    {"--columns", true}, {"--left", true},   {"--type", true},  {"--display", true},
-    {"-C", true},        {"--font", true},   {"--bits", true},  {"--dos-aspect"},
-    {"--scale", true},   {"--index"},
+    {"--text"},           {"--ice"},          {"--show-codes"},
+    {"--stop-at-pause"},  {"--html", true},   {"--rows", true},
+    {"--set", true},      {"--source", true}, {"--ansi-in", true},
+    {"--png", true},      {"--ans", true},    {"--format", true},
+    {"-o", true},         {"--page", true},   {"--color", true},
+    {"--encoding", true}, {"--title", true},  {"--author", true},
+    {"--group", true},    {"--watch"},        {"--columns", true},
+    {"--left", true},     {"--type", true},   {"--display", true},
+    {"-C", true},         {"--font", true},   {"--bits", true},
+    {"--dos-aspect"},     {"--scale", true},  {"--index"},
+    {"--baud", true},     {"--gif", true},    {"--pause-hold", true},
 };
 
 bool usageError(CommandLine& line, std::string_view problem, std::string_view argument) {
@@ -113,6 +126,7 @@ bool formatNamed(std::string_view text, Format* format) {
   constexpr std::pair<std::string_view, Format> kFormats[] = {{"text", Format::kText},
                                                               {"html", Format::kHtml},
                                                               {"png", Format::kPng},
+                                                              {"gif", Format::kGif},
                                                               {"ans", Format::kAns}};
   for (const auto& [name, value] : kFormats) {
     if (text == name) {
@@ -123,19 +137,25 @@ bool formatNamed(std::string_view text, Format* format) {
   return false;
 }
 
-// The picture options go with --png, the gallery with a batch of pictures or web pages, and the
-// gallery's name may not be a page's.
+// The picture options go with --png and --gif (but for --dos-aspect, whose blended rows a GIF's
+// 16 colours cannot hold), the gallery with a batch of pictures or web pages, and the gallery's
+// name may not be a page's.
 bool checkPictureOptions(CommandLine& line, const Given& given) {
-  if (line.format != Format::kPng) {
-    for (Option option : {kFont, kBits, kDosAspect, kScale}) {
-      if (given.option[option]) {
-        return usageError(line, std::string(kOptions[option].name) + " goes with --png", {});
-      }
+  bool picture = line.format == Format::kPng || line.format == Format::kGif;
+  for (Option option : {kFont, kBits, kDosAspect, kScale}) {
+    if (given.option[option] && !picture) {
+      return usageError(line, std::string(kOptions[option].name) + " goes with --png or --gif", {});
     }
   }
+  if (given.option[kDosAspect] && line.format == Format::kGif) {
+    return usageError(line,
+                      "--dos-aspect goes with --png: its stretched rows take more colours than "
+                      "the GIF's 16",
+                      {});
+  }
   if (!line.index) return true;
-  if (line.directory.empty() || (line.format != Format::kPng && line.format != Format::kHtml)) {
-    return usageError(line, "--index goes with -o DIR and --format png or html", {});
+  if (line.directory.empty() || (!picture && line.format != Format::kHtml)) {
+    return usageError(line, "--index goes with -o DIR and --format png, gif or html", {});
   }
   std::string gallery = galleryFileIn(line.directory);
   for (std::string_view input : line.inputs) {
@@ -143,6 +163,60 @@ bool checkPictureOptions(CommandLine& line, const Given& given) {
       return usageError(line, "--index: the gallery " + gallery + " would be the page of", input);
     }
   }
+  return true;
+}
+
+// --baud paces the terminal view and times --gif; --pause-hold goes with --gif, which reads its
+// input twice (first for the size of its picture) and so wants a file.
+bool checkPlaybackOptions(CommandLine& line, const Given& given) {
+  bool gif = line.format == Format::kGif;
+  if (given.option[kBaud] && !gif && line.format != Format::kTerminal) {
+    return usageError(line, "--baud and " + std::string(given.formatOption) + " exclude each other",
+                      {});
+  }
+  if (given.option[kPauseHold] && !gif) return usageError(line, "--pause-hold goes with --gif", {});
+  if (!gif) return true;
+  if (line.baud == 0) line.baud = kGifBaud;
+  for (std::string_view input : line.inputs) {
+    if (input == toolkit::kStandardStream) {
+      return usageError(line, "--gif wants a file, not the standard input (it reads it twice)", {});
+    }
+  }
+  return true;
+}
+
+// A modem's speed: bits a second, written out (2400, 33600) or in thousands (56k).
+bool readBaud(std::string_view text, uint32_t* baud) {
+  uint32_t factor = 1;
+  if (!text.empty() && (text.back() == 'k' || text.back() == 'K')) {
+    text.remove_suffix(1);
+    factor = 1000;
+  }
+  uint32_t value = 0;
+  if (!toolkit::readCount(text, kMostBaud / factor, &value)) return false;
+  *baud = value * factor;
+  return *baud >= kLeastBaud;
+}
+
+// Seconds with at most two decimals (2, 0.5, 1.25), up to an hour, in hundredths.
+bool readHold(std::string_view text, uint32_t* centiseconds) {
+  size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view part = point == std::string_view::npos ? "" : text.substr(point + 1);
+  if (whole.empty() || whole.size() > 4 || part.size() > 2 ||
+      (point != std::string_view::npos && part.empty())) {
+    return false;
+  }
+  uint32_t value = 0;
+  for (std::string_view digits : {whole, part}) {
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+  }
+  for (size_t i = part.size(); i < 2; ++i) value *= 10;
+  if (value > kMostHold) return false;
+  *centiseconds = value;
   return true;
 }
 
@@ -195,7 +269,7 @@ bool checkTogether(CommandLine& line, const Given& given) {
       return usageError(line, std::string(given.formatOption) + " and -o exclude each other", {});
     }
     if (line.format == Format::kTerminal) {
-      return usageError(line, "-o DIR wants --format png, ans, html or text", {});
+      return usageError(line, "-o DIR wants --format png, gif, ans, html or text", {});
     }
   } else if (line.inputs.size() > 1) {
     return usageError(line, "more than one file named:", line.inputs[1]);
@@ -242,7 +316,7 @@ bool checkTogether(CommandLine& line, const Given& given) {
       return usageError(line, "--watch wants a file, not the standard input", {});
     }
   }
-  return checkPictureOptions(line, given);
+  return checkPictureOptions(line, given) && checkPlaybackOptions(line, given);
 }
 
 // A SAUCE field: a longer value is cut to the `most` bytes the record holds, with a warning.
@@ -283,9 +357,11 @@ bool takeOption(CommandLine& line, Given& given, std::array<bool, 256>& samplesG
     case kHtml:
     case kPng:
     case kAns:
+    case kGif:
       if (!chooseFormat(line, given, name,
                         option == kHtml  ? Format::kHtml
                         : option == kPng ? Format::kPng
+                        : option == kGif ? Format::kGif
                                          : Format::kAns)) {
         return false;
       }
@@ -295,7 +371,7 @@ bool takeOption(CommandLine& line, Given& given, std::array<bool, 256>& samplesG
     case kFormat: {
       Format format;
       if (!formatNamed(value, &format)) {
-        return usageError(line, "--format wants text, html, png or ans, not", value);
+        return usageError(line, "--format wants text, html, png, gif or ans, not", value);
       }
       if (!chooseFormat(line, given, name, format)) return false;
       break;
@@ -374,6 +450,17 @@ bool takeOption(CommandLine& line, Given& given, std::array<bool, 256>& samplesG
     case kScale:
     case kIndex:
       return takePictureOption(line, option, value);
+    case kBaud:
+      if (!readBaud(value, &line.baud)) {
+        return usageError(line, "--baud wants bits a second, 50 to 10000000 (or 56k), not", value);
+      }
+      break;
+    case kPauseHold:
+      if (!readHold(value, &line.pauseHoldCentiseconds)) {
+        return usageError(
+            line, "--pause-hold wants seconds, 0 to 3600 with at most two decimals, not", value);
+      }
+      break;
   }
   return true;
 }

@@ -17,8 +17,8 @@
 
 namespace irtl::viewer {
 
-enum class Format { kTerminal, kText, kHtml, kPng, kAns };
-// ".png", ".ans", ".html", ".txt".
+enum class Format { kTerminal, kText, kHtml, kPng, kAns, kGif };
+// ".png", ".ans", ".html", ".txt", ".gif".
 std::string_view extensionOf(Format format);
 
 struct CommandLine {
@@ -29,7 +29,7 @@ struct CommandLine {
   // --display, --source or --ansi-in (each with one file), or --type (art); else kFound.
   InputKind kind = InputKind::kFound;
   Format format = Format::kTerminal;
-  std::string_view outputName;  // --html/--png/--ans FILE; "-" or empty: the standard output
+  std::string_view outputName;  // --html/--png/--ans/--gif FILE; "-" or empty: the standard output
   std::string_view directory;   // -o DIR: DIR/NAME.EXT for each input
   // -C DIR, each taken from where the one before left: the run takes every name from there
   // (empty: from the current directory).
@@ -49,6 +49,10 @@ struct CommandLine {
   // --font, --bits, --dos-aspect, --scale: how --png draws; --index: the gallery of -o DIR.
   PictureRequest picture;
   bool index = false;
+  // --baud N: the bits a second of the modem that the terminal view is paced as (0: not
+  // paced) and that --gif is timed by; --pause-hold: how long --gif shows a pause.
+  uint32_t baud = 0;
+  uint32_t pauseHoldCentiseconds = 200;
   // What the options given could not take whole: "TEXT" and the value it ends with, for
   // "irtlview: warning: TEXT VALUE" before the view.
   struct Warning {
@@ -57,6 +61,15 @@ struct CommandLine {
   };
   std::vector<Warning> warnings;
 };
+
+// --gif is timed as a modem of this speed carries the screen when no --baud is given.
+inline constexpr uint32_t kGifBaud = 9600;
+
+// --watch reads its files again at each change, and --gif reads its input twice: a FIFO would
+// wait for another writer, so only regular files are opened.
+inline bool readsRegularFilesOnly(const CommandLine& line) {
+  return line.watch || line.format == Format::kGif;
+}
 
 // Reads the arguments after argv[0] from left to right: the first --help or --version decides
 // at once, as does the first wrong argument.

@@ -1,5 +1,6 @@
 // The pages of a view written in the chosen format: into one document (the terminal view,
 // text, a web page) or one file each (PNG, ANSI art).
+#include <algorithm>
 #include <string>
 
 #include "picture/page_font.h"
@@ -12,6 +13,7 @@
 #include "viewer/exported_sauce.h"
 #include "viewer/help.h"
 #include "viewer/irtlview.h"
+#include "viewer/paced_output.h"
 #include "viewer/view_run.h"
 
 namespace irtl::viewer {
@@ -27,11 +29,6 @@ class SinkText final : public screen::TextSink {
  private:
   toolkit::OutputSink& sink_;
 };
-
-// Keys that stop the paging: q, Ctrl-C, Ctrl-D.
-bool stopsPaging(uint8_t key) {
-  return key == 'q' || key == 'Q' || key == 0x03 || key == 0x04;
-}
 
 // The input whose file an output must not replace: the display file, the art, or a source
 // read from the standard input. The files of a named source's compile are checked at the end.
@@ -78,10 +75,18 @@ screen::RenderSettings renderSettings(const ViewerRun& run) {
 }
 
 bool startDocument(ViewerRun& run) {
+  if (run.line.format == Format::kGif && !prepareGifPlayback(run)) return false;
   if (!createOutput(run, run.outputName, run.document)) return false;
   run.documentStarted = true;
-  toolkit::startSink(run.output, *run.platform, run.document.handle, run.outputBlock,
+  // --baud paces the terminal view through a platform in front of the real one.
+  Platform* writer = run.platform;
+  if (run.line.format == Format::kTerminal && run.line.baud != 0) {
+    if (!run.paced) run.paced.emplace(*run.platform, run.line.baud, run.keysWhilePaced);
+    writer = &*run.paced;
+  }
+  toolkit::startSink(run.output, *writer, run.document.handle, run.outputBlock,
                      sizeof run.outputBlock);
+  if (run.line.format == Format::kGif) return startGifPlayback(run);
   if (run.line.format == Format::kHtml) {
     SinkText out(run.output);
     screen::renderHtmlHead(out, renderSettings(run));
@@ -89,14 +94,21 @@ bool startDocument(ViewerRun& run) {
   return true;
 }
 
+// q pressed while the terminal view was paced stops the view as it does at a pause.
+bool pacingStopped(ViewerRun& run) {
+  if (run.paced && run.paced->stopped()) run.stop = true;
+  return run.paced && run.paced->stopped();
+}
+
 // At a pause of the terminal view: the person at the terminal presses a key for the next page.
 void waitForKey(ViewerRun& run, uint32_t next) {
   toolkit::putText(run.output,
                    "-- press a key for page " + std::to_string(next) + ", q to stop --");
-  if (!toolkit::flushSink(run.output)) return;
+  if (!toolkit::flushSink(run.output) || pacingStopped(run)) return;
   KeyResult key = run.platform->readKey();
   toolkit::putText(run.output, "\r\x1b[K");
   if (key.ok && stopsPaging(key.key)) run.stop = true;
+  if (run.paced) run.paced->pauseReached();
 }
 
 bool putDocumentPage(ViewerRun& run, const screen::Screen& page, uint32_t mark, bool more) {
@@ -106,6 +118,9 @@ bool putDocumentPage(ViewerRun& run, const screen::Screen& page, uint32_t mark, 
   switch (run.line.format) {
     case Format::kHtml:
       screen::renderHtmlPage(out, page, settings, mark);
+      break;
+    case Format::kGif:
+      if (!putGifPage(run, page)) return false;
       break;
     case Format::kTerminal:
       // On a terminal a page replaces the screen where that loses none: with a key between the
@@ -121,7 +136,13 @@ bool putDocumentPage(ViewerRun& run, const screen::Screen& page, uint32_t mark, 
       } else {
         screen::renderText(out, page, settings);
       }
-      if (run.interactive && more) waitForKey(run, mark + 1);
+      if (run.interactive && more) {
+        waitForKey(run, mark + 1);
+      } else if (run.paced) {
+        // Paced, the page goes out as it is made, so that the next one is not waited for.
+        toolkit::flushSink(run.output);
+        pacingStopped(run);
+      }
       break;
     default:
       if (mark != 0) screen::renderPageMark(out, mark);
@@ -133,21 +154,6 @@ bool putDocumentPage(ViewerRun& run, const screen::Screen& page, uint32_t mark, 
     return false;
   }
   return true;
-}
-
-bool loadAnsilove(ViewerRun& run) {
-  if (!run.ansiloveTried) {
-    run.ansiloveTried = true;
-    run.ansiloveLoaded = picture::loadAnsilove(*run.platform, run.ansilove);
-  }
-  if (!run.ansiloveLoaded && !picture::kPicturesBuilt) {
-    fail(run, kViewerOutputFailed, "cannot draw pictures", {},
-         "this build draws none (it is built without libansilove)");
-  } else if (!run.ansiloveLoaded) {
-    fail(run, kViewerOutputFailed, "cannot draw pictures:", picture::kAnsiloveFile,
-         "the library cannot be loaded (Debian's package libansilove1)");
-  }
-  return run.ansiloveLoaded;
 }
 
 picture::DrawingOptions drawingOptionsOf(const ViewerRun& run) {
@@ -170,7 +176,10 @@ bool fitsPicture(ViewerRun& run, const screen::Screen& page, std::string_view na
 void noteFirstPage(ViewerRun& run, const screen::Screen& page) {
   GalleryEntry& entry = run.entry;
   entry.rows = screen::pictureRows(page);
-  if (run.line.format == Format::kPng) {
+  if (run.line.format == Format::kGif) {
+    entry.width = run.gif.canvas.width;
+    entry.height = run.gif.canvas.height;
+  } else if (run.line.format == Format::kPng) {
     picture::DrawingOptions options = drawingOptionsOf(run);
     entry.width = picture::pictureWidth(options);
     entry.height = picture::pictureHeight(entry.rows, options);
@@ -272,7 +281,23 @@ void noteInGallery(ViewerRun& run) {
 
 }  // namespace
 
+bool loadAnsilove(ViewerRun& run) {
+  if (!run.ansiloveTried) {
+    run.ansiloveTried = true;
+    run.ansiloveLoaded = picture::loadAnsilove(*run.platform, run.ansilove);
+  }
+  if (!run.ansiloveLoaded && !picture::kPicturesBuilt) {
+    fail(run, kViewerOutputFailed, "cannot draw pictures", {},
+         "this build draws none (it is built without libansilove)");
+  } else if (!run.ansiloveLoaded) {
+    fail(run, kViewerOutputFailed, "cannot draw pictures:", picture::kAnsiloveFile,
+         "the library cannot be loaded (Debian's package libansilove1)");
+  }
+  return run.ansiloveLoaded;
+}
+
 void tell(ViewerRun& run, std::string_view text, std::string_view name, std::string_view detail) {
+  if (run.measuring) return;
   if (run.progressShown) {
     toolkit::writeAll(*run.platform, kStderrHandle, "\r\x1b[K");
     run.progressShown = false;
@@ -302,6 +327,10 @@ void failWrite(ViewerRun& run, const toolkit::OutputFile& output, Reason reason)
 
 bool ViewerRun::takePage(const screen::Screen& page, uint32_t number, uint32_t mark, bool more) {
   if (stop) return false;
+  if (measuring) {
+    gifRows = std::max(gifRows, screen::pictureRows(page));
+    return true;
+  }
   bool put = line.format == Format::kPng || line.format == Format::kAns
                  ? putPageFile(*this, page, number)
                  : putDocumentPage(*this, page, mark, more);
@@ -325,6 +354,13 @@ void finishOutputs(ViewerRun& run) {
     if (run.line.format == Format::kHtml && run.code == kViewed) {
       SinkText out(run.output);
       screen::renderHtmlEnd(out);
+    }
+    if (run.line.format == Format::kGif) {
+      if (run.code == kViewed) {
+        finishGifPlayback(run);
+      } else {
+        picture::endGif(run.gif.writer);
+      }
     }
     if (!toolkit::flushSink(run.output) && run.code == kViewed) {
       failWrite(run, run.document, run.output.reason);
@@ -367,6 +403,8 @@ std::string_view extensionOf(Format format) {
       return ".png";
     case Format::kAns:
       return ".ans";
+    case Format::kGif:
+      return ".gif";
     case Format::kHtml:
       return ".html";
     case Format::kText:
@@ -405,7 +443,8 @@ int finishGallery(ViewerRun& run) {
   bool written = false;
   if (!run.galleryRefused) {
     std::string page =
-        galleryPage(run.line.directory, run.gallery, run.line.format == Format::kPng);
+        galleryPage(run.line.directory, run.gallery,
+                    run.line.format == Format::kPng || run.line.format == Format::kGif);
     WriteResult result = writeFully(platform, gallery.handle,
                                     reinterpret_cast<const uint8_t*>(page.data()), page.size());
     written = !result.failed && result.count == page.size();

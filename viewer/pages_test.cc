@@ -540,9 +540,9 @@ TEST(ViewerPages, UsageErrorsOfTheNewOptions) {
   const Case cases[] = {
       {{"a.bin", "b.bin"}, "more than one file named: b.bin"},
       {{"a.bin", "--png", "a.png", "--text"}, "--png and --text exclude each other"},
-      {{"a.bin", "--format", "gif"}, "--format wants text, html, png or ans, not gif"},
+      {{"a.bin", "--format", "jpg"}, "--format wants text, html, png, gif or ans, not jpg"},
       {{"a.bin", "--format", "png", "--ans", "x.ans"}, "--format and --ans exclude each other"},
-      {{"a.bin", "-o", "d"}, "-o DIR wants --format png, ans, html or text"},
+      {{"a.bin", "-o", "d"}, "-o DIR wants --format png, gif, ans, html or text"},
       {{"a.bin", "-o", "d", "--png", "x.png"}, "--png and -o exclude each other"},
       {{"a.bin", "-o", "d", "-o", "e"}, "given twice: -o"},
       {{"a.bin", "--page", "0"}, "--page wants a number of 1 or more, not 0"},

@@ -1,6 +1,7 @@
 // A build without pictures (IRTL_PICTURES off, for a machine without libansilove) refuses a
-// picture with the reason and writes no file for it, and loads no library for it: the platform
-// here would load the real one if it were asked. The other formats are written as ever.
+// picture, still or animated, with the reason and writes no file for it, and loads no library
+// for it: the platform here would load the real one if it were asked. The other formats are written
+// as ever.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,18 +22,26 @@ int run(Platform& platform, std::vector<std::string> args) {
 }
 
 TEST(PicturesLeftOut, APictureIsRefusedWithTheReason) {
-  for (const char* format : {"--png", "--format=png"}) {
-    SCOPED_TRACE(format);
+  struct Case {
+    std::vector<std::string> args;
+    const char* file;  // that must not be written
+  };
+  const Case cases[] = {
+      {{"--png", "out.png", "in.bin"}, "out.png"},
+      {{"--format=png", "-o", "out", "in.bin"}, "out/in.png"},
+      {{"--gif", "out.gif", "in.bin"}, "out.gif"},
+      {{"--format=gif", "-o", "out", "in.bin"}, "out/in.gif"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
     MemoryPlatform files;
     ansi::WithLibraries platform(files);
     files.addFile("in.bin", "Hi");
-    std::vector<std::string> args = {format, "out.png", "in.bin"};
-    if (std::string_view(format) == "--format=png") args = {format, "-o", "out.png", "in.bin"};
-    EXPECT_EQ(run(platform, args), kViewerOutputFailed);
+    EXPECT_EQ(run(platform, c.args), kViewerOutputFailed);
     EXPECT_EQ(files.stderrBytes(),
               "irtlview: cannot draw pictures: this build draws none (it is built without "
               "libansilove)\n");
-    EXPECT_FALSE(files.hasFile("out.png"));
+    EXPECT_FALSE(files.hasFile(c.file));
   }
 
   MemoryPlatform files;

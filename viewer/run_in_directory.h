@@ -28,6 +28,10 @@ class RunInDirectory final : public ForwardingPlatform {
     return real().environmentVariable(name, value);
   }
   KeyResult readKey() override { return real().readKey(); }
+  uint64_t monotonicMicroseconds() override { return real().monotonicMicroseconds(); }
+  KeyResult waitUntil(uint64_t deadline, bool forKey) override {
+    return real().waitUntil(deadline, forKey);
+  }
   void* librarySymbol(const char* library, const char* symbol) override {
     return real().librarySymbol(library, symbol);
   }

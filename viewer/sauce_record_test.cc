@@ -137,22 +137,76 @@ TEST(SauceRecord, OnePassNoBytesAndIncludes) {
 TEST(SauceRecord, ACommentThatCannotBeReadIsWarnedOf) {
   MemoryPlatform platform;
   platform.addFile("x.irt",
-                   "[comment sauce title \"Dark\r\n][comment sauce author \"\\q\"]\r\n"
-                   "  [comment sauce group \"" +
+                   "[comment sauce title \"Dark\r\n][comment sauce author \"\\q\"\r\n]"
+                   "[comment sauce group \"" +
                        std::string(21, 'g') + "\"][comment sauce flags blink]Hi");
   ASSERT_EQ(run(platform, {"--source", "x.irt", "--ans", "y.ans"}), kViewed);
   EXPECT_EQ(platform.stderrBytes(),
             "irtlview: warning: x.irt:1:1: SAUCE title has no closing quote\n"
             "irtlview: warning: x.irt:2:2: SAUCE author holds a backslash that is not followed by "
             "x and two hex digits\n"
-            "irtlview: warning: x.irt:3:3: SAUCE group takes at most 20 bytes; cut to: " +
+            "irtlview: warning: x.irt:3:2: SAUCE group takes at most 20 bytes; cut to: " +
                 std::string(20, 'g') +
                 "\n"
-                "irtlview: warning: x.irt:3:48: SAUCE flags: blink is none of ice letters-8 "
+                "irtlview: warning: x.irt:3:47: SAUCE flags: blink is none of ice letters-8 "
                 "letters-9 letters-3 aspect-stretched aspect-square aspect-3 bit-5 bit-6 bit-7\n");
   ansi::Sauce sauce = recordOf(platform, "y.ans");
   EXPECT_EQ(sauce.title, "");
   EXPECT_EQ(sauce.group, std::string(20, 'g'));
+}
+
+// The record is read from the comment tokens at the start of the source: before the first token
+// or text that gives a display byte (labels, empty tokens and an include of nothing give none).
+// A comment of the form after that is a comment like any other, never read nor warned of; the
+// watch, which follows the places of everything, reads the same.
+TEST(SauceRecord, OnlyTheCommentsAtTheStartOfTheSource) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string title;
+    std::string author;
+    bool warned = false;  // of the author's token at the start
+  };
+  const std::string later = "[comment sauce title \"Later\"][comment sauce group \"\\q\"]";
+  const std::string warning =
+      "irtlview: warning: x.irt:3:59: SAUCE author holds a backslash that is not followed by x "
+      "and two hex digits\n";
+  const Case cases[] = {
+      {"nothing gives a byte before them",
+       "[comment header\r\n][comment sauce title \"First\"\r\n][/start][][include empty.irt]"
+       "[comment sauce author \"Ada\"][comment sauce author \"\\q\"]A" +
+           later + "B[start]",
+       "First", "Ada", true},
+      {"text before them", "\r\n" + later, "", ""},
+      {"a colour before them", "[red]" + later, "", ""},
+      {"a literal bracket before them", "[[" + later, "", ""},
+      {"an include that gives a byte", "[include part.irt]" + later, "", ""},
+      {"a copy that gives a byte", "[copy part.irt]" + later, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryPlatform platform;
+    platform.addFile("x.irt", c.source);
+    platform.addFile("empty.irt", "[comment sauce author \"Included\"]");
+    platform.addFile("part.irt", "P");
+    ASSERT_EQ(run(platform, {"--source", "x.irt", "--ans", "y.ans"}), kViewed);
+    EXPECT_EQ(platform.stderrBytes(), c.warned ? warning : "");
+    ansi::Sauce sauce = recordOf(platform, "y.ans");
+    EXPECT_EQ(sauce.title, c.title);
+    EXPECT_EQ(sauce.author, c.author);
+    EXPECT_EQ(sauce.group, "");
+
+    MemoryPlatform watched;
+    watched.addFile("x.irt", c.source);
+    watched.addFile("empty.irt", "[comment sauce author \"Included\"]");
+    watched.addFile("part.irt", "P");
+    ASSERT_EQ(run(watched, {"--watch", "--text", "--source", "x.irt"}), kViewed);
+    EXPECT_EQ(watched.stderrBytes().find("SAUCE") != std::string::npos, c.warned)
+        << watched.stderrBytes();
+    if (c.warned) {
+      EXPECT_TRUE(watched.stderrBytes().starts_with(warning));
+    }
+  }
 }
 
 // A source's iCE flag draws bit 7 as a bright background in every view, as --ice does.

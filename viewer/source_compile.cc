@@ -23,15 +23,21 @@ constexpr size_t kScreenHeadroom = size_t{8} << 20;
 // What the compile tells: every file it opens or tries to; its warnings, each passed on to the
 // standard error stream at once, a line of its own with the bytes taken from the source shown
 // escaped, the lack of label memory only once, unless the checker's collector listens (to every
-// event) in their place; and the source's comment tokens, for its SAUCE record.
+// event) in their place; and the comment tokens at the start of the source, for its SAUCE
+// record.
 class CompileEvents final : public CompileObserver {
  public:
   CompileEvents(Platform& platform, Compiled& compiled, toolkit::CompileHeadroom& headroom,
                 checker::FindingCollector* findings)
       : platform_(platform), compiled_(compiled), headroom_(headroom), findings_(findings) {}
 
-  // The comment tokens are told with their places.
+  // The comment tokens at the start of the source are told with their places. Past them the
+  // compile runs as for an observer that needs no places, unless the checker's collector
+  // listens, which needs the places of every event.
   bool needsTokens() const override { return true; }
+  bool stillNeedsTokens(uint64_t position) override {
+    return findings_ != nullptr || ansi::atSauceStart(position);
+  }
   // The writing pass stores no label that the sizing pass did not, and it is the pass that
   // fills the screen: the memory kept back from the labels is the screen's from now on.
   void passStarted(int pass, int passes) override {
@@ -83,6 +89,7 @@ class CompileEvents final : public CompileObserver {
 
   void tokenTaken(const TokenEvent& token) override {
     if (token.taken != TokenTaken::kComment || token.depth != 0) return;
+    if (!ansi::atSauceStart(token.position)) return;
     std::string problem;
     switch (ansi::readSauceToken(compiled_.sauce, token.text, token.overLong, problem)) {
       case ansi::SauceToken::kOther:
@@ -102,6 +109,7 @@ class CompileEvents final : public CompileObserver {
 
  private:
   void passOn(std::string_view line) {
+    if (compiled_.quiet) return;
     std::string shown = toolkit::shownText(line);
     shown.push_back('\n');
     platform_.write(kStderrHandle, reinterpret_cast<const uint8_t*>(shown.data()), shown.size());

@@ -42,13 +42,16 @@ struct Compiled {
   // Where the platform takes names from, as the person gave it (-C DIR; "." the current
   // directory): the findings name it where the source's folder has another include file.
   std::string_view shownBase = ".";
+  // With `quiet` set before the compile, its warnings are not passed on: a reading that only
+  // measures the screen, followed by one that tells them.
+  bool quiet = false;
   // With `regularOnly` set before the compile, the source too is opened only when it is a
   // regular file, without waiting (a FIFO would wait for a writer).
   bool regularOnly = false;
-  // The SAUCE record that the source's own comment tokens keep (those of the files it includes
-  // are theirs), read in the first pass as the tokens come; `sauceChanged` is set whenever a
-  // token changes it. A token that cannot be read, or is cut, is warned of as a compiler
-  // warning is, with its place.
+  // The SAUCE record that the comment tokens at the start of the source keep (before the first
+  // token or text that gives a display byte; those of the files it includes are theirs), read in
+  // the first pass as the tokens come; `sauceChanged` is set whenever a token changes it. A
+  // token that cannot be read, or is cut, is warned of as a compiler warning is, with its place.
   ansi::SauceReader sauce;
   bool sauceChanged = false;
   // The source could not be opened for the kind of file its name denotes.

@@ -255,6 +255,44 @@ TEST(ViewerTmux, EachPageReplacesTheScreen) {
   EXPECT_EQ(lineText(lines[2]), "--- page 2 ---");
 }
 
+// --baud in a terminal: a key while a page goes out shows the rest of it at once, up to its
+// pause; q while it goes out stops there, the terminal taking lines and echoing again. At 300
+// bits a second, 30 bytes a second, the first page's 21 rows of some 95 bytes each would take
+// more than a minute: far longer than the waits below.
+TEST(ViewerTmux, AKeySkipsThePacingToThePauseAndQStops) {
+  if (!onPath("tmux")) GTEST_SKIP() << "tmux is not on PATH";
+  std::string screen;
+  for (int row = 1; row <= 20; ++row) screen += "row " + std::to_string(row) + "\r\n";
+  screen += "last[pause]second";
+
+  TmuxPane skipped;
+  writeWhole(skipped.dir / "screen.irt", screen);
+  skipped.start(shellQuoted(IRTLVIEW_PATH) + " --baud 300 --source " +
+                shellQuoted(skipped.dir / "screen.irt"));
+  skipped.waitFor("row 1");
+  skipped.keys("x");
+  auto lines = parseCapture(skipped.waitFor("press a key for page 2"));
+  ASSERT_GE(lines.size(), 22u);
+  EXPECT_EQ(lineText(lines[19]), "row 20");
+  EXPECT_EQ(lineText(lines[20]), "last");
+  skipped.keys("q");
+  skipped.waitFor("@@end@@");
+
+  TmuxPane stopped;
+  writeWhole(stopped.dir / "screen.irt", screen);
+  stopped.start(shellQuoted(IRTLVIEW_PATH) + " --baud 300 --source " +
+                shellQuoted(stopped.dir / "screen.irt") +
+                "; echo \"status $?\"; stty -a | tr ' ;' '\\n\\n' | grep -x -e '-*isig' "
+                "-e '-*icanon' -e '-*echo' | paste -s -d ' '");
+  stopped.waitFor("row 1");
+  stopped.keys("q");
+  std::string shown = stopped.waitFor("@@end@@");
+  EXPECT_NE(shown.find("status 0"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\nisig icanon echo\n"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("row 20"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("press a key"), std::string::npos) << shown;
+}
+
 // A signal that ends irtlview while it waits for a key gives the terminal its settings back,
 // and irtlview ends by that signal; the shell then finds its terminal as it was.
 TEST(ViewerTmux, ASignalAtTheKeyWaitLeavesTheTerminalAsItWas) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,7 +21,9 @@
 #include "toolkit/program_files.h"
 #include "viewer/command_line.h"
 #include "viewer/gallery.h"
+#include "viewer/gif_output.h"
 #include "viewer/input_kind.h"
+#include "viewer/paced_output.h"
 #include "viewer/picture_choice.h"
 #include "viewer/source_compile.h"
 
@@ -47,6 +50,9 @@ struct ViewerRun final : screen::PageTaker {
   // The terminal view on a terminal, as the caller sees it: a page replaces the screen where
   // it can, and a pause shows no marker.
   bool callerView = false;
+  // --baud: the terminal view's writes go through this pacer; a key may end its waits.
+  std::optional<PacedOutput> paced;
+  bool keysWhilePaced = false;
 
   // The input of the view: a display file, ANSI art, or a source compiled onto the screen
   // (named here but never opened).
@@ -75,6 +81,12 @@ struct ViewerRun final : screen::PageTaker {
   toolkit::OutputSink output;
   std::string title;  // of the web page
   uint64_t hiddenGlyphs = 0;
+
+  // --gif: the animation being made, and the rows of its picture, found by a first reading
+  // of the input that writes nothing and tells nothing (`measuring`).
+  GifPlayback gif;
+  uint32_t gifRows = 0;
+  bool measuring = false;
 
   bool ansiloveTried = false;
   bool ansiloveLoaded = false;
@@ -119,6 +131,9 @@ bool iceColours(const ViewerRun& run);
 // whole, unless it would replace an input's file. Returns the batch's exit code for it.
 bool startGallery(ViewerRun& run);
 int finishGallery(ViewerRun& run);
+
+// Loads libansilove for the run's pictures, once; false (the run's failure) when it cannot be.
+bool loadAnsilove(ViewerRun& run);
 
 // Ends the outputs of a view: put in place when the view succeeded, else left out.
 void finishOutputs(ViewerRun& run);

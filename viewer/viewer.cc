@@ -123,7 +123,8 @@ void readOntoScreen(ViewerRun& run) {
     viewer::readArtInput(run);
     return;
   }
-  OpenMode mode = run.line.watch ? OpenMode::kRegularOnly : OpenMode::kAnyReadable;
+  OpenMode mode =
+      viewer::readsRegularFilesOnly(run.line) ? OpenMode::kRegularOnly : OpenMode::kAnyReadable;
   if (!toolkit::openInput(platform, run.input.name, mode, run.input)) {
     if (run.line.watch && run.input.notRegular()) {
       skipNotRegular(run, run.input.reason);
@@ -164,8 +165,8 @@ void noteKind(ViewerRun& run) {
   viewer::tell(run, "note:", inputLabel(run), detail);
 }
 
-// One input shown, its pages written to `outputName` (empty: the standard output).
-int viewInput(ViewerRun& run, std::string_view input, std::string outputName) {
+// Reads one input onto the screen, its pages taken as they come.
+void showInput(ViewerRun& run, std::string_view input) {
   run.input = toolkit::InputFile{};
   run.input.name = input;
   run.kind = viewer::decideInputKind(run.line.kind, input);
@@ -173,24 +174,39 @@ int viewInput(ViewerRun& run, std::string_view input, std::string outputName) {
   run.compiled = viewer::Compiled{};
   run.compiled.checkFindings = run.line.watch;
   run.compiled.colourFindings = run.findingColour;
+  run.compiled.quiet = run.measuring;
   if (!run.line.runIn.empty()) run.compiled.shownBase = run.line.runIn;
-  run.compiled.regularOnly = run.line.watch;
+  run.compiled.regularOnly = viewer::readsRegularFilesOnly(run.line);
   run.stop = run.readerGone = false;
   screen::startPages(run.pages, run, run.line.page);
   run.code = kViewed;
-  run.outputName = std::move(outputName);
   run.hiddenGlyphs = 0;
   run.sauce = ansi::Sauce{};
   run.look = viewer::SauceLook{};
   run.entry = viewer::GalleryEntry{};
-  // A file name may hold any bytes; the page is UTF-8 throughout.
-  run.title = "irtlview: " + toolkit::shownName(toolkit::labelOf(run.input));
   if (run.kind == viewer::InputKind::kSource) {
     compileOntoScreen(run);
   } else {
     readOntoScreen(run);
   }
   if (!run.stop && run.code == kViewed) endPages(run);
+}
+
+// One input shown, its pages written to `outputName` (empty: the standard output).
+int viewInput(ViewerRun& run, std::string_view input, std::string outputName) {
+  run.outputName = std::move(outputName);
+  // A file name may hold any bytes; the page is UTF-8 throughout.
+  run.title = "irtlview: " + toolkit::shownName(toolkit::labelOf(toolkit::InputFile{input}));
+  // The animated picture is as tall as the tallest page: the input is read for that first,
+  // writing and telling nothing (what fails there fails again below, and is told then).
+  if (run.line.format == Format::kGif) {
+    run.measuring = true;
+    run.gifRows = 0;
+    showInput(run, input);
+    toolkit::closeInput(*run.platform, run.input);
+    run.measuring = false;
+  }
+  showInput(run, input);
   viewer::finishOutputs(run);
   noteKind(run);
   toolkit::closeInput(*run.platform, run.input);
@@ -214,8 +230,10 @@ void decideTerminal(ViewerRun& run) {
                    (value == "truecolor" || value == "24bit");
   run.callerView = line.format == Format::kTerminal && toTerminal;
   run.line.view.pauseUnmarked = run.callerView;
-  run.interactive = run.callerView && line.page == 0 && !line.watch &&
-                    platform.isTerminal(kStdinHandle) && line.inputs[0] != toolkit::kStandardStream;
+  bool keys = run.callerView && !line.watch && platform.isTerminal(kStdinHandle) &&
+              line.inputs[0] != toolkit::kStandardStream;
+  run.interactive = keys && line.page == 0;
+  run.keysWhilePaced = keys;
 }
 
 // Each input into its file in the directory, which is made first (and the directories above it)
