@@ -42,6 +42,8 @@ class WindowsPlatform final : public Platform {
   bool isTerminal(Handle handle) override;
   bool environmentVariable(std::string_view name, std::string& value) override;
   KeyResult readKey() override;
+  uint64_t monotonicMicroseconds() override;
+  KeyResult waitUntil(uint64_t deadline, bool forKey) override;
   DoneResult watchFile(const uint8_t* name, size_t length) override;
   WatchResult waitForChange() override;
   uint32_t today() override;
@@ -49,6 +51,7 @@ class WindowsPlatform final : public Platform {
 
  private:
   SeekResult seek(Handle handle, uint64_t offset, unsigned long method);
+  KeyResult takeKey(bool timed, uint64_t deadline);
 
   windows::Handles handles_;
   windows::Outputs outputs_{handles_};  // discards what was not committed as the program ends

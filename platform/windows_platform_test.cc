@@ -432,6 +432,22 @@ TEST_F(WindowsPlatformTest, AChangeOfAWatchedFileIsSeen) {
   EXPECT_TRUE(written);
 }
 
+// The clock only moves forward and a wait is never over before its deadline; with no console on
+// the standard input, a wait for a key waits out its time too.
+TEST_F(WindowsPlatformTest, TheClockWaitsOutItsDeadlines) {
+  uint64_t start = platform_.monotonicMicroseconds();
+  EXPECT_FALSE(platform_.waitUntil(start + 20000, false).ok);
+  uint64_t next = platform_.monotonicMicroseconds();
+  EXPECT_GE(next, start + 20000);
+  if (!platform_.isTerminal(kStdinHandle)) {
+    EXPECT_FALSE(platform_.waitUntil(next + 20000, true).ok);
+    EXPECT_GE(platform_.monotonicMicroseconds(), next + 20000);
+  }
+  // A deadline long past: no wait, and no key.
+  EXPECT_FALSE(platform_.waitUntil(start, true).ok);
+  EXPECT_FALSE(platform_.waitUntil(start, false).ok);
+}
+
 TEST_F(WindowsPlatformTest, AnEnvironmentVariableIsUtf8) {
   ::SetEnvironmentVariableW(L"IRTL_TEST_VALUE", L"\u00E9t\u00E9");
   std::string value;
