@@ -1,7 +1,8 @@
 #include "ansi/ans2irtl.h"
-#include "platform/posix_platform.h"
+#include "platform/system_platform.h"
 
 int main(int argc, char** argv) {
-  irtl::PosixPlatform platform;
-  return irtl::runAnsiConverter(platform, argc, argv);
+  irtl::SystemPlatform platform;
+  irtl::ProgramArguments arguments(argc, argv);
+  return irtl::runAnsiConverter(platform, arguments.count(), arguments.values());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/name_syntax.h"
 #include "toolkit/file_names.h"
 
 namespace irtl::ansi {
@@ -29,7 +30,7 @@ uint32_t widthOfMostLines(const AnsiScreen& screen) {
 }  // namespace
 
 uint32_t widthInName(std::string_view name) {
-  std::string_view part = name.substr(name.rfind('/') + 1);
+  std::string_view part = name.substr(lastPartAt(name));
   part = part.substr(0, toolkit::extensionAt(part));
   uint32_t found = 0;
   for (size_t i = 0; i < part.size(); ++i) {

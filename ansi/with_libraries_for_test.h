@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/forwarding_platform.h"
-#include "platform/posix_platform.h"
+#include "platform/system_platform.h"
 
 namespace irtl::ansi {
 
@@ -16,7 +16,7 @@ class WithLibraries final : public ForwardingPlatform {
   }
 
  private:
-  PosixPlatform real_;
+  SystemPlatform real_;
 };
 
 }  // namespace irtl::ansi

@@ -1,7 +1,8 @@
 #include "checker/irtlcheck.h"
-#include "platform/posix_platform.h"
+#include "platform/system_platform.h"
 
 int main(int argc, char** argv) {
-  irtl::PosixPlatform platform;
-  return irtl::runChecker(platform, argc, argv);
+  irtl::SystemPlatform platform;
+  irtl::ProgramArguments arguments(argc, argv);
+  return irtl::runChecker(platform, arguments.count(), arguments.values());
 }

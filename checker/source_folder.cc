@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "compiler/compile.h"
+#include "platform/name_syntax.h"
 #include "platform/scoped_handle.h"
 #include "toolkit/shown_text.h"
 
@@ -57,31 +58,48 @@ std::string quoted(std::string_view name) {
   return "'" + toolkit::shownText(name) + "'";
 }
 
-// The steps of a directory's name, "." and empty ones left out; false when one is "..", which
-// only the file system can follow (up from a linked folder is not where its name says).
+// The steps of a directory's name past its root, "." and empty ones left out; false when one
+// is "..", which only the file system can follow (up from a linked folder is not where its name
+// says).
 bool stepsOf(std::string_view name, std::vector<std::string_view>& steps) {
-  size_t at = 0;
+  size_t at = nameRootLength(name);
   while (at <= name.size()) {
-    size_t slash = std::min(name.find('/', at), name.size());
-    std::string_view step = name.substr(at, slash - at);
+    size_t end = at;
+    while (end < name.size() && !isNameSeparator(name[end])) ++end;
+    std::string_view step = name.substr(at, end - at);
     if (step == "..") return false;
     if (!step.empty() && step != ".") steps.push_back(step);
-    at = slash + 1;
+    at = end + 1;
   }
   return true;
+}
+
+// Whether two steps, or two roots, name the same thing: byte for byte, or in any case where the
+// system finds names so.
+bool sameStep(std::string_view a, std::string_view b) {
+  auto fold = [](char c) { return kNamesInAnyCase && c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](char x, char y) { return fold(x) == fold(y); });
+}
+
+// The part of a root that tells where it is: its drive, and whether a separator follows.
+std::string rootOf(std::string_view name) {
+  size_t length = nameRootLength(name);
+  size_t drive = startsWithDrive(name) ? 2 : 0;
+  return std::string(name.substr(0, drive)) + (length > drive ? "/" : "");
 }
 
 // The folder `to` as named from the folder `from`, both named alike (from the root, or from the
 // current directory, which "" is): a "../" for each step of `from` past where they part, then
 // the rest of `to`, each step with its "/". Empty when it cannot be told, or they are one.
 std::string folderFrom(std::string_view from, std::string_view to) {
-  if (from.starts_with('/') != to.starts_with('/')) return {};
+  if (!sameStep(rootOf(from), rootOf(to))) return {};
   std::vector<std::string_view> fromSteps;
   std::vector<std::string_view> toSteps;
   if (!stepsOf(from, fromSteps) || !stepsOf(to, toSteps)) return {};
   size_t common = 0;
   while (common < fromSteps.size() && common < toSteps.size() &&
-         fromSteps[common] == toSteps[common]) {
+         sameStep(fromSteps[common], toSteps[common])) {
     ++common;
   }
   std::string folder;
@@ -114,6 +132,12 @@ std::string nameReachingBeside(const IncludeBase& where, std::string_view name,
   std::string folder = folderFrom(where.base, where.sourceFolder);
   if (folder.empty()) return {};
   std::string reaching = folder + std::string(name);
+  // Where names are found in any case, the word irtc lower-cases still reaches the file.
+  if (kNamesInAnyCase) {
+    for (char& byte : reaching) {
+      if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
+    }
+  }
   if (!directiveCanName(reaching)) return {};
   OpenResult reached = openRegular(*where.platform, nameInDirectory(where.base, reaching));
   if (!reached.ok()) return {};
@@ -124,7 +148,7 @@ std::string nameReachingBeside(const IncludeBase& where, std::string_view name,
 }  // namespace
 
 SourceFolderNote noteOnSourceFolder(const IncludeBase& where, std::string_view name) {
-  if (where.platform == nullptr || name.empty() || name.front() == '/') return {};
+  if (where.platform == nullptr || name.empty() || nameRootLength(name) != 0) return {};
   std::string atBase = nameInDirectory(where.base, name);
   std::string beside = nameInDirectory(where.sourceFolder, name);
   if (atBase == beside) return {};

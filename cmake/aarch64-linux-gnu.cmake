@@ -14,8 +14,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Headers are found where the compiler finds them: the target's own first, then /usr/include,
 # which holds only the headers that are the same for every machine (Debian's multiarch layout).
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
-# nlohmann-json is headers alone, the same for every machine.
-set(nlohmann_json_DIR /usr/share/cmake/nlohmann_json CACHE PATH "nlohmann-json's CMake files")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
 # qemu's option that hands a program the first argument entry to have (its bare name).

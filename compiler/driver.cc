@@ -12,6 +12,7 @@
 #include "compiler/messages.h"
 #include "compiler/output_writer.h"
 #include "compiler/scan_loop.h"
+#include "platform/name_syntax.h"
 #include "toolkit/memory_guard.h"
 #include "toolkit/program_files.h"
 
@@ -28,12 +29,12 @@ const uint8_t* bytesOf(std::string_view text) {
 // DIRECTORY/NAME into `path`, which keeps its room from one name to the next.
 void joinName(std::string& path, std::string_view directory, std::string_view name) {
   path.assign(directory);
-  if (path.back() != '/') path.push_back('/');
+  if (!isNameSeparator(path.back())) path.push_back('/');
   path.append(name);
 }
 
 bool takenAsItStands(std::string_view directory, std::string_view name) {
-  return directory.empty() || name.empty() || name.front() == '/';
+  return directory.empty() || name.empty() || nameRootLength(name) != 0;
 }
 
 // Opens the main input `name` as irtc takes its input word, or ends the run with the fatal

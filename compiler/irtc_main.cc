@@ -1,9 +1,10 @@
 #include "compiler/irtc.h"
-#include "platform/posix_platform.h"
+#include "platform/system_platform.h"
 
 int main(int argc, char** argv) {
-  irtl::PosixPlatform platform;
-  int code = irtl::runCompiler(platform, argc, argv);
+  irtl::SystemPlatform platform;
+  irtl::ProgramArguments arguments(argc, argv);
+  int code = irtl::runCompiler(platform, arguments.count(), arguments.values());
   // A run that failed left its display file unfinished: it is removed here, as the program
   // ends, and the old file stays as it was.
   platform.discardOutputs();

@@ -2,13 +2,14 @@
 
 #include "compiler/compile.h"
 #include "lsp/file_uri.h"
+#include "platform/name_syntax.h"
 
 namespace irtl::lsp {
 
 std::string pathOfCompileFile(const Document& document, std::string_view name) {
   if (name.empty()) return {};
   std::string path = nameInDirectory(document.directory, name);
-  if (path[0] != '/') return {};
+  if (nameRootLength(path) == 0) return {};
   return normalPath(path);
 }
 

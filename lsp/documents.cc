@@ -6,6 +6,7 @@
 #include "compiler/irtc.h"
 #include "lsp/file_uri.h"
 #include "lsp/pc_text.h"
+#include "platform/name_syntax.h"
 
 namespace irtl::lsp {
 
@@ -14,15 +15,32 @@ std::string compileName(std::string_view name) {
   return usable ? std::string(name) : std::string("source.irt");
 }
 
+namespace {
+
+// Whether `path` begins with `base` as the system finds names: on Windows in any case (an
+// editor gives "c:/...", the system's current directory "C:\...").
+bool startsWithBase(std::string_view path, std::string_view base) {
+  if (path.size() < base.size()) return false;
+  auto fold = [](char c) { return kNamesInAnyCase && c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+  for (size_t i = 0; i < base.size(); ++i) {
+    if (fold(path[i]) != fold(base[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void placeDocument(Document& document, std::string_view base) {
   document.directory = base;
   std::string_view path = document.path;
   std::string_view below = path;
-  if (base == "/") {
-    below = path.substr(1);
-  } else if (!base.empty() && path.size() > base.size() && path.starts_with(base) &&
-             path[base.size()] == '/') {
-    below = path.substr(base.size() + 1);
+  if (!base.empty() && path.size() > base.size() && startsWithBase(path, base)) {
+    // A root ("/", "c:/") ends in its separator; another directory is named without it.
+    if (isNameSeparator(base.back())) {
+      below = path.substr(base.size());
+    } else if (isNameSeparator(path[base.size()])) {
+      below = path.substr(base.size() + 1);
+    }
   }
   document.name = compileName(below);
 }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/name_syntax.h"
+
 namespace irtl::lsp {
 
 namespace {
@@ -47,13 +49,18 @@ std::string pathOfUri(std::string_view uri) {
   }
   // A path holding NUL names no file.
   if (path.find('\0') != std::string::npos) return {};
+  // On a system with drives the path /c:/dir/file is the name c:/dir/file.
+  if (path.size() >= 3 && startsWithDrive(std::string_view(path).substr(1))) path.erase(0, 1);
   return path;
 }
 
 std::string uriOfPath(std::string_view path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri = "file://";
+  // A name that begins with its drive is the path /c:/...
+  if (startsWithDrive(path)) uri.push_back('/');
   for (char c : path) {
+    if (isNameSeparator(c)) c = '/';
     auto byte = static_cast<unsigned char>(c);
     if (unreserved(byte)) {
       uri.push_back(c);
@@ -67,11 +74,13 @@ std::string uriOfPath(std::string_view path) {
 }
 
 std::string normalPath(std::string_view path) {
+  // The root stays as the system spells it ("/", or a drive: "c:/"), then one "/" between steps.
+  std::string_view drive = startsWithDrive(path) ? path.substr(0, 2) : std::string_view();
   std::vector<std::string_view> steps;
-  size_t i = 0;
+  size_t i = drive.size();
   while (i <= path.size()) {
-    size_t end = path.find('/', i);
-    if (end == std::string_view::npos) end = path.size();
+    size_t end = i;
+    while (end < path.size() && !isNameSeparator(path[end])) ++end;
     std::string_view step = path.substr(i, end - i);
     if (step == "..") {
       if (!steps.empty()) steps.pop_back();
@@ -80,9 +89,9 @@ std::string normalPath(std::string_view path) {
     }
     i = end + 1;
   }
-  std::string normal;
+  std::string normal(drive);
   for (std::string_view step : steps) normal.append("/").append(step);
-  return normal.empty() ? std::string("/") : normal;
+  return normal.size() == drive.size() ? normal + "/" : normal;
 }
 
 }  // namespace irtl::lsp

@@ -1,7 +1,8 @@
 #include "lsp/irtl-lsp.h"
-#include "platform/posix_platform.h"
+#include "platform/system_platform.h"
 
 int main(int argc, char** argv) {
-  irtl::PosixPlatform platform;
-  return irtl::runLanguageServer(platform, argc, argv);
+  irtl::SystemPlatform platform;
+  irtl::ProgramArguments arguments(argc, argv);
+  return irtl::runLanguageServer(platform, arguments.count(), arguments.values());
 }

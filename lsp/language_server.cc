@@ -1,9 +1,11 @@
 #include <string>
 #include <string_view>
 
+#include "lsp/file_uri.h"
 #include "lsp/irtl-lsp.h"
 #include "lsp/server.h"
 #include "lsp/transport.h"
+#include "platform/name_syntax.h"
 #include "toolkit/arguments.h"
 #include "toolkit/memory_guard.h"
 #include "toolkit/program_files.h"
@@ -34,7 +36,11 @@ int serve(Platform& platform, const lsp::ServerOptions& options) {
   lsp::Server server;
   server.platform = &platform;
   server.options = options;
+  // In the form of the documents' paths (on Windows "/" for the system's "\\").
   server.startDirectory = platform.currentDirectory();
+  if (nameRootLength(server.startDirectory) != 0) {
+    server.startDirectory = lsp::normalPath(server.startDirectory);
+  }
   server.baseDirectory = server.startDirectory;
   lsp::MessageReader reader;
   reader.platform = &platform;

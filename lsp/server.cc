@@ -6,6 +6,7 @@
 #include "lsp/features.h"
 #include "lsp/file_uri.h"
 #include "lsp/transport.h"
+#include "platform/name_syntax.h"
 #include "toolkit/memory_guard.h"
 #include "toolkit/program_files.h"
 #include "toolkit/program_messages.h"
@@ -70,7 +71,7 @@ void takeSettings(Server& server, const Json& settings) {
   std::string base = server.startDirectory;
   if (given->is_string() && !given->get_ref<const std::string&>().empty()) {
     base = nameInDirectory(server.startDirectory, given->get_ref<const std::string&>());
-    if (base.starts_with('/')) base = normalPath(base);
+    if (nameRootLength(base) != 0) base = normalPath(base);
   }
   // A base that is no directory is taken all the same, as irtc would be run there; the log
   // says why nothing can be opened.

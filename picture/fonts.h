@@ -3,12 +3,12 @@
 // column, the DOS aspect ratio, a scale, bit 7 as a bright background.
 #pragma once
 
-#include <ansilove.h>
-
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "picture/ansilove_numbers.h"
 
 namespace irtl::picture {
 

@@ -69,9 +69,10 @@ bool readPngPixels(const std::string& file, Uncompress uncompress, PngImage& ima
   size_t stride = (static_cast<size_t>(image.width) * channels * depth + 7) / 8;
   size_t step = channels * depth < 8 ? 1 : channels * depth / 8;  // bytes a filter looks back
   std::vector<uint8_t> raw((stride + 1) * image.height);
-  unsigned long size = raw.size();
+  // zlib counts in unsigned long, 32 bits on Windows: a picture's bytes fit.
+  auto size = static_cast<unsigned long>(raw.size());
   if (uncompress(raw.data(), &size, reinterpret_cast<const unsigned char*>(compressed.data()),
-                 compressed.size()) != 0 ||
+                 static_cast<unsigned long>(compressed.size())) != 0 ||
       size != raw.size()) {
     why = "the image data does not inflate to its size";
     return false;

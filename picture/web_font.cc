@@ -439,11 +439,12 @@ bool woffFont(std::string_view sfnt, const Deflate& deflate, std::string& woff) 
   for (uint32_t i = 0; i < tables; ++i) {
     size_t entry = 12 + 16 * i;
     std::string_view table = sfnt.substr(read32(entry + 8), read32(entry + 12));
-    std::string packed(deflate.bound(table.size()), '\0');
-    unsigned long length = packed.size();
+    // zlib counts in unsigned long, 32 bits on Windows: a font's tables fit.
+    auto tableSize = static_cast<unsigned long>(table.size());
+    std::string packed(deflate.bound(tableSize), '\0');
+    auto length = static_cast<unsigned long>(packed.size());
     if (deflate.compress(reinterpret_cast<unsigned char*>(packed.data()), &length,
-                         reinterpret_cast<const unsigned char*>(table.data()), table.size(),
-                         9) != 0) {
+                         reinterpret_cast<const unsigned char*>(table.data()), tableSize, 9) != 0) {
       return false;
     }
     packed.resize(length);

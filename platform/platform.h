@@ -14,6 +14,12 @@
 #include <string>
 #include <string_view>
 
+#if defined(_WIN32) && !defined(EDQUOT)
+// Windows' C library has no number for a full disk quota: the platform gives it one of its own,
+// beyond the library's.
+#define EDQUOT 199
+#endif
+
 namespace irtl {
 
 using Handle = int32_t;

@@ -14,22 +14,14 @@
 
 namespace irtl::posix {
 
-// A temporary file's name, kept where the signal handler finds it.
-struct TemporaryName {
-  std::string path;
-  TemporaryName* next = nullptr;
-  TemporaryName* previous = nullptr;
-};
-
 namespace {
 
-// The names of the temporary files not yet committed, in a list that a signal handler can walk
-// without taking a lock or memory: the list changes only while the ending signals are held.
-TemporaryName* volatile temporaries = nullptr;
+using Book = OutputBook<OutputCalls>;
 
 // The ending signals remove the temporary files before the program ends by them.
 void removeTemporaries() {
-  for (TemporaryName* temporary = temporaries; temporary != nullptr; temporary = temporary->next) {
+  for (Book::Temporary* temporary = Book::temporaries; temporary != nullptr;
+       temporary = temporary->next) {
     ::unlink(temporary->path.c_str());
   }
 }
@@ -70,16 +62,24 @@ OpenResult openDirectly(const std::string& path) {
   return opened;
 }
 
+}  // namespace
+
 // The failure a close reports, or none; an interrupted close has closed the descriptor all the
 // same.
-Reason closeFailure(Handle handle) {
+Reason OutputCalls::closeHandle(Handle handle) {
   return ::close(handle) == 0 || errno == EINTR ? kNoReason : errno;
 }
 
-}  // namespace
+void OutputCalls::removeFile(const Name& name) {
+  ::unlink(name.c_str());
+}
+
+Reason OutputCalls::moveOver(const Name& from, const Name& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? kNoReason : errno;
+}
 
 OpenResult Outputs::create(const std::string& path) {
-  Output output;
+  Book::Output output;
   output.target = followLinks(path);
   struct stat old, target;
   if (::stat(path.c_str(), &old) == 0) {
@@ -104,8 +104,7 @@ OpenResult Outputs::create(const std::string& path) {
 
   std::string pattern = output.target.substr(0, baseStart) + ".irtl-XXXXXX";
   if (pattern.size() >= PATH_MAX) return {-1, kAccessDenied, ENAMETOOLONG};
-  auto temporary = std::make_unique<TemporaryName>();
-  temporary->path = std::move(pattern);
+  auto temporary = Book::newTemporary(std::move(pattern));
 
   EndingSignalsHeld held;
   onEndingSignals(removeTemporaries);
@@ -127,141 +126,18 @@ OpenResult Outputs::create(const std::string& path) {
     ::unlink(temporary->path.c_str());
     return failedOpen(error);
   }
-  // Linked in only when whole, so that the handler never follows a half-made entry.
-  temporary->next = temporaries;
-  if (temporaries != nullptr) temporaries->previous = temporary.get();
-  temporaries = temporary.get();
-  output.temporary = temporary.release();
   output.handle = fd;
   OpenResult created{fd, kOpenOk};
   created.identity = identityOf(made);
   created.replacesFile = output.replaces;
   created.replaces = output.replaced;
   created.writesUnseen = true;
-  open_.push_back(std::move(output));
+  book_.add(std::move(output), std::move(temporary));
   return created;
 }
 
-Outputs::~Outputs() {
-  discardAll();
-}
-
-Outputs::Output* Outputs::find(Handle handle) {
-  for (Output& output : open_) {
-    if (output.handle == handle && handle >= 0) return &output;
-  }
-  return nullptr;
-}
-
-// Unlinks the temporary file's name from the handler's list; the file itself is already gone
-// or has taken its name's place. Called with the ending signals held.
-void Outputs::forget(Output& output) {
-  TemporaryName* temporary = output.temporary;
-  output.temporary = nullptr;
-  if (temporary == nullptr) return;
-  if (temporary->previous != nullptr) {
-    temporary->previous->next = temporary->next;
-  } else {
-    temporaries = temporary->next;
-  }
-  if (temporary->next != nullptr) temporary->next->previous = temporary->previous;
-  delete temporary;
-}
-
-// Removes an open output from the open ones and gives it a number to wait under.
-uint64_t Outputs::park(Output& output) {
-  uint64_t waiting = ++lastWaiting_;
-  output.handle = -1;
-  waiting_.emplace(waiting, std::move(output));
-  open_.erase(open_.begin() + (&output - open_.data()));
-  return waiting;
-}
-
-// Removes the temporary file of an output that will not take its name's place.
-void Outputs::drop(Output& output) {
-  ::unlink(output.temporary->path.c_str());
-  forget(output);
-}
-
-DoneResult Outputs::putInPlace(Output& output) {
-  if (::rename(output.temporary->path.c_str(), output.target.c_str()) != 0) {
-    int error = errno;
-    drop(output);
-    return {false, error};
-  }
-  forget(output);
-  return {};
-}
-
-DoneResult Outputs::commit(Handle handle) {
-  Output* output = find(handle);
-  Reason failure = closeFailure(handle);
-  if (output == nullptr) return {failure == kNoReason, failure};
-  EndingSignalsHeld held;
-  // A file system that writes back late reports its failures at the close.
-  DoneResult done{false, failure};
-  if (failure == kNoReason) {
-    done = putInPlace(*output);
-  } else {
-    drop(*output);
-  }
-  open_.erase(open_.begin() + (output - open_.data()));
-  return done;
-}
-
-WaitingResult Outputs::closeWaiting(Handle handle) {
-  Output* output = find(handle);
-  Reason failure = closeFailure(handle);
-  if (failure == kNoReason) return {output == nullptr ? kWrittenDirectly : park(*output)};
-  if (output != nullptr) {
-    EndingSignalsHeld held;
-    drop(*output);
-    open_.erase(open_.begin() + (output - open_.data()));
-  }
-  return {0, failure};
-}
-
-DoneResult Outputs::finishWaiting(uint64_t waiting, bool commit) {
-  if (waiting == kWrittenDirectly) return {commit, kNoReason};
-  auto found = waiting_.find(waiting);
-  if (found == waiting_.end()) return {false, EBADF};
-  EndingSignalsHeld held;
-  DoneResult done{false, kNoReason};
-  if (commit) {
-    done = putInPlace(found->second);
-  } else {
-    drop(found->second);
-  }
-  waiting_.erase(found);
-  return done;
-}
-
-bool Outputs::close(Handle handle) {
-  Output* output = find(handle);
-  if (output == nullptr) return false;
-  ::close(handle);
-  park(*output);
-  return true;
-}
-
-void Outputs::discardAll() {
-  EndingSignalsHeld held;
-  for (Output& output : open_) {
-    ::close(output.handle);
-    drop(output);
-  }
-  open_.clear();
-  for (auto& [waiting, output] : waiting_) drop(output);
-  waiting_.clear();
-}
-
 bool Outputs::replaces(Handle handle, const struct stat& named) const {
-  for (const Output& output : open_) {
-    if (output.handle == handle && handle >= 0) {
-      return output.replaces && identityOf(named) == output.replaced;
-    }
-  }
-  return false;
+  return book_.replaces(handle, identityOf(named));
 }
 
 }  // namespace irtl::posix

@@ -137,8 +137,12 @@ std::string readCase(std::string_view source, std::string_view programs, Case& r
           result.needsPictures = true;
         } else if (name == "packs") {
           result.needsPacks = true;
+        } else if (name == "no-pictures") {
+          result.needsNoPictures = true;
+        } else if (name == "no-packs") {
+          result.needsNoPacks = true;
         } else {
-          error = "needs: names pictures or packs, not '" + name + "'";
+          error = "needs: names pictures, packs, no-pictures or no-packs, not '" + name + "'";
         }
       }
     } else if (key == "user") {
@@ -223,6 +227,15 @@ std::string readCase(std::string_view source, std::string_view programs, Case& r
       if (error.empty()) error = value(result.outputs.back().second);
     } else if (key == "no-file") {
       result.absent.push_back(localName(rest, error));
+    } else if (key == "not-on-windows" && result.notOnWindows.empty()) {
+      result.notOnWindows = rest;
+      if (rest.empty()) error = "not-on-windows: needs the reason";
+    } else if (key == "not-under-wine" && result.notUnderWine.empty()) {
+      result.notUnderWine = rest;
+      if (rest.empty()) error = "not-under-wine: needs the reason";
+    } else if (key == "windows-only" && result.windowsOnly.empty()) {
+      result.windowsOnly = rest;
+      if (rest.empty()) error = "windows-only: needs the reason";
     } else {
       error = "unknown or repeated directive '" + key + "'";
     }

@@ -39,9 +39,17 @@ struct Meanwhile {
 struct Case {
   std::vector<RunLine> runs;
   bool asNobody = false;
-  bool needsPictures = false;  // skipped where the programs are built without pictures
-  bool needsPacks = false;     // skipped where they are built without ZIP packs
-  uint64_t memoryLimit = 0;    // bytes of address space the program may have; 0: no limit
+  // Where the case holds (tests/system_skips.h): the programs built with pictures or ZIP packs
+  // (needs: pictures, packs), or without them (needs: no-pictures, no-packs); and, each with its
+  // reason, not for Windows programs, not for them run under Wine, or for them alone.
+  bool needsPictures = false;
+  bool needsPacks = false;
+  bool needsNoPictures = false;
+  bool needsNoPacks = false;
+  std::string notOnWindows;
+  std::string notUnderWine;
+  std::string windowsOnly;
+  uint64_t memoryLimit = 0;  // bytes of address space the program may have; 0: no limit
   Bytes stdinBytes;
   std::string stdinFrom;  // the file of the run directory that is the standard input, if any
   std::vector<StdoutTarget> stdoutTargets = {StdoutTarget::kPipe};  // each run line meets each

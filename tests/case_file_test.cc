@@ -56,13 +56,15 @@ constexpr Malformed kMalformed[] = {
      "1: file-size-limit: needs a number of bytes above 0"},
     {"user other than nobody", "user: root\n", "1: user: only nobody is supported"},
     {"needs of an unknown part", "needs: pictures sound\n",
-     "1: needs: names pictures or packs, not 'sound'"},
+     "1: needs: names pictures, packs, no-pictures or no-packs, not 'sound'"},
     {"unknown stdout target", "stdout-to: closed pipe\n",
      "1: stdout-to: needs broken-pipe, closed or /dev/full, not 'pipe'"},
     {"meanwhile of an unknown signal", "meanwhile: kill USR1\n",
      "1: meanwhile: needs 'kill SIGNAL' or 'run PROGRAM ARG...'"},
     {"meanwhile of an unknown program", "meanwhile: run cc\n",
      "1: meanwhile: needs 'kill SIGNAL' or 'run PROGRAM ARG...'"},
+    {"not on Windows for no reason", "not-on-windows:\n", "1: not-on-windows: needs the reason"},
+    {"not under Wine for no reason", "not-under-wine: \t\n", "1: not-under-wine: needs the reason"},
 };
 
 TEST(CaseFile, MalformedFilesAreReportedWithTheLineAtFault) {
@@ -102,7 +104,7 @@ TEST(CaseFile, ValuesNamesAndDirectivesAreReadAsTheyAreSpelled) {
       "run: irtc in.txt\r\n"
       "run: bin2irtl\n"
       "user: nobody\n"
-      "needs: pictures packs\n"
+      "needs: pictures packs no-pictures no-packs\n"
       "memory-limit: 32\n"
       "file-size-limit: 100\n"
       "stdout-to: /dev/full broken-pipe\n"
@@ -122,7 +124,10 @@ TEST(CaseFile, ValuesNamesAndDirectivesAreReadAsTheyAreSpelled) {
       "no-file: a\\x20b\n"
       "no-file: @IRTC_BANNER@\n"
       "stdin: \\01\n"
-      "files: in.txt \"out bin\"\n";
+      "files: in.txt \"out bin\"\n"
+      "not-on-windows: con is the console there\n"
+      "not-under-wine: no such thing\n"
+      "windows-only: nul is a device\n";
   Case c;
   ASSERT_EQ(readCase(kSource, kPrograms, c), "");
   ASSERT_EQ(c.runs.size(), 2u);
@@ -133,6 +138,8 @@ TEST(CaseFile, ValuesNamesAndDirectivesAreReadAsTheyAreSpelled) {
   EXPECT_TRUE(c.asNobody);
   EXPECT_TRUE(c.needsPictures);
   EXPECT_TRUE(c.needsPacks);
+  EXPECT_TRUE(c.needsNoPictures);
+  EXPECT_TRUE(c.needsNoPacks);
   EXPECT_EQ(c.memoryLimit, 32u << 20);
   EXPECT_EQ(c.fileSizeLimit, 100u);
   EXPECT_EQ(c.stdoutTargets,
@@ -174,6 +181,9 @@ TEST(CaseFile, ValuesNamesAndDirectivesAreReadAsTheyAreSpelled) {
   EXPECT_EQ(c.absent, (std::vector<std::string>{"a b", "@IRTC_BANNER@"}));  // no macros
   ASSERT_TRUE(c.files.has_value());
   EXPECT_EQ(*c.files, (std::vector<std::string>{"in.txt", "out bin"}));
+  EXPECT_EQ(c.notOnWindows, "con is the console there");
+  EXPECT_EQ(c.notUnderWine, "no such thing");
+  EXPECT_EQ(c.windowsOnly, "nul is a device");
 }
 
 }  // namespace

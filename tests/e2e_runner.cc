@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "tests/process_runner.h"
 #include "tests/run_check.h"
 #include "tests/run_directory.h"
+#include "tests/system_skips.h"
 
 namespace irtl::e2e {
 namespace {
@@ -110,9 +112,9 @@ TEST_P(CaseTest, Run) {
   std::string error = readCase(source, IRTL_PROGRAMS, c);
   if (!error.empty()) FAIL() << path.string() << ":" << error;
 
-  if ((c.needsPictures && !IRTL_E2E_PICTURES) || (c.needsPacks && !IRTL_E2E_PACKS)) {
-    GTEST_SKIP() << "the programs are built without what the case needs";
-  }
+  std::string_view system = programSystem();
+  std::string cannot = whyCaseCannotHold(c, {system, IRTL_E2E_PICTURES, IRTL_E2E_PACKS});
+  if (!cannot.empty()) GTEST_SKIP() << "not for these " << system << " programs: " << cannot;
   if (c.memoryLimit != 0 && (!wrapperWords().empty() || !emulatorWords().empty() || kSanitized)) {
     GTEST_SKIP() << "a memory limit cannot hold under a wrapper, an emulator or a sanitizer";
   }
@@ -135,16 +137,30 @@ TEST_P(CaseTest, Run) {
     }
   }
   signal(SIGPIPE, SIG_IGN);  // a program that does not read its input must not kill the runner
+  // Runs that cannot hold for the system's programs are left out, each named with its reason;
+  // a case left with none is skipped.
+  int ran = 0;
+  std::string leftOut;
   for (const RunLine& run : c.runs) {
     for (StdoutTarget target : c.stdoutTargets) {
       std::string where = path.string() + ":" + std::to_string(run.line) + ": " + run.source;
       if (target != StdoutTarget::kPipe) {
         where += " (stdout to " + std::string(targetName(target)) + ")";
       }
+      cannot = whyRunCannotHold(run, system);
+      if (cannot.empty()) cannot = whyTargetCannotHold(target, system);
+      if (!cannot.empty()) {
+        leftOut += "\n  " + where + ": " + cannot;
+        continue;
+      }
       SCOPED_TRACE(where);
       runOnce(c, run, account, target, place);
+      ++ran;
     }
   }
+  if (ran == 0) GTEST_SKIP() << "not for these " << system << " programs:" << leftOut;
+  if (!leftOut.empty())
+    std::cout << "runs left out for these " << system << " programs:" << leftOut << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(e2e, CaseTest, testing::ValuesIn(findCaseFiles()),

@@ -1,10 +1,10 @@
 # Every program's --help fits a terminal of 80 columns (cmake -P; run by the test
-# help/fits_80_columns): PROGRAM_DIR holds the programs named in PROGRAMS, run under EMULATOR
-# (a list) in a cross build.
+# help/fits_80_columns): PROGRAM_DIR holds the programs named in PROGRAMS, each NAME`SUFFIX`
+# (NAME.exe for Windows), run under EMULATOR (a list) in a cross build.
 separate_arguments(programs UNIX_COMMAND "${PROGRAMS}")
 set(failures "")
 foreach(program IN LISTS programs)
-  execute_process(COMMAND ${EMULATOR} "${PROGRAM_DIR}/${program}" --help
+  execute_process(COMMAND ${EMULATOR} "${PROGRAM_DIR}/${program}${SUFFIX}" --help
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
   if(NOT code EQUAL 0)
     string(APPEND failures "${program} --help exited with ${code}\n")

@@ -101,9 +101,22 @@ const std::vector<std::string>& nameOption() {
 
 }  // namespace
 
+std::string_view programSystem() {
+  const char* system = std::getenv("IRTL_E2E_SYSTEM");
+  return system != nullptr && *system != '\0' ? system : "posix";
+}
+
+bool isWindows(std::string_view system) {
+  return system == "windows" || system == "wine";
+}
+
+std::string programFile(std::string_view name, std::string_view system) {
+  return std::string(name) + (isWindows(system) ? ".exe" : "");
+}
+
 std::string commandFor(const std::vector<std::string>& argv, const fs::path& programDir,
                        Command& command) {
-  std::string program = (programDir / argv[0]).string();
+  std::string program = (programDir / programFile(argv[0], programSystem())).string();
   std::vector<std::string> words = argv;
   const std::vector<std::string>& emulator = emulatorWords();
   if (!emulator.empty()) {

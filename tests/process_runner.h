@@ -56,6 +56,15 @@ const std::vector<std::string>& wrapperWords();
 // option and the program's bare name. Empty when it is not set.
 const std::vector<std::string>& emulatorWords();
 
+// The system of the programs the cases run: IRTL_E2E_SYSTEM, "posix" when it is not set;
+// "windows", or "wine" for Windows programs run under Wine (which lacks a few things Windows has).
+std::string_view programSystem();
+// Whether `system` is Windows, under Wine or not.
+bool isWindows(std::string_view system);
+
+// The file of the program `name` of `system`: NAME, or NAME.exe for Windows programs.
+std::string programFile(std::string_view name, std::string_view system);
+
 // The command that starts the program argv[0] of `programDir` with `argv`: directly, behind
 // the wrapper, or under the emulator (with the wrapper in front of it, if both are set).
 // Behind the wrapper the program is named by its bare name and found through PATH, so that it

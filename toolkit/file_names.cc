@@ -1,31 +1,37 @@
 #include "toolkit/file_names.h"
 
+#include "platform/name_syntax.h"
+
 namespace irtl::toolkit {
 
 std::string_view directoryOf(std::string_view name) {
-  size_t slash = name.rfind('/');
-  if (slash == std::string_view::npos) return {};
-  return name.substr(0, slash == 0 ? 1 : slash);
+  size_t part = lastPartAt(name);
+  if (part == 0) return {};
+  // The separator before the last part goes, but for the root's own ("/", "c:/"); a drive alone
+  // ("c:") names its current directory.
+  size_t drive = startsWithDrive(name) ? 2 : 0;
+  size_t end = isNameSeparator(name[part - 1]) ? part - 1 : part;
+  return name.substr(0, end == drive ? part : end);
 }
 
 std::string_view baseNameOf(std::string_view name) {
-  size_t slash = name.rfind('/');
-  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+  return name.substr(lastPartAt(name));
 }
 
 size_t extensionAt(std::string_view name) {
-  size_t last = name.rfind('/');
-  size_t start = last == std::string_view::npos ? 0 : last + 1;
+  size_t start = lastPartAt(name);
   size_t dot = name.rfind('.');
   return dot == std::string_view::npos || dot <= start ? name.size() : dot;
 }
 
 std::string fileInDirectory(std::string_view directory, std::string_view input,
                             std::string_view extension) {
-  std::string_view part = input.substr(input.rfind('/') + 1);
+  std::string_view part = input.substr(lastPartAt(input));
   part = part.substr(0, extensionAt(part));
   std::string name(directory);
-  if (!name.ends_with('/')) name.push_back('/');
+  // A directory that ends in a separator, or a drive alone ("c:", its current directory), takes
+  // the name as it is.
+  if (name.empty() || lastPartAt(name) != name.size()) name.push_back('/');
   return name.append(part).append(extension);
 }
 

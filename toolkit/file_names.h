@@ -1,6 +1,7 @@
 // Names of files made from other names: the directory and the last part of a name, the
 // extension of its last part, and the file a program writes in a directory for one of its
-// inputs.
+// inputs. Parts are separated as the system separates them (platform/name_syntax.h: "/", and on
+// Windows "\" and a drive too).
 #pragma once
 
 #include <cstddef>
@@ -9,8 +10,8 @@
 
 namespace irtl::toolkit {
 
-// Everything before the last "/" ("/" for a file at the root, empty when there is no "/"), and
-// everything after it.
+// Everything before the last separator ("/" or "c:/" for a file at the root, "c:" for one in
+// the drive's current directory, empty when there is none), and everything after it.
 std::string_view directoryOf(std::string_view name);
 std::string_view baseNameOf(std::string_view name);
 

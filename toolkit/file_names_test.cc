@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/name_syntax.h"
+
 namespace irtl::toolkit {
 namespace {
 
@@ -26,6 +28,54 @@ TEST(FileNames, FileInDirectoryTakesTheLastPartWithoutItsExtension) {
   for (const Case& c : cases) {
     EXPECT_EQ(fileInDirectory(c.directory, c.input, ".irt"), c.expected)
         << c.directory << " " << c.input;
+  }
+}
+
+// On Windows a backslash separates the parts of a name too, and a drive begins it; on POSIX
+// both are bytes of a name.
+TEST(FileNames, PartsAreSeparatedAsTheSystemSeparatesThem) {
+  struct Case {
+    std::string_view directory;
+    std::string_view input;
+    std::string_view posix;
+    std::string_view windows;
+  };
+  const Case cases[] = {
+      {"out", "art\\logo.ans", "out/art\\logo.irt", "out/logo.irt"},
+      {"out\\", "logo.ans", "out\\/logo.irt", "out\\logo.irt"},
+      {"c:", "d:logo.ans", "c:/d:logo.irt", "c:logo.irt"},
+      {"c:\\out", "c:\\art\\logo.ans", "c:\\out/c:\\art\\logo.irt", "c:\\out/logo.irt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fileInDirectory(c.directory, c.input, ".irt"), kNamesHaveDrives ? c.windows : c.posix)
+        << c.directory << " " << c.input;
+  }
+  EXPECT_EQ(extensionAt("a.b\\page"), kNamesHaveDrives ? 8u : 1u);
+}
+
+// The directory keeps the root's separator and a drive alone; on POSIX a backslash and a
+// colon are bytes of a part like any other.
+TEST(FileNames, DirectoryAndLastPartAreSplitAtTheLastSeparator) {
+  struct Case {
+    std::string_view name;
+    std::string_view posixDirectory;
+    std::string_view posixPart;
+    std::string_view windowsDirectory;
+    std::string_view windowsPart;
+  };
+  const Case cases[] = {
+      {"a/b/c.irt", "a/b", "c.irt", "a/b", "c.irt"},
+      {"/c.irt", "/", "c.irt", "/", "c.irt"},
+      {"c.irt", "", "c.irt", "", "c.irt"},
+      {"a//c.irt", "a/", "c.irt", "a/", "c.irt"},
+      {"C:\\Boards\\menu.irt", "", "C:\\Boards\\menu.irt", "C:\\Boards", "menu.irt"},
+      {"c:/menu.irt", "c:", "menu.irt", "c:/", "menu.irt"},
+      {"c:menu.irt", "", "c:menu.irt", "c:", "menu.irt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(directoryOf(c.name), kNamesHaveDrives ? c.windowsDirectory : c.posixDirectory)
+        << c.name;
+    EXPECT_EQ(baseNameOf(c.name), kNamesHaveDrives ? c.windowsPart : c.posixPart) << c.name;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "compiler/compile.h"
 #include "language/keyword_table.h"
+#include "picture/ansilove_library.h"
 #include "screen/sauce_record.h"
 #include "toolkit/arguments.h"
 #include "toolkit/colour_choice.h"
@@ -227,7 +228,8 @@ bool takePictureOption(CommandLine& line, Option option, std::string_view value)
       if (picture.font == nullptr) {
         return usageError(line, "--font wants one of " + picture::fontNames() + "; not", value);
       }
-      if (picture.font->number == 0) {
+      // A build without pictures takes every font: it draws in none of them.
+      if (picture.font->number == 0 && picture::kPicturesBuilt) {
         return usageError(line,
                           "--font: the libansilove these tools are built with (" ANSILOVE_VERSION
                           ") has no such font:",

@@ -1,7 +1,8 @@
-#include "platform/posix_platform.h"
+#include "platform/system_platform.h"
 #include "viewer/irtlview.h"
 
 int main(int argc, char** argv) {
-  irtl::PosixPlatform platform;
-  return irtl::runViewer(platform, argc, argv);
+  irtl::SystemPlatform platform;
+  irtl::ProgramArguments arguments(argc, argv);
+  return irtl::runViewer(platform, arguments.count(), arguments.values());
 }

@@ -5,6 +5,7 @@
 
 #include "picture/page_font.h"
 #include "picture/png.h"
+#include "platform/name_syntax.h"
 #include "screen/ansi_art.h"
 #include "screen/render.h"
 #include "toolkit/file_names.h"
@@ -224,7 +225,7 @@ bool putPageFile(ViewerRun& run, const screen::Screen& page, uint32_t number) {
 // The gallery names the files of a page by their names in its own directory, and an input by
 // the last part of its name.
 std::string_view nameInDirectory(std::string_view file) {
-  return file.substr(file.rfind('/') + 1);
+  return file.substr(lastPartAt(file));
 }
 
 // An input shown whole goes into the gallery, unless the gallery would replace one of its

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "compiler/compile.h"
+#include "platform/name_syntax.h"
 
 namespace irtl::viewer {
 
@@ -41,7 +42,7 @@ DoneResult RunInDirectory::makeDirectories(const uint8_t* name, size_t length) {
 }
 
 std::string RunInDirectory::currentDirectory() {
-  if (directory_.starts_with('/')) return directory_;
+  if (nameRootLength(directory_) != 0) return directory_;
   std::string behind = real().currentDirectory();
   return behind.empty() ? behind : nameInDirectory(behind, directory_);
 }
