@@ -18,9 +18,15 @@
       opens SOURCE (which copies a large file), changes it CHANGES times, each change timed to
       its diagnostics, then asks for its preview twice; the time of each step and the bytes the
       server has read by then (its rchar) go to OUT.json
+  lsp_session.py [--utf-8] SERVER SOURCE OUT.json line ROUNDS
+      opens SOURCE, timed to its diagnostics, then asks at its last token for hovers, semantic
+      tokens of a range and inlay hints of a range, each in batches of 200 sent at once, and
+      types a character there, timed to the diagnostics; ROUNDS of each, taking turns, the
+      fastest of each (per request for the batches) to OUT.json
 
 The source's bytes go to the server as the PC glyphs they stand for (cp437), as an editor sends
-them. Plain standard library only.
+them; with --utf-8 they are UTF-8 text, sent as it is (characters beyond U+FFFF take two of the
+protocol's UTF-16 units). Plain standard library only.
 """
 import json
 import os
@@ -118,7 +124,7 @@ class Session:
 def position_of(text, offset):
     line = text.count("\n", 0, offset)
     start = text.rfind("\n", 0, offset) + 1
-    return {"line": line, "character": offset - start}
+    return {"line": line, "character": len(text[start:offset].encode("utf-16-le")) // 2}
 
 
 def time_opens(session, source, text, rounds):
@@ -181,19 +187,73 @@ def time_copy(session, uri, text, changes):
     return result
 
 
+def time_line(session, uri, text, rounds):
+    """Requests at the last token of the text, and a character typed there."""
+    result = {}
+    before = time.perf_counter()
+    session.notify("textDocument/didOpen", {"textDocument": {
+        "uri": uri, "languageId": "irtl", "version": 1, "text": text}})
+    session.wait_for("textDocument/publishDiagnostics")
+    result["open"] = time.perf_counter() - before
+    offset = text.rfind("[")
+    if offset < 0:
+        raise SystemExit("the source holds no token")
+    place = position_of(text, offset + 1)
+    after = {"line": place["line"], "character": place["character"] + 2}
+    document = {"uri": uri}
+    asked = {
+        "hover": ("textDocument/hover", {"textDocument": document, "position": place}),
+        "semantic_range": ("textDocument/semanticTokens/range",
+                           {"textDocument": document, "range": {"start": place, "end": after}}),
+        "inlay_range": ("textDocument/inlayHint",
+                        {"textDocument": document, "range": {"start": place, "end": after}}),
+    }
+    batch = 200
+    times = {name: [] for name in asked}
+    changes = []
+    version = 1
+    for _ in range(rounds):
+        for name, (method, params) in asked.items():
+            before = time.perf_counter()
+            session.batch(method, params, batch)
+            times[name].append((time.perf_counter() - before) / batch)
+        # A character typed at the place, and taken away again in the next round.
+        for typed, end in (("x", place), ("", {"line": place["line"],
+                                                "character": place["character"] + 1})):
+            version += 1
+            change = {"range": {"start": place, "end": end}, "text": typed}
+            before = time.perf_counter()
+            session.notify("textDocument/didChange", {
+                "textDocument": {"uri": uri, "version": version}, "contentChanges": [change]})
+            session.wait_for("textDocument/publishDiagnostics")
+            changes.append(time.perf_counter() - before)
+    for name, spent in times.items():
+        result[name] = min(spent)
+    result["change"] = min(changes)
+    return result
+
+
 def main():
-    server, source, output, mode = sys.argv[1:5]
+    arguments = sys.argv[1:]
+    encoding = "cp437"
+    if arguments and arguments[0] == "--utf-8":
+        encoding = "utf-8"
+        arguments = arguments[1:]
+    server, source, output, mode = arguments[:4]
+    extra = arguments[4:]
     with open(source, "rb") as stream:
-        text = stream.read().decode("cp437")
+        text = stream.read().decode(encoding)
     uri = "file://" + os.path.abspath(source)
     session = Session(server)
     session.request("initialize", {"processId": None, "rootUri": None, "capabilities": {}})
     session.notify("initialized", {})
-    if mode in ("open", "copy"):
+    if mode in ("open", "copy", "line"):
         if mode == "open":
-            result = time_opens(session, source, text, int(sys.argv[5]))
+            result = time_opens(session, source, text, int(extra[0]))
+        elif mode == "copy":
+            result = time_copy(session, uri, text, int(extra[0]))
         else:
-            result = time_copy(session, uri, text, int(sys.argv[5]))
+            result = time_line(session, uri, text, int(extra[0]))
         finish(session, result, output)
         return
     started = time.perf_counter()
@@ -208,7 +268,7 @@ def main():
         result["symbols"] = time.perf_counter() - opened
         result["symbol_count"] = len(symbols)
     elif mode == "hover":
-        rounds = int(sys.argv[5])
+        rounds = int(extra[0])
         places = {"top": text.find("["), "end": text.rfind("[")}
         if places["top"] < 0:
             raise SystemExit("the source holds no token")

@@ -257,9 +257,9 @@ def load_json(directory, name):
 
 
 def checker_rows(directory, meta, rss, rows, missing):
-    """Cases 11 to 15: irtlcheck beside irtc, irtl-lsp's memory beside irtlcheck's, its hover at
-    the end of a large source beside one at its top, the JSON's share of an open, and a copy of
-    a large sparse file."""
+    """Cases 11 to 15 and 17: irtlcheck beside irtc, irtl-lsp's memory beside irtlcheck's, its
+    hover at the end of a large source beside one at its top, the JSON's share of an open, a
+    copy of a large sparse file, and one long line beside the same tokens on many lines."""
     counts = [int(word) for word in meta.get("check_counts", "").split()]
     fastest = load_fastest(directory, "case11")
     if fastest is None or len(fastest) != 2 * len(counts) + 2 or not counts:
@@ -343,6 +343,25 @@ def checker_rows(directory, meta, rss, rows, missing):
         rows.append(["15", what + ": a preview", seconds(copied["preview1"]), "-",
                      f"{previews[0]:,.0f} / {previews[1]:,.0f} MiB read by two previews",
                      "once a preview", verdict(all(abs(p - 2048) < 1 for p in previews))])
+
+    line, lines = load_json(directory, "case17_line"), load_json(directory, "case17_lines")
+    count = int(meta.get("line_labels", "0") or 0)
+    what = f"irtl-lsp, one line of {count:,} labels"
+    if line is None or lines is None:
+        missing("17", what, "on many lines", "<= 1.5x")
+    else:
+        # The requests' times are per request, in microseconds.
+        for key, step, micro in (("open", "open", False),
+                                 ("hover", "hover at the end", True),
+                                 ("semantic_range", "semantic tokens of a range at the end", True),
+                                 ("inlay_range", "inlay hints of a range at the end", True),
+                                 ("change", "a character typed at the end", False)):
+            def shown(value):
+                return f"{value * 1e6:.1f} us" if micro else f"{seconds(value)} s"
+            ratio = line[key] / lines[key]
+            rows.append(["17", f"{what}: {step}", shown(line[key]),
+                         f"on many lines {shown(lines[key])}", f"{ratio:.2f}x", "<= 1.5x",
+                         verdict(ratio <= 1.5)])
 
 
 def table(rows):

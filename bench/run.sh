@@ -520,6 +520,29 @@ if ! python3 "$ROOT/bench/lsp_session.py" "$IRTL_LSP" copy.irt "$DIR/case15.json
 fi
 drop sparse.bin copy.irt
 
+# 17: one line of 150,000 label definitions, each after a character beyond U+FFFF (two of the
+# protocol's units), beside the same tokens on 150,000 lines: the open, requests at the last
+# token and a character typed there must cost the same on both.
+LINE_LABELS=150000
+meta line_labels "$LINE_LABELS"
+say "case 17: irtl-lsp on one line of $LINE_LABELS labels, beside the same on many lines"
+python3 -c '
+import sys
+count = int(sys.argv[1])
+with open("line.irt", "w", encoding="utf-8") as stream:
+    stream.write("".join("\U0001F600[/a%d] " % i for i in range(count)))
+with open("lines.irt", "w", encoding="utf-8") as stream:
+    stream.write("".join("\U0001F600[/a%d]\n" % i for i in range(count)))
+' "$LINE_LABELS"
+for shape in line lines; do
+  if ! python3 "$ROOT/bench/lsp_session.py" --utf-8 "$IRTL_LSP" "$shape.irt" \
+    "$DIR/case17_$shape.json" line "$RUNS" >"$DIR/case17_$shape.txt" 2>&1; then
+    echo "   failed; see $DIR/case17_$shape.txt" >&2
+    rm -f "$DIR/case17_$shape.json"
+  fi
+done
+drop line.irt lines.irt
+
 # --- Micro-benchmarks (optional) -------------------------------------------------------------
 if [ $micro -eq 1 ]; then
   say "micro-benchmarks (bench preset, irtl_benchmarks)"

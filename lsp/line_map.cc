@@ -59,19 +59,30 @@ TextPosition LineMap::positionOf(uint64_t offset) const {
 
 uint64_t LineMap::offsetOf(TextPosition position) const {
   if (position.line >= starts_.size()) return size_;
-  uint64_t offset = starts_[position.line];
-  uint64_t end = lineEnd(position.line);
-  uint64_t units = position.character;
-  // Walk over the wide characters of the line that come before the position.
-  for (size_t w = widesBefore(offset); w < wide_.size() && wide_[w] < end; ++w) {
-    uint64_t plain = wide_[w] - offset;
-    if (units <= plain) break;
-    units -= plain;
-    offset = wide_[w] + 1;
-    // A position inside the pair of units falls after the character.
-    units = units >= 2 ? units - 2 : 0;
+  const uint64_t start = starts_[position.line];
+  const uint64_t end = lineEnd(position.line);
+  const uint64_t character = position.character;
+  // The line's wide characters, the k-th at the unit of its byte plus k (one more for each
+  // before it), which grows with k: a binary search finds the first at or after the position,
+  // so that a place far along a long line costs what one near its start does.
+  const size_t first = widesBefore(start);
+  auto unitOf = [&](size_t w) { return wide_[w] - start + (w - first); };
+  size_t low = first;
+  size_t high = widesBefore(end);
+  while (low < high) {
+    size_t middle = low + (high - low) / 2;
+    if (unitOf(middle) < character) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
   }
-  return std::min(offset + units, end);
+  if (low == first) return std::min(start + character, end);
+  // After the last wide character before the position; one inside its pair of units falls
+  // after the character.
+  const uint64_t unit = unitOf(low - 1);
+  const uint64_t beyond = character >= unit + 2 ? character - unit - 2 : 0;
+  return std::min(wide_[low - 1] + 1 + beyond, end);
 }
 
 }  // namespace irtl::lsp

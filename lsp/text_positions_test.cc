@@ -88,5 +88,50 @@ TEST(LineMap, WideCharactersTakeTwoUnits) {
   EXPECT_EQ(lines.offsetOf({1, 4}), 6u);
 }
 
+// A long line of wide characters: places far along it, where every wide character before them
+// counts one unit more than its byte.
+TEST(LineMap, PlacesFarAlongALineOfWideCharacters) {
+  // Line 0 "ab"; line 1 a thousand "x" + U+1F600, two more U+1F600 side by side and "end";
+  // line 2 U+1F600 "q". Line 1 starts at byte 3: the k-th "x" is byte 3 + 2k and unit 3k, its
+  // wide character byte 4 + 2k and units 3k + 1 and 3k + 2. After them byte 2003 is unit 3000.
+  std::string text = "ab\n";
+  for (int k = 0; k < 1000; ++k) text += "x\U0001F600";
+  text += "\U0001F600\U0001F600end\r\n\U0001F600q";
+  std::vector<uint64_t> wide;
+  std::string bytes = sourceBytes(text, &wide);
+  ASSERT_EQ(bytes.size(), 2012u);
+  ASSERT_EQ(wide.size(), 1003u);
+  LineMap lines;
+  lines.build(bytes, wide);
+  struct Case {
+    uint64_t offset;
+    TextPosition position;
+  };
+  const Case both[] = {
+      {3, {1, 0}},       {1003, {1, 1500}}, {1004, {1, 1501}}, {1005, {1, 1503}},
+      {2002, {1, 2998}}, {2003, {1, 3000}}, {2004, {1, 3002}}, {2005, {1, 3004}},
+      {2008, {1, 3007}}, {2010, {2, 0}},    {2011, {2, 2}},    {2012, {2, 3}},
+  };
+  for (const Case& c : both) {
+    EXPECT_EQ(lines.positionOf(c.offset), c.position) << "offset " << c.offset;
+    EXPECT_EQ(lines.offsetOf(c.position), c.offset) << "offset " << c.offset;
+  }
+  const Case toOffset[] = {
+      {1005, {1, 1502}},   // inside a pair of units: after the character
+      {2003, {1, 2999}},   // the same, the last of the thousand
+      {2004, {1, 3001}},   // inside the first of two side by side
+      {2005, {1, 3003}},   // inside the second
+      {2008, {1, 3008}},   // past the line's end: its end, before the CR LF
+      {2008, {1, 99999}},  // far past it
+      {2011, {2, 1}},      // the next line's wide character is its own
+  };
+  for (const Case& c : toOffset) {
+    EXPECT_EQ(lines.offsetOf(c.position), c.offset) << "character " << c.position.character;
+  }
+  for (uint64_t offset = 3; offset <= 2008; ++offset) {
+    ASSERT_EQ(lines.offsetOf(lines.positionOf(offset)), offset) << "offset " << offset;
+  }
+}
+
 }  // namespace
 }  // namespace irtl::lsp
