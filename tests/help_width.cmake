@@ -10,6 +10,9 @@ foreach(program IN LISTS programs)
     string(APPEND failures "${program} --help exited with ${code}\n")
   endif()
   string(REPLACE "\r" "" text "${out}${err}")
+  # A usage line names the program as it was started, which here is its whole path (under Wine
+  # its Windows path): what a caller sees is its name, so the folders it stands in do not count.
+  string(REGEX REPLACE "[^ \n]*[/\\](${program}(\\.exe)?)" "\\1" text "${text}")
   # A TAB moves to the next multiple of 8 on a terminal.
   string(REPLACE "\t" "        " text "${text}")
   string(REPLACE ";" "," text "${text}")
