@@ -23,13 +23,6 @@ void removeTemporaries() {
   }
 }
 
-// Where the last part of `name` starts: after its last \ or /, or after a drive ("c:name").
-size_t lastPartAt(const std::wstring& name) {
-  size_t separator = name.find_last_of(L"\\/");
-  if (separator != std::wstring::npos) return separator + 1;
-  return name.size() >= 2 && name[1] == L':' ? 2 : 0;
-}
-
 // The file that `name` finally names, when it is a symbolic link (or another reparse point
 // that leads to a file): the link stays, the file it names is replaced.
 std::wstring followLinks(const std::wstring& name, DWORD attributes) {
