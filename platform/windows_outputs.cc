@@ -89,7 +89,7 @@ OpenResult Outputs::openDirectly(const std::wstring& name, bool device) {
       name.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
       nullptr, device ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return lastFailedOpen();
-  OpenResult opened{calls_.handles->add(file), kOpenOk};
+  OpenResult opened{system().handles->add(file), kOpenOk};
   identityOf(file, &opened.identity);
   return opened;
 }
@@ -141,13 +141,13 @@ OpenResult Outputs::create(const std::wstring& name) {
     if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (file == INVALID_HANDLE_VALUE) return lastFailedOpen();
-  OpenResult created{calls_.handles->add(file), kOpenOk};
+  OpenResult created{system().handles->add(file), kOpenOk};
   identityOf(file, &created.identity);
   created.replacesFile = output.replaces;
   created.replaces = output.replaced;
   created.writesUnseen = true;
   output.handle = created.handle;
-  book_.add(std::move(output), Book::newTemporary(std::move(temporaryName)));
+  add(std::move(output), Book::newTemporary(std::move(temporaryName)));
   return created;
 }
 
