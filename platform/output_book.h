@@ -1,6 +1,7 @@
 // The book of a real platform's outputs that go to temporary files: those still written, and
 // those closed that wait to be put in place, each with the name it is to take. The POSIX and the
-// Windows platform keep their outputs in it alike; each hands it the calls of its system:
+// Windows platform keep their outputs in it alike; each gives it the calls of its system, which
+// the book keeps:
 //
 //   struct System {
 //     using Name = ...;   // a file name as the system takes it
@@ -49,7 +50,7 @@ class OutputBook {
 
   static constexpr uint64_t kWrittenDirectly = UINT64_MAX;
 
-  explicit OutputBook(System& system) : system_(system) {}
+  explicit OutputBook(System system = {}) : system_(std::move(system)) {}
   ~OutputBook() { discardAll(); }
   OutputBook(const OutputBook&) = delete;
   OutputBook& operator=(const OutputBook&) = delete;
@@ -155,6 +156,9 @@ class OutputBook {
     return false;
   }
 
+ protected:
+  System& system() { return system_; }
+
  private:
   Output* find(Handle handle) {
     for (Output& output : open_) {
@@ -203,7 +207,7 @@ class OutputBook {
     return {};
   }
 
-  System& system_;
+  System system_;
   std::vector<Output> open_;            // still written; few at a time
   std::map<uint64_t, Output> waiting_;  // closed, by the number each waits under
   uint64_t lastWaiting_ = 0;

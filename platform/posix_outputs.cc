@@ -132,12 +132,8 @@ OpenResult Outputs::create(const std::string& path) {
   created.replacesFile = output.replaces;
   created.replaces = output.replaced;
   created.writesUnseen = true;
-  book_.add(std::move(output), std::move(temporary));
+  add(std::move(output), std::move(temporary));
   return created;
-}
-
-bool Outputs::replaces(Handle handle, const struct stat& named) const {
-  return book_.replaces(handle, identityOf(named));
 }
 
 }  // namespace irtl::posix

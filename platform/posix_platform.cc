@@ -100,7 +100,7 @@ bool PosixPlatform::namesOpenFile(Handle handle, const uint8_t* name, size_t len
   struct stat named, open;
   if (::stat(path.c_str(), &named) != 0) return false;
   // An output is also the file it is to replace; its descriptor is its temporary file.
-  if (outputs_.replaces(handle, named)) return true;
+  if (outputs_.replaces(handle, identityOf(named))) return true;
   return ::fstat(handle, &open) == 0 && identityOf(named) == identityOf(open);
 }
 

@@ -78,6 +78,12 @@ std::string toUtf8(std::wstring_view wide) {
   return text;
 }
 
+size_t lastPartAt(const std::wstring& name) {
+  size_t separator = name.find_last_of(L"\\/");
+  if (separator != std::wstring::npos) return separator + 1;
+  return name.size() >= 2 && name[1] == L':' ? 2 : 0;
+}
+
 std::wstring fullNameOf(const std::wstring& name) {
   std::wstring whole(MAX_PATH, L'\0');
   for (int tries = 0; tries < 3; ++tries) {

@@ -21,6 +21,9 @@ inline bool toWide(std::string_view name, std::wstring* wide) {
 // The UTF-8 form of UTF-16 text.
 std::string toUtf8(std::wstring_view wide);
 
+// Where the last part of `name` starts: after its last \ or /, or after a drive ("c:name").
+size_t lastPartAt(const std::wstring& name);
+
 // The whole name the system makes of `name` (GetFullPathNameW): the current directory in front
 // of a relative one, "." and ".." steps taken out; `name` itself when it cannot.
 std::wstring fullNameOf(const std::wstring& name);

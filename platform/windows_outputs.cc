@@ -23,13 +23,6 @@ void removeTemporaries() {
   }
 }
 
-// Where the last part of `name` starts: after its last \ or /, or after a drive ("c:name").
-size_t lastPartAt(const std::wstring& name) {
-  size_t separator = name.find_last_of(L"\\/");
-  if (separator != std::wstring::npos) return separator + 1;
-  return name.size() >= 2 && name[1] == L':' ? 2 : 0;
-}
-
 // The file that `name` finally names, when it is a symbolic link (or another reparse point
 // that leads to a file): the link stays, the file it names is replaced.
 std::wstring followLinks(const std::wstring& name, DWORD attributes) {
@@ -96,7 +89,7 @@ OpenResult Outputs::openDirectly(const std::wstring& name, bool device) {
       name.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
       nullptr, device ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return lastFailedOpen();
-  OpenResult opened{calls_.handles->add(file), kOpenOk};
+  OpenResult opened{system().handles->add(file), kOpenOk};
   identityOf(file, &opened.identity);
   return opened;
 }
@@ -148,13 +141,13 @@ OpenResult Outputs::create(const std::wstring& name) {
     if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (file == INVALID_HANDLE_VALUE) return lastFailedOpen();
-  OpenResult created{calls_.handles->add(file), kOpenOk};
+  OpenResult created{system().handles->add(file), kOpenOk};
   identityOf(file, &created.identity);
   created.replacesFile = output.replaces;
   created.replaces = output.replaced;
   created.writesUnseen = true;
   output.handle = created.handle;
-  book_.add(std::move(output), Book::newTemporary(std::move(temporaryName)));
+  add(std::move(output), Book::newTemporary(std::move(temporaryName)));
   return created;
 }
 

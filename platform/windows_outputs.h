@@ -23,30 +23,16 @@ struct OutputCalls {
   Handles* handles = nullptr;
 };
 
-class Outputs {
+// The book of outputs, with how an output is made (create).
+class Outputs : public OutputBook<OutputCalls> {
  public:
-  explicit Outputs(Handles& handles) { calls_.handles = &handles; }
-  Outputs(const Outputs&) = delete;
-  Outputs& operator=(const Outputs&) = delete;
+  explicit Outputs(Handles& handles) : OutputBook({&handles}) {}
 
   // The output `name` names: a temporary file, or the file itself when it is a device.
   OpenResult create(const std::wstring& name);
-  DoneResult commit(Handle handle) { return book_.commit(handle); }
-  WaitingResult closeWaiting(Handle handle) { return book_.closeWaiting(handle); }
-  DoneResult finishWaiting(uint64_t waiting, bool commit) {
-    return book_.finishWaiting(waiting, commit);
-  }
-  bool close(Handle handle) { return book_.close(handle); }
-  void discardAll() { book_.discardAll(); }
-  bool replaces(Handle handle, const FileIdentity& identity) const {
-    return book_.replaces(handle, identity);
-  }
 
  private:
   OpenResult openDirectly(const std::wstring& name, bool device);
-
-  OutputCalls calls_;
-  OutputBook<OutputCalls> book_{calls_};  // discards what was not committed as it ends
 };
 
 }  // namespace irtl::windows

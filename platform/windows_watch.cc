@@ -6,6 +6,7 @@
 
 #include "platform/windows_errors.h"
 #include "platform/windows_files.h"
+#include "platform/windows_names.h"
 
 namespace irtl::windows {
 
@@ -65,10 +66,7 @@ Watch::~Watch() {
 }
 
 Reason Watch::add(const std::wstring& name) {
-  size_t separator = name.find_last_of(L"\\/");
-  size_t partAt = separator != std::wstring::npos       ? separator + 1
-                  : name.size() >= 2 && name[1] == L':' ? 2
-                                                        : 0;
+  size_t partAt = lastPartAt(name);
   std::wstring part = name.substr(partAt);
   if (part.empty()) return EISDIR;
   std::wstring folder = partAt == 0 ? L"." : name.substr(0, partAt);
