@@ -127,6 +127,15 @@ def position_of(text, offset):
     return {"line": line, "character": len(text[start:offset].encode("utf-16-le")) // 2}
 
 
+def open_document(session, uri, text):
+    """Opens the document and waits for its diagnostics; returns the seconds that took."""
+    before = time.perf_counter()
+    session.notify("textDocument/didOpen", {"textDocument": {
+        "uri": uri, "languageId": "irtl", "version": 1, "text": text}})
+    session.wait_for("textDocument/publishDiagnostics")
+    return time.perf_counter() - before
+
+
 def time_opens(session, source, text, rounds):
     """The fastest open of `text` to its diagnostics, and the fastest reading of the same text
     in a notification the server drops."""
@@ -157,11 +166,7 @@ def time_opens(session, source, text, rounds):
 def time_copy(session, uri, text, changes):
     """Opens the document, changes it `changes` times and asks for its preview twice."""
     result = {}
-    before = time.perf_counter()
-    session.notify("textDocument/didOpen", {"textDocument": {
-        "uri": uri, "languageId": "irtl", "version": 1, "text": text}})
-    session.wait_for("textDocument/publishDiagnostics")
-    result["open"] = time.perf_counter() - before
+    result["open"] = open_document(session, uri, text)
     result["read_open"] = session.bytes_read()
     lines = text.count("\n")
     spent = []
@@ -190,11 +195,7 @@ def time_copy(session, uri, text, changes):
 def time_line(session, uri, text, rounds):
     """Requests at the last token of the text, and a character typed there."""
     result = {}
-    before = time.perf_counter()
-    session.notify("textDocument/didOpen", {"textDocument": {
-        "uri": uri, "languageId": "irtl", "version": 1, "text": text}})
-    session.wait_for("textDocument/publishDiagnostics")
-    result["open"] = time.perf_counter() - before
+    result["open"] = open_document(session, uri, text)
     offset = text.rfind("[")
     if offset < 0:
         raise SystemExit("the source holds no token")
@@ -256,12 +257,8 @@ def main():
             result = time_line(session, uri, text, int(extra[0]))
         finish(session, result, output)
         return
-    started = time.perf_counter()
-    session.notify("textDocument/didOpen", {"textDocument": {
-        "uri": uri, "languageId": "irtl", "version": 1, "text": text}})
-    session.wait_for("textDocument/publishDiagnostics")
+    result = {"open": open_document(session, uri, text)}
     opened = time.perf_counter()
-    result = {"open": opened - started}
     document = {"uri": uri}
     if mode == "symbols":
         symbols = session.request("textDocument/documentSymbol", {"textDocument": document})

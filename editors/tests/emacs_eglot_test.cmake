@@ -62,14 +62,8 @@ foreach(setup IN LISTS SETUPS)
     RESULT_VARIABLE code
     OUTPUT_VARIABLE output ERROR_VARIABLE output
     TIMEOUT 60)
-  if(NOT EXISTS "${result}")
-    message(FATAL_ERROR "emacs (${label} setup) wrote no result (exit ${code}):\n${output}")
-  endif()
-  file(READ "${result}" text)
-  if(NOT text STREQUAL expected)
-    message(FATAL_ERROR
-            "Emacs (${label} setup, ${editor_file}) got:\n${text}\nexpected:\n${expected}\n${output}")
-  endif()
+  irtl_check_editor_result(emacs Emacs "${label}" "${editor_file}" "${result}" "${expected}"
+                           "${code}" "${output}")
   message("Emacs with the ${label} setup keeps the bytes, shows the diagnostics and the hover, "
           "applies the quick fixes and renames across files")
 endforeach()

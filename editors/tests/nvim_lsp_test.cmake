@@ -83,14 +83,8 @@ foreach(setup IN LISTS SETUPS)
     RESULT_VARIABLE code
     OUTPUT_VARIABLE output ERROR_VARIABLE output
     TIMEOUT 60)
-  if(NOT EXISTS "${result}")
-    message(FATAL_ERROR "nvim (${label} setup) wrote no result (exit ${code}):\n${output}")
-  endif()
-  file(READ "${result}" text)
-  if(NOT text STREQUAL expected)
-    message(FATAL_ERROR
-            "Neovim (${label} setup, ${editor_file}) got:\n${text}\nexpected:\n${expected}\n${output}")
-  endif()
+  irtl_check_editor_result(nvim Neovim "${label}" "${editor_file}" "${result}" "${expected}"
+                           "${code}" "${output}")
   message("Neovim with the ${label} setup finds the syntax file, keeps the bytes, and shows the "
           "diagnostics and the hover")
 endforeach()

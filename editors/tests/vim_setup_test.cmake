@@ -44,13 +44,7 @@ foreach(setup IN LISTS SETUPS)
     RESULT_VARIABLE code
     OUTPUT_VARIABLE output ERROR_VARIABLE output
     TIMEOUT 60)
-  if(NOT EXISTS "${result}")
-    message(FATAL_ERROR "vim (${label} setup) wrote no result (exit ${code}):\n${output}")
-  endif()
-  file(READ "${result}" text)
-  if(NOT text STREQUAL expected)
-    message(FATAL_ERROR
-            "Vim (${label} setup, ${editor_file}) got:\n${text}\nexpected:\n${expected}\n${output}")
-  endif()
+  irtl_check_editor_result(vim Vim "${label}" "${editor_file}" "${result}" "${expected}"
+                           "${code}" "${output}")
   message("Vim with the ${label} setup finds the syntax file, keeps the bytes and gives the base")
 endforeach()
