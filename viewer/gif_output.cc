@@ -302,15 +302,7 @@ bool putGifPage(ViewerRun& run, const screen::Screen& page) {
   // The cleared screen, once the clear's last byte has come.
   gif.sent += kClearTerminal.size();
   if (!framesBefore(run, gif.sent)) return false;
-  for (uint32_t row = 0; row < gif.rows; ++row) {
-    screen::Cell* cells = gif.terminal.data() + size_t{row} * screen::kColumns;
-    if (std::all_of(cells, cells + screen::kColumns,
-                    [](const screen::Cell& cell) { return cell == screen::Cell{}; })) {
-      continue;
-    }
-    std::fill(cells, cells + screen::kColumns, screen::Cell{});
-    markDirty(gif, row, row + 1);
-  }
+  for (uint32_t row = 0; row < gif.rows; ++row) takeRow(gif, row, nullptr, 0);
   screen::RenderSettings settings = streamSettings(run);
   std::string line;
   uint32_t cellEnds[screen::kColumns];
