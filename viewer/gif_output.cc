@@ -85,8 +85,7 @@ picture::Drawn drawRows(ViewerRun& run, uint32_t from, uint32_t count,
     std::copy(cells, cells + screen::kColumns, screen::writableRow(strip, row));
   }
   picture::Drawn result =
-      picture::drawPixels(run.ansilove, gif.uncompress, strip,
-                          drawingOptions(run.line.picture, run.look, run.line.ice), drawn);
+      picture::drawPixels(run.ansilove, gif.uncompress, strip, drawingOptionsOf(run), drawn);
   if (result == picture::Drawn::kDrawn &&
       (drawn.width != gif.canvas.width || drawn.height != count * gif.rowHeight)) {
     result = picture::Drawn::kFailed;
@@ -228,7 +227,7 @@ bool prepareGifPlayback(ViewerRun& run) {
     return false;
   }
   if (!loadAnsilove(run)) return false;
-  picture::DrawingOptions options = drawingOptions(run.line.picture, run.look, run.line.ice);
+  picture::DrawingOptions options = drawingOptionsOf(run);
   gif.rows = std::max<uint32_t>(run.gifRows, 1);
   gif.rowHeight = static_cast<uint32_t>(picture::pictureHeight(1, options));
   uint64_t height = picture::pictureHeight(gif.rows, options);
