@@ -85,8 +85,7 @@ picture::Drawn drawRows(ViewerRun& run, uint32_t from, uint32_t count,
     std::copy(cells, cells + screen::kColumns, screen::writableRow(strip, row));
   }
   picture::Drawn result =
-      picture::drawPixels(run.ansilove, gif.uncompress, strip,
-                          drawingOptions(run.line.picture, run.look, run.line.ice), drawn);
+      picture::drawPixels(run.ansilove, gif.uncompress, strip, drawingOptionsOf(run), drawn);
   if (result == picture::Drawn::kDrawn &&
       (drawn.width != gif.canvas.width || drawn.height != count * gif.rowHeight)) {
     result = picture::Drawn::kFailed;
@@ -228,7 +227,7 @@ bool prepareGifPlayback(ViewerRun& run) {
     return false;
   }
   if (!loadAnsilove(run)) return false;
-  picture::DrawingOptions options = drawingOptions(run.line.picture, run.look, run.line.ice);
+  picture::DrawingOptions options = drawingOptionsOf(run);
   gif.rows = std::max<uint32_t>(run.gifRows, 1);
   gif.rowHeight = static_cast<uint32_t>(picture::pictureHeight(1, options));
   uint64_t height = picture::pictureHeight(gif.rows, options);
@@ -302,15 +301,7 @@ bool putGifPage(ViewerRun& run, const screen::Screen& page) {
   // The cleared screen, once the clear's last byte has come.
   gif.sent += kClearTerminal.size();
   if (!framesBefore(run, gif.sent)) return false;
-  for (uint32_t row = 0; row < gif.rows; ++row) {
-    screen::Cell* cells = gif.terminal.data() + size_t{row} * screen::kColumns;
-    if (std::all_of(cells, cells + screen::kColumns,
-                    [](const screen::Cell& cell) { return cell == screen::Cell{}; })) {
-      continue;
-    }
-    std::fill(cells, cells + screen::kColumns, screen::Cell{});
-    markDirty(gif, row, row + 1);
-  }
+  for (uint32_t row = 0; row < gif.rows; ++row) takeRow(gif, row, nullptr, 0);
   screen::RenderSettings settings = streamSettings(run);
   std::string line;
   uint32_t cellEnds[screen::kColumns];

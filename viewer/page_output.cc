@@ -136,10 +136,6 @@ bool putDocumentPage(ViewerRun& run, const screen::Screen& page, uint32_t mark, 
   return true;
 }
 
-picture::DrawingOptions drawingOptionsOf(const ViewerRun& run) {
-  return drawingOptions(run.line.picture, run.look, run.line.ice);
-}
-
 // A screen taller than a PNG picture can be is refused before anything is drawn or made for it.
 bool fitsPicture(ViewerRun& run, const screen::Screen& page, std::string_view name) {
   uint32_t rows = screen::pictureRows(page);
@@ -279,6 +275,10 @@ bool startDocument(ViewerRun& run) {
     screen::renderHtmlHead(out, renderSettings(run));
   }
   return true;
+}
+
+picture::DrawingOptions drawingOptionsOf(const ViewerRun& run) {
+  return drawingOptions(run.line.picture, run.look, run.line.ice);
 }
 
 bool loadAnsilove(ViewerRun& run) {

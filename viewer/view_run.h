@@ -132,6 +132,9 @@ bool iceColours(const ViewerRun& run);
 bool startGallery(ViewerRun& run);
 int finishGallery(ViewerRun& run);
 
+// How the run's pictures are drawn: the options, else the input's SAUCE record.
+picture::DrawingOptions drawingOptionsOf(const ViewerRun& run);
+
 // Loads libansilove for the run's pictures, once; false (the run's failure) when it cannot be.
 bool loadAnsilove(ViewerRun& run);
 
