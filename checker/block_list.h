@@ -23,7 +23,7 @@ class BlockList {
   void makeRoom(size_t more) {
     while (blocks_.size() * kPerBlock < count_ + more) {
       if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.size() + 16);
-      blocks_.push_back(std::make_unique<Item[]>(kPerBlock));
+      blocks_.push_back(std::make_unique_for_overwrite<Item[]>(kPerBlock));
     }
   }
   // Adds an item; room must have been made for it.

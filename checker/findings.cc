@@ -24,11 +24,11 @@ enum Event : uint8_t {
   kBaseEvent,  // an include or copy compared with the source's folder
 };
 
+}  // namespace
+
 std::string quoted(std::string_view name) {
   return "'" + toolkit::shownText(name) + "'";
 }
-
-}  // namespace
 
 std::string_view tokenProblemText(TokenProblem problem) {
   switch (problem) {

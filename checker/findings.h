@@ -237,6 +237,9 @@ class FindingCollector final : public CompileObserver {
   std::unordered_map<std::string, BaseNote> baseNotes_;
 };
 
+// A name or a word as a finding's text quotes it: between single quotes, shown safely.
+std::string quoted(std::string_view name);
+
 // Why a token is unrecognised, as a finding on it says.
 std::string_view tokenProblemText(TokenProblem problem);
 

@@ -52,15 +52,14 @@ uint32_t LabelTable::find(std::string_view name, uint32_t hash) const {
 }
 
 uint32_t LabelTable::add(std::string_view name, uint32_t hash) {
-  if (name.size() > kNameBlock || count_ == kNotFound) throw std::bad_alloc();
+  const uint32_t count = size();
+  if (name.size() > kNameBlock || count == kNotFound) throw std::bad_alloc();
   // Everything that may fail comes first.
   // The hashes of the labels held are worked out again when the slots grow: a name is a load
   // or two.
-  slots_.reserve(size_t{count_} + 1, count_,
+  slots_.reserve(size_t{count} + 1, count,
                  [this](uint32_t label) { return hashLabelName(nameOf(label)); });
-  if (count_ % kPerBlock == 0 && blocks_.size() == count_ / kPerBlock) {
-    blocks_.push_back(std::make_unique_for_overwrite<LabelRecord[]>(kPerBlock));
-  }
+  records_.makeRoom(1);
   LabelRecord record{};
   record.length = static_cast<uint16_t>(name.size());
   if (name.size() <= kInlineName) {
@@ -75,11 +74,9 @@ uint32_t LabelTable::add(std::string_view name, uint32_t hash) {
     namesUsed_ += name.size();
     std::memcpy(record.name, &stored, sizeof stored);
   }
-  uint32_t label = count_;
-  (*this)[label] = record;
-  slots_.add(hash, label);
-  ++count_;
-  return label;
+  records_.push_back(record);
+  slots_.add(hash, count);
+  return count;
 }
 
 void LabelSubset::add(const LabelTable& table, uint32_t label) {

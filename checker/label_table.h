@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/block_list.h"
 #include "checker/number_slots.h"
 
 namespace irtl::checker {
@@ -32,11 +33,9 @@ class LabelTable {
  public:
   static constexpr uint32_t kNotFound = NumberSlots::kNotFound;
 
-  uint32_t size() const { return count_; }
-  LabelRecord& operator[](uint32_t label) { return blocks_[label / kPerBlock][label % kPerBlock]; }
-  const LabelRecord& operator[](uint32_t label) const {
-    return blocks_[label / kPerBlock][label % kPerBlock];
-  }
+  uint32_t size() const { return static_cast<uint32_t>(records_.size()); }
+  LabelRecord& operator[](uint32_t label) { return records_[label]; }
+  const LabelRecord& operator[](uint32_t label) const { return records_[label]; }
   std::string_view nameOf(uint32_t label) const { return nameOf((*this)[label]); }
   std::string_view nameOf(const LabelRecord& record) const;
 
@@ -57,14 +56,12 @@ class LabelTable {
   uint32_t add(std::string_view name, uint32_t hash);
 
  private:
-  static constexpr uint32_t kPerBlock = 4096;
   static constexpr size_t kNameBlock = 65536;
 
-  std::vector<std::unique_ptr<LabelRecord[]>> blocks_;
+  BlockList<LabelRecord> records_;
   std::vector<std::unique_ptr<char[]>> names_;  // the names longer than a record holds
   size_t namesUsed_ = kNameBlock;               // in the last block of names
   NumberSlots slots_;
-  uint32_t count_ = 0;
 };
 
 // Some labels of a table, found by name: those a pass still looks for.

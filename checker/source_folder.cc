@@ -54,10 +54,6 @@ Sameness compareBytes(Platform& platform, const OpenResult& a, const OpenResult&
   }
 }
 
-std::string quoted(std::string_view name) {
-  return "'" + toolkit::shownText(name) + "'";
-}
-
 // The steps of a directory's name past its root, "." and empty ones left out; false when one
 // is "..", which only the file system can follow (up from a linked folder is not where its name
 // says).
