@@ -168,12 +168,6 @@ ReadOutcome readOtherArt(ArtType type, ArtBytes& bytes, AnsiScreen& screen, ArtR
   }
 }
 
-// Reads up to `size` bytes from the start of a pipe, as many as come before its end.
-bool readHead(Platform& platform, Handle handle, uint8_t* head, size_t size, size_t* got,
-              Reason* reason) {
-  return readFully(platform, handle, head, size, got, reason);
-}
-
 // Positions the file at `offset`; false when it cannot be, the reason in `read`.
 bool seekTo(Platform& platform, Handle handle, uint64_t offset, ArtRead& read) {
   SeekResult sought = platform.seekFromStart(handle, offset);
@@ -219,7 +213,7 @@ ReadOutcome readArt(Platform& platform, Handle handle, uint8_t* block, AnsiScree
   bool positioned = end.ok && platform.seekFromStart(handle, 0).ok;
   if (!positioned) {
     // A pipe: its format from what it starts with, or as given.
-    if (!readHead(platform, handle, head, sizeof head, &headSize, &read.reason)) {
+    if (!readFully(platform, handle, head, sizeof head, &headSize, &read.reason)) {
       return ReadOutcome::kReadError;
     }
     read.type = decideArtType(options.type, head, headSize, name, Sauce{});
