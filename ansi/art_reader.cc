@@ -96,11 +96,10 @@ struct Drawing {
 ReadOutcome readAnsiArt(Platform& platform, Handle handle, uint8_t* block, AnsiScreen& screen,
                         ArtRead& read, const ArtOptions& options, bool positioned, uint64_t artSize,
                         const uint8_t* prefix, size_t prefixSize, ArtWatcher* watcher) {
-  uint32_t columns = options.columns != 0 ? options.columns : widthOf(read.sauce);
-  read.widthGiven = columns != 0;
+  read.widthGiven = options.columns != 0 || read.sauce.width != 0;
   bool pc = options.encoding == InputEncoding::kPc ||
             (options.encoding == InputEncoding::kFound && read.sauce.present);
-  startAnsi(screen, columns != 0 ? columns : kDefaultWidth, options.left,
+  startAnsi(screen, textArtWidth(read.sauce, options), options.left,
             options.encoding == InputEncoding::kUtf8 ? Encoding::kUtf8 : Encoding::kPc);
   Drawing drawing{screen, nullptr, !pc && options.encoding == InputEncoding::kFound};
   WatchedStretches stretches{watcher};
