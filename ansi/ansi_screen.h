@@ -158,10 +158,6 @@ bool putArtCell(AnsiScreen& screen, uint32_t row, uint32_t column, uint8_t glyph
 // last column. True when the screen holds the cell.
 bool putArtGlyph(AnsiScreen& screen, uint8_t glyph, uint8_t attribute,
                  uint8_t nearest = kExactColours);
-// True when the screen holds the art's `column`.
-inline bool holdsColumn(const AnsiScreen& screen, uint32_t column) {
-  return column - screen.left < screen.width;
-}
 // Moves the cursor of cursor art, reaching its row.
 void moveArtCursor(AnsiScreen& screen, uint32_t row, uint32_t column);
 // Counts `kind` at the cell the cursor (or the last cell put) stands on.

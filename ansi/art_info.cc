@@ -118,10 +118,6 @@ std::string artInfo(const AnsiScreen& screen, const ArtRead& read) {
   return out;
 }
 
-}  // namespace irtl::ansi
-
-namespace irtl::ansi {
-
 std::string packEntryInfo(std::string_view name, std::string_view kind, uint64_t size,
                           const Sauce& sauce) {
   std::string out = toolkit::shownName(name);

@@ -76,7 +76,7 @@ std::string libraryProblem(ArtPack& pack) {
 #endif
 
 bool isPackName(std::string_view name) {
-  std::string_view part = name.substr(name.find_last_of("/\\") + 1);
+  std::string_view part = lastPart(name);
   size_t at = toolkit::extensionAt(part);
   if (part.size() - at != 4) return false;
   std::string_view extension = part.substr(at + 1);

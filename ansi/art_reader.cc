@@ -96,11 +96,10 @@ struct Drawing {
 ReadOutcome readAnsiArt(Platform& platform, Handle handle, uint8_t* block, AnsiScreen& screen,
                         ArtRead& read, const ArtOptions& options, bool positioned, uint64_t artSize,
                         const uint8_t* prefix, size_t prefixSize, ArtWatcher* watcher) {
-  uint32_t columns = options.columns != 0 ? options.columns : widthOf(read.sauce);
-  read.widthGiven = columns != 0;
+  read.widthGiven = options.columns != 0 || read.sauce.width != 0;
   bool pc = options.encoding == InputEncoding::kPc ||
             (options.encoding == InputEncoding::kFound && read.sauce.present);
-  startAnsi(screen, columns != 0 ? columns : kDefaultWidth, options.left,
+  startAnsi(screen, textArtWidth(read.sauce, options), options.left,
             options.encoding == InputEncoding::kUtf8 ? Encoding::kUtf8 : Encoding::kPc);
   Drawing drawing{screen, nullptr, !pc && options.encoding == InputEncoding::kFound};
   WatchedStretches stretches{watcher};
@@ -168,12 +167,6 @@ ReadOutcome readOtherArt(ArtType type, ArtBytes& bytes, AnsiScreen& screen, ArtR
   }
 }
 
-// Reads up to `size` bytes from the start of a pipe, as many as come before its end.
-bool readHead(Platform& platform, Handle handle, uint8_t* head, size_t size, size_t* got,
-              Reason* reason) {
-  return readFully(platform, handle, head, size, got, reason);
-}
-
 // Positions the file at `offset`; false when it cannot be, the reason in `read`.
 bool seekTo(Platform& platform, Handle handle, uint64_t offset, ArtRead& read) {
   SeekResult sought = platform.seekFromStart(handle, offset);
@@ -219,7 +212,7 @@ ReadOutcome readArt(Platform& platform, Handle handle, uint8_t* block, AnsiScree
   bool positioned = end.ok && platform.seekFromStart(handle, 0).ok;
   if (!positioned) {
     // A pipe: its format from what it starts with, or as given.
-    if (!readHead(platform, handle, head, sizeof head, &headSize, &read.reason)) {
+    if (!readFully(platform, handle, head, sizeof head, &headSize, &read.reason)) {
       return ReadOutcome::kReadError;
     }
     read.type = decideArtType(options.type, head, headSize, name, Sauce{});

@@ -23,8 +23,6 @@ std::string iceOrigin(const ArtRead& read) {
   }
 }
 
-// The font the art is drawn in when it is not the PC font: the record's name for it, or the
-// art's own.
 }  // namespace
 
 std::string artFont(const ArtRead& read) {

@@ -12,6 +12,7 @@
 #include "ansi/art_bytes.h"
 #include "ansi/art_options.h"
 #include "ansi/art_reader.h"
+#include "ansi/sauce.h"
 
 namespace irtl::ansi {
 
@@ -27,6 +28,14 @@ ReadOutcome readArtWorxArt(ArtBytes& bytes, AnsiScreen& screen, ArtRead& read,
                            const ArtOptions& options);
 ReadOutcome readIceDrawArt(ArtBytes& bytes, AnsiScreen& screen, ArtRead& read,
                            const ArtOptions& options);
+
+// The width of art drawn as text (ANSI, PCBoard, Tundra): --columns, else the SAUCE record's
+// (at most kMaxWidth), else 80.
+inline uint32_t textArtWidth(const Sauce& sauce, const ArtOptions& options) {
+  if (options.columns != 0) return options.columns;
+  uint32_t width = std::min(sauce.width, kMaxWidth);
+  return width != 0 ? width : kDefaultWidth;
+}
 
 // The bytes of art that draws as a stream, handed to its reader in stretches that end where the
 // watcher (if any) asks to be told.

@@ -142,18 +142,12 @@ struct Reader {
   }
 };
 
-uint32_t textWidth(const Sauce& sauce, const ArtOptions& options) {
-  if (options.columns != 0) return options.columns;
-  uint32_t width = std::min(sauce.width, kMaxWidth);
-  return width != 0 ? width : kDefaultWidth;
-}
-
 }  // namespace
 
 ReadOutcome readPcBoardArt(ArtBytes& bytes, AnsiScreen& screen, ArtRead& read,
                            const ArtOptions& options, ArtWatcher* watcher) {
   read.widthGiven = options.columns != 0 || read.sauce.width != 0;
-  startAnsi(screen, textWidth(read.sauce, options), options.left);
+  startAnsi(screen, textArtWidth(read.sauce, options), options.left);
   Reader reader{screen, {}, 0};
   WatchedStretches stretches{watcher};
   bool streamed = streamArtBytes(bytes, 0, [&](const uint8_t* data, size_t count) {

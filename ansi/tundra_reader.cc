@@ -115,8 +115,7 @@ ReadOutcome readTundraArt(ArtBytes& bytes, AnsiScreen& screen, ArtRead& read,
     read.problem = "it is no Tundra file: it does not start with 24 and TUNDRA24";
     return ReadOutcome::kFormatError;
   }
-  uint32_t width = options.columns != 0 ? options.columns : std::min(read.sauce.width, kMaxWidth);
-  startAnsi(screen, width != 0 ? width : kDefaultWidth, options.left);
+  startAnsi(screen, textArtWidth(read.sauce, options), options.left);
   screen.cellPlaces = true;
   read.widthGiven = true;
   Reader reader{screen, read, 0, 0, {}, 0, {}, {}};

@@ -35,47 +35,32 @@ struct Runs {
   uint8_t first = 0;
 
   void take(CellArt& art, uint8_t byte) {
+    if (state == kCounter) {
+      state = static_cast<State>(kPairs + (byte >> 6));
+      left = (byte & 0x3Fu) + 1;
+      haveFirst = false;
+      return;
+    }
+    // Each form starts with a byte of its own: the character of the pair, the one repeated,
+    // or the attribute repeated.
+    if (!haveFirst) {
+      first = byte;
+      haveFirst = true;
+      return;
+    }
     switch (state) {
-      case kCounter:
-        state = static_cast<State>(kPairs + (byte >> 6));
-        left = (byte & 0x3Fu) + 1;
-        haveFirst = false;
-        return;
       case kPairs:  // character, attribute, as many times
-        if (!haveFirst) {
-          first = byte;
-          haveFirst = true;
-          return;
-        }
         putCell(art, first, byte);
         haveFirst = false;
         break;
       case kSameGlyph:  // the character, then an attribute for each cell
-        if (!haveFirst) {
-          first = byte;
-          haveFirst = true;
-          return;
-        }
         putCell(art, first, byte);
         break;
       case kSameAttribute:  // the attribute, then a character for each cell
-        if (!haveFirst) {
-          first = byte;
-          haveFirst = true;
-          return;
-        }
         putCell(art, byte, first);
         break;
-      case kSamePair:  // one pair for all the cells
-        if (!haveFirst) {
-          first = byte;
-          haveFirst = true;
-          return;
-        }
-        while (left > 1) {
-          putCell(art, first, byte);
-          --left;
-        }
+      default:  // kSamePair: one pair for all the cells
+        for (; left > 1; --left) putCell(art, first, byte);
         putCell(art, first, byte);
         break;
     }
