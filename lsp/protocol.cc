@@ -57,6 +57,10 @@ Json rangeJson(TextPosition start, TextPosition end) {
   return json;
 }
 
+Json rangeJson(const LineMap& lines, uint64_t start, uint64_t end) {
+  return rangeJson(lines.positionOf(start), lines.positionOf(end));
+}
+
 std::string dumped(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

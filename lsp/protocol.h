@@ -61,6 +61,8 @@ bool readPosition(const Json& value, TextPosition* position);
 
 Json positionJson(TextPosition position);
 Json rangeJson(TextPosition start, TextPosition end);
+// The range of the bytes from `start` to `end` of the text that `lines` maps.
+Json rangeJson(const LineMap& lines, uint64_t start, uint64_t end);
 
 // JSON text of `value` (bytes that are no UTF-8 replaced, never an error).
 std::string dumped(const Json& value);
