@@ -65,6 +65,13 @@ std::string dumped(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::string textBeforeMember(const Json& object, std::string_view key) {
+  std::string text = dumped(object);
+  text.back() = ',';
+  text.append("\"").append(key).append("\":");
+  return text;
+}
+
 void JsonText::startValue() {
   if (afterKey_) {
     afterKey_ = false;
