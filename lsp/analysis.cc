@@ -248,11 +248,17 @@ LabelMap::value_type* LabelMap::lookUp(std::string_view name, uint32_t hash) con
         slots_.find(hash, [&](uint32_t entry) { return entryAt(entry)->first == name; });
     return found == checker::NumberSlots::kNotFound ? nullptr : entryAt(found);
   }
+  size_t at = sortedIndex(name);
+  return at == order_.size() ? nullptr : order_[at];
+}
+
+size_t LabelMap::sortedIndex(std::string_view name) const {
   auto at = std::lower_bound(order_.begin(), order_.end(), name,
                              [](const value_type* entry, std::string_view wanted) {
                                return std::string_view(entry->first) < wanted;
                              });
-  return at == order_.end() || (*at)->first != name ? nullptr : *at;
+  return at == order_.end() || (*at)->first != name ? order_.size()
+                                                    : static_cast<size_t>(at - order_.begin());
 }
 
 LabelMap::value_type& LabelMap::entryOf(std::string_view name, bool* added) {
@@ -297,10 +303,7 @@ LabelMap::const_iterator LabelMap::find(std::string_view name) const {
                                  [&](uint32_t entry) { return entryAt(entry)->first == name; });
     return found == checker::NumberSlots::kNotFound ? end() : const_iterator(order_.data() + found);
   }
-  const value_type* entry = lookUp(name, 0);
-  if (entry == nullptr) return end();
-  auto at = std::lower_bound(order_.begin(), order_.end(), entry, byName);
-  return const_iterator(order_.data() + (at - order_.begin()));
+  return const_iterator(order_.data() + sortedIndex(name));
 }
 
 const LabelFacts& LabelMap::at(std::string_view name) const {

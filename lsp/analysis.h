@@ -184,6 +184,8 @@ class LabelMap {
   void swap(LabelMap& other) noexcept;
   value_type* entryAt(size_t entry) const;  // in the order of adding
   value_type* lookUp(std::string_view name, uint32_t hash) const;
+  // Where `name` stands once the entries are sorted; size() when it is not there.
+  size_t sortedIndex(std::string_view name) const;
 
   std::vector<std::unique_ptr<Block>> blocks_;
   std::vector<value_type*> order_;

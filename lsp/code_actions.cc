@@ -37,8 +37,7 @@ uint64_t firstPlace(const Document& document, uint64_t start) {
 
 Json textEdit(const Document& document, const FileEdit& edit) {
   Json json = Json::object();
-  json["range"] =
-      rangeJson(document.lines.positionOf(edit.start), document.lines.positionOf(edit.end));
+  json["range"] = rangeJson(document.lines, edit.start, edit.end);
   json["newText"] = textOfBytes(edit.text);
   return json;
 }

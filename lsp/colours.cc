@@ -46,8 +46,7 @@ Reply documentColours(Server& server, const Json& params) {
     for (const IndexedWord& word : token.words) {
       if (!word.isKeyword(KeywordGroup::kColour)) continue;
       Json information = Json::object();
-      information["range"] =
-          rangeJson(document->lines.positionOf(word.start), document->lines.positionOf(word.end));
+      information["range"] = rangeJson(document->lines, word.start, word.end);
       information["color"] = colourJson(screen::kPalette[word.keyword->code & 15u]);
       reply.result.push_back(std::move(information));
     }
@@ -73,8 +72,7 @@ Reply colourPresentations(Server& server, const Json& params) {
       keywordFor(KeywordGroup::kColour, screen::nearestPcColour(red, green, blue).pc);
   std::string name(keyword->name, keyword->length);
   Json edit = Json::object();
-  edit["range"] =
-      rangeJson(document->lines.positionOf(range.start), document->lines.positionOf(range.end));
+  edit["range"] = rangeJson(document->lines, range.start, range.end);
   edit["newText"] = name;
   Json presentation = Json::object();
   presentation["label"] = name;

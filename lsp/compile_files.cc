@@ -106,7 +106,7 @@ Json CompileFiles::rangeOf(uint32_t file, FileRange range, const CompilePlace& p
                      static_cast<uint32_t>(start.character + (range.end - range.start))};
     return rangeJson(start, end);
   }
-  return rangeJson(lines->positionOf(range.start), lines->positionOf(range.end));
+  return rangeJson(*lines, range.start, range.end);
 }
 
 Json CompileFiles::locationOf(uint32_t file, FileRange range, const CompilePlace& place) {

@@ -90,7 +90,7 @@ Reply completion(Server& server, const Json& params) {
   if (place.inToken && offset > token.start) {
     uint64_t typed = offset;
     while (typed > token.start + 1 && !separates(document->bytes[typed - 1])) --typed;
-    items.range = rangeJson(document->lines.positionOf(typed), document->lines.positionOf(offset));
+    items.range = rangeJson(document->lines, typed, offset);
     // The number of the word being typed.
     size_t number = 1;
     const std::vector<IndexedWord>& words = token.words;

@@ -60,11 +60,7 @@ void publish(Server& server, const std::string& uri, const Document* versioned,
   if (versioned != nullptr) params["version"] = versioned->version;
   // The message's text up to the array, which is made as it is written: the same bytes as the
   // message built whole.
-  std::string text = dumped(head);
-  text.back() = ',';
-  text.append("\"params\":").append(dumped(params));
-  text.back() = ',';
-  text.append("\"diagnostics\":");
+  std::string text = textBeforeMember(head, "params") + textBeforeMember(params, "diagnostics");
   sendMade(server, text, diagnostics, "}}");
 }
 

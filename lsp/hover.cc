@@ -174,8 +174,7 @@ Reply hover(Server& server, const Json& params) {
   contents["value"] = text;
   reply.result = Json::object();
   reply.result["contents"] = std::move(contents);
-  reply.result["range"] =
-      rangeJson(document->lines.positionOf(from), document->lines.positionOf(to));
+  reply.result["range"] = rangeJson(document->lines, from, to);
   return reply;
 }
 

@@ -68,9 +68,8 @@ void addSymbols(const Document& document, const TokenIndex& tokens, JsonText& sy
       symbol["name"] = textOfBytes(name);
       symbol["detail"] = facts->fits ? fiveDigits(facts->value) : "beyond 99999: ?????";
       symbol["kind"] = kConstantSymbol;
-      symbol["range"] = rangeJson(lines.positionOf(token.start), lines.positionOf(token.end));
-      symbol["selectionRange"] =
-          rangeJson(lines.positionOf(word.start), lines.positionOf(word.end));
+      symbol["range"] = rangeJson(lines, token.start, token.end);
+      symbol["selectionRange"] = rangeJson(lines, word.start, word.end);
       symbols.value(symbol);
     }
   }

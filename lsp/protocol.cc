@@ -57,8 +57,19 @@ Json rangeJson(TextPosition start, TextPosition end) {
   return json;
 }
 
+Json rangeJson(const LineMap& lines, uint64_t start, uint64_t end) {
+  return rangeJson(lines.positionOf(start), lines.positionOf(end));
+}
+
 std::string dumped(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string textBeforeMember(const Json& object, std::string_view key) {
+  std::string text = dumped(object);
+  text.back() = ',';
+  text.append("\"").append(key).append("\":");
+  return text;
 }
 
 void JsonText::startValue() {

@@ -61,9 +61,14 @@ bool readPosition(const Json& value, TextPosition* position);
 
 Json positionJson(TextPosition position);
 Json rangeJson(TextPosition start, TextPosition end);
+// The range of the bytes from `start` to `end` of the text that `lines` maps.
+Json rangeJson(const LineMap& lines, uint64_t start, uint64_t end);
 
 // JSON text of `value` (bytes that are no UTF-8 replaced, never an error).
 std::string dumped(const Json& value);
+// The JSON text of `object`, which has members, opened for one more member `key` after them
+// ({...,"key":), whose value and the closing brace are written after it.
+std::string textBeforeMember(const Json& object, std::string_view key);
 
 // JSON text written a member at a time, for messages too large to be built as values first:
 // the bytes dumped() gives for the same value built whole, without the memory of the value. It

@@ -222,7 +222,7 @@ bool RenamePlan::knows(const std::string& name) const {
 
 Json RenamePlan::rangeOf(const Target& target, uint64_t start, uint64_t end) {
   if (target.lines != nullptr) {
-    return rangeJson(target.lines->positionOf(start), target.lines->positionOf(end));
+    return rangeJson(*target.lines, start, end);
   }
   return target.files->rangeOf(target.file, {start, end}, CompilePlace{});
 }
@@ -286,8 +286,7 @@ Reply prepareRename(Server& server, const Json& params) {
     if (document.bytes[at] != '\n') written.push_back(document.bytes[at]);
   }
   reply.result = Json::object();
-  reply.result["range"] =
-      rangeJson(document.lines.positionOf(word.start), document.lines.positionOf(word.end));
+  reply.result["range"] = rangeJson(document.lines, word.start, word.end);
   reply.result["placeholder"] = textOfBytes(written);
   return reply;
 }

@@ -106,10 +106,7 @@ void reply(Server& server, const Json& id, Reply answer) {
     message["error"] = std::move(error);
   } else if (answer.madeResult) {
     // The message around the result, which is made as it is written.
-    std::string head = dumped(message);
-    head.back() = ',';
-    head.append("\"result\":");
-    return sendMade(server, head, answer.madeResult, "}");
+    return sendMade(server, textBeforeMember(message, "result"), answer.madeResult, "}");
   } else {
     message["result"] = std::move(answer.result);
   }
